@@ -1,0 +1,2 @@
+# Empty dependencies file for tessela_editor.
+# This may be replaced when dependencies are built.

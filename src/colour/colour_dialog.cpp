@@ -1,0 +1,3 @@
+#include "colour/colour_dialog.h"
+
+void SelectColor(bool) {}  // not built yet

@@ -1,0 +1,57 @@
+#include "core/status_line.h"
+
+#include <cstdio>
+
+#include "core/editor_state.h"
+#include "screen/video.h"
+
+namespace {
+
+void PutField(int column, int attribute, const char* text) {
+    PutText(kStatusRow, column, attribute, text);
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}
+
+}  // namespace
+
+void DrawStatusLine() {
+    ShowPosition();
+    ShowColor();
+    ShowMode();
+    ShowInsert();
+    ShowPage();
+    ShowCharacterSet();  // after the page field: column 32 is shared
+}
+
+void ShowPosition() {
+    char text[32];
+    std::snprintf(text, sizeof text, "(%02d,%02d) ", Editor.CursorRow + 1, Editor.CursorColumn + 1);
+    PutField(0, 10, text);
+}
+
+void ShowColor() { PutField(8, Editor.TextColor, "Color "); }
+
+void ShowMode() { PutField(14, 12, "Text "); }
+
+void ShowInsert() {
+    if (Editor.InsertMode != 0) PutField(19, 11, "INS ");
+    else PutField(19, 7, "    ");
+}
+
+void ShowPage() {
+    char text[32];
+    std::snprintf(text, sizeof text, "Pg %02d,%02d  ", Editor.PageNumber, Editor.PageCount);
+    PutField(23, 13, text);
+}
+
+void ShowCharacterSet() {
+    char number[24];
+    std::snprintf(number, sizeof number, "Set:%02d ", Editor.CharacterSet + 1);
+    PutField(32, 14, number);
+    // The set's characters go in as raw bytes; control codes show as glyphs.
+    const uint8_t* set = CharacterSetTable[Editor.CharacterSet];
+    char text[64];
+    std::snprintf(text, sizeof text, "1=%c 2=%c 3=%c 4=%c 5=%c 6=%c 7=%c 8=%c 9=%c 10=%c ", set[0], set[1],
+                  set[2], set[3], set[4], set[5], set[6], set[7], set[8], set[9]);
+    PutField(39, 30, text);
+}

@@ -1,0 +1,3 @@
+#include "files/file_command.h"
+
+void FileCommand(bool) {}  // not built yet

@@ -1,0 +1,3 @@
+#include "help/quick_help.h"
+
+void QuickHelp() {}  // not built yet

@@ -1,0 +1,3 @@
+#include "macros/macro_command.h"
+
+void MacroCommand() {}  // not built yet

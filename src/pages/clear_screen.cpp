@@ -1,0 +1,3 @@
+#include "pages/clear_screen.h"
+
+void ClearScreenCommand() {}  // not built yet

@@ -1,0 +1,38 @@
+// What stands in for the PC's text display: a 4000-byte display memory in
+// screen-image layout and a hardware cursor. The video services write here;
+// the backend linked into the program (a real terminal, or the headless one
+// the tests use) shows it. Editing code never talks to the backend directly.
+#pragma once
+
+#include "core/editor_state.h"
+
+namespace platform {
+
+// The hardware cursor: where it stands and how it is drawn.
+struct HardwareCursorState {
+    int Row = 0;        // 0-24
+    int Column = 0;     // 0-79
+    int StartLine = 6;  // top scan line; bit 5 set (32) hides the cursor
+    int EndLine = 7;    // bottom scan line
+};
+
+// The display memory: what the screen shows, cell for cell. It is the back
+// buffer: the backend brings the real screen up to date from it.
+extern ScreenImage DisplayMemory;
+extern HardwareCursorState HardwareCursor;
+
+// Implemented by the backend chosen at link time.
+
+// Brings the real screen up to date with the display memory and the cursor,
+// sending only what changed. Called before every key is awaited.
+void UpdateDisplay();
+
+// Sounds the bell (after bringing the screen up to date).
+void RingBell();
+
+// Hands the real terminal to a child process (the shell, a command) and takes
+// it back afterwards with a full repaint.
+void SuspendDisplay();
+void ResumeDisplay();
+
+}  // namespace platform

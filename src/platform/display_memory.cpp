@@ -1,0 +1,8 @@
+#include "platform/display.h"
+
+namespace platform {
+
+ScreenImage DisplayMemory;
+HardwareCursorState HardwareCursor;
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/headless/headless.h"
+
+#include <deque>
+
+#include "core/main_loop.h"
+#include "pages/page_list.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+
+namespace headless {
+namespace {
+
+std::deque<KeyCode> script;
+int bells = 0;
+std::string output;
+int updates = 0;
+int suspends = 0;
+
+}  // namespace
+
+void SetKeys(std::vector<KeyCode> keys) { script.assign(keys.begin(), keys.end()); }
+size_t KeysLeft() { return script.size(); }
+int BellCount() { return bells; }
+const std::string& StandardOutput() { return output; }
+int UpdateCount() { return updates; }
+int SuspendCount() { return suspends; }
+
+void ResetRecords() {
+    bells = 0;
+    output.clear();
+    updates = 0;
+    suspends = 0;
+}
+
+void ResetEditor() {
+    if (Editor.FirstPage.Buffer != nullptr) {
+        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
+        ResetPages();
+        platform::Release(Editor.FirstPage.Buffer);
+    }
+    Editor = EditorState{};
+    Editor.CurrentPage = &Editor.FirstPage;
+    for (auto& row : platform::DisplayMemory.Cells)
+        for (Cell& cell : row) cell = Cell{' ', 7};
+    platform::HardwareCursor = platform::HardwareCursorState{};
+    platform::AllocationFailureHook = nullptr;
+}
+
+RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys) {
+    ResetEditor();
+    ResetRecords();
+    SetKeys(std::move(keys));
+    std::vector<std::string> words{"tessela"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    try {
+        MainLoop(static_cast<int>(words.size()), argv.data());
+    } catch (const ScriptEnded&) {
+        return RunResult{false, 0};
+    } catch (const ProgramExited& exit) {
+        return RunResult{true, exit.Status};
+    }
+    return RunResult{};
+}
+
+}  // namespace headless
+
+namespace platform {
+
+void UpdateDisplay() { ++headless::updates; }
+void RingBell() { ++headless::bells; }
+void SuspendDisplay() { ++headless::suspends; }
+void ResumeDisplay() {}
+
+KeyCode WaitForKey() {
+    if (headless::script.empty()) throw headless::ScriptEnded{};
+    const KeyCode key = headless::script.front();
+    headless::script.pop_front();
+    return key;
+}
+
+void ExitProcess(int status) { throw headless::ProgramExited{status}; }
+
+void WriteStandardOutput(const std::string& text) { headless::output += text; }
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The headless backend: the same display memory with scripted keys and no
+// terminal. A test runs start-up and the main loop over a list of keys, then
+// reads cells, the cursor and the editor state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/editor_state.h"
+
+namespace headless {
+
+// Thrown by the key read when the script has run out; ends a run cleanly.
+struct ScriptEnded {};
+// Thrown by the process exit; carries the exit status back to the test.
+struct ProgramExited {
+    int Status;
+};
+
+// The keys the next reads return, in order (replaces any left over).
+void SetKeys(std::vector<KeyCode> keys);
+size_t KeysLeft();
+
+// What the program did to the world outside the display.
+int BellCount();                   // bells rung since the last reset
+const std::string& StandardOutput();  // text written to standard output
+int UpdateCount();                 // times the screen was brought up to date
+int SuspendCount();                // times the terminal was handed to a child
+
+// Clears the recorded bells, output and counts.
+void ResetRecords();
+
+// Puts the editor back as a fresh process has it: pages released, state,
+// display memory and hardware cursor at their power-on values.
+void ResetEditor();
+
+struct RunResult {
+    bool Exited = false;  // the program ended through the process exit
+    int Status = 0;       // its exit status
+};
+
+// Resets the editor, then runs start-up and the main loop with these
+// command-line arguments (the program name is added) over the keys, until the
+// script runs out or the program exits.
+RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys);
+
+}  // namespace headless

@@ -1,0 +1,12 @@
+// What stands in for the PC keyboard: one blocking read of one key.
+#pragma once
+
+#include "core/editor_state.h"
+
+namespace platform {
+
+// Waits (without using the processor) until a key is there and returns its
+// KeyCode, 1-255 or 256 + scan code; never 0. Implemented by the backend.
+KeyCode WaitForKey();
+
+}  // namespace platform

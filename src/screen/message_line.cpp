@@ -1,0 +1,169 @@
+#include "screen/message_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/cursor.h"
+#include "core/editor_state.h"
+#include "core/read_key.h"
+#include "screen/video.h"
+
+void ShowMessage(int attribute, const char* text, bool waitForKey, bool beep) {
+    const int row = Editor.CursorRow;
+    const int column = Editor.CursorColumn;
+    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
+    Editor.CursorColumn = 0;
+    Editor.CursorRow = 23;
+    SetCursor(23, 0);
+    ClearToEndOfRow();
+    PutText(23, 0, attribute, text);
+    if (beep) Beep();
+    if (waitForKey) ReadKey();
+    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}
+
+void ShowTwoLineMessage(int attribute1, const char* text1, int attribute2, const char* text2, bool waitForKey,
+                        bool beep) {
+    const int row = Editor.CursorRow;
+    const int column = Editor.CursorColumn;
+    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    Editor.CursorColumn = 0;
+    Editor.CursorRow = 23;
+    SetCursor(23, 0);
+    ClearToEndOfRow();
+    Editor.CursorRow = 24;
+    SetCursor(24, 0);
+    ClearToEndOfRow();
+    PutText(23, 0, attribute1, text1);
+    PutText(24, 0, attribute2, text2);
+    if (beep) Beep();
+    if (waitForKey) ReadKey();
+    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}
+
+void AskYesNo(int attribute, const char* prompt, bool beep, char answer[2]) {
+    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
+    Editor.CursorRow = 23;
+    Editor.CursorColumn = 0;
+    ClearToEndOfRow();
+    PutText(23, 0, attribute, prompt);
+    if (beep) Beep();
+    Editor.CursorColumn = static_cast<int>(std::strlen(prompt));
+    SetCursor(23, Editor.CursorColumn);
+    EditField(1, answer);
+    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+}
+
+namespace {
+
+// Sets the cursor shape for an insert-mode value: block for insert,
+// underline for overwrite.
+void ShowModeCursor(int insertMode) {
+    Editor.CursorStartLine = insertMode != 0 ? 0 : 6;
+    Editor.CursorEndLine = 7;
+    SetCursorShape(Editor.CursorStartLine, Editor.CursorEndLine);
+}
+
+}  // namespace
+
+void EditField(int maxLength, char* buffer) {
+    const int start = Editor.CursorColumn;
+    // The field, and the cursor's place after its last character, stay inside
+    // the row: a field that would reach column 79 ends one column before it.
+    maxLength = std::max(0, std::min(maxLength, 79 - start));
+    const int limit = start + maxLength;  // the column just past the field
+    int end = start;                      // the column just after the text
+    const int callerInsertMode = Editor.InsertMode;
+    Editor.InsertMode = 0;
+    ShowModeCursor(0);
+
+    const size_t initialLength = std::strlen(buffer);
+    if (initialLength > 0) {
+        // The initial text shows in the colour of the cell the field starts on.
+        int character = 0, attribute = 0;
+        ReadCell(character, attribute);
+        char shown[81] = {};
+        std::memcpy(shown, buffer, std::min<size_t>(initialLength, static_cast<size_t>(maxLength)));
+        PutText(Editor.CursorRow, start, attribute, shown);
+        end = start + static_cast<int>(std::strlen(shown));
+        Editor.CursorColumn = end;
+        SetCursor(Editor.CursorRow, end);
+    }
+
+    for (;;) {
+        const KeyCode key = ReadKey();
+        if (key == Key::Enter) break;
+        if (key == Key::Esc) {
+            end = start;
+            break;
+        }
+        if (key >= 32 && key <= 126) {
+            if (Editor.CursorColumn >= limit) continue;
+            const bool atEnd = Editor.CursorColumn >= end;
+            if (Editor.InsertMode != 0) {
+                // Only the field's own cells move; the last one is pushed out.
+                Cell cells[80];
+                SaveRect(Editor.CursorRow, Editor.CursorColumn, Editor.CursorRow, limit - 1, cells);
+                RestoreRect(Editor.CursorRow, Editor.CursorColumn + 1, Editor.CursorRow, limit - 1, cells);
+                SetCursor(Editor.CursorRow, Editor.CursorColumn);
+                if (end < limit) end += 1;
+            } else if (atEnd) {
+                end += 1;  // overwriting inside the text leaves its length alone
+            }
+            const int insertMode = Editor.InsertMode;
+            Editor.InsertMode = 0;
+            TypeChar(key);
+            Editor.InsertMode = insertMode;
+            continue;
+        }
+        switch (key) {
+            case Key::Backspace:
+                if (Editor.CursorColumn != start) {
+                    Editor.CursorColumn -= 1;
+                    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+                    DeleteChar(limit - 1, 7);
+                    end -= 1;
+                }
+                break;
+            case Key::Del:
+                // Del at or after the end of the text removes nothing.
+                if (Editor.CursorColumn != start && Editor.CursorColumn < end) {
+                    DeleteChar(limit - 1, 7);
+                    end -= 1;
+                }
+                break;
+            case Key::Left:
+                if (Editor.CursorColumn > start) CursorLeft();
+                break;
+            case Key::Right:
+                if (Editor.CursorColumn < limit && Editor.CursorColumn < end) CursorRight();
+                break;
+            case Key::Ins:
+                Editor.InsertMode = Editor.InsertMode != 0 ? 0 : -1;
+                ShowModeCursor(Editor.InsertMode);
+                break;
+            default:
+                break;  // Ctrl-Enter and every other key are ignored
+        }
+    }
+
+    if (end > start) {
+        int index = 0;
+        for (int column = start; column < end; ++column, ++index) {
+            int character = 0, attribute = 0;
+            SetCursor(Editor.CursorRow, column);
+            ReadCell(character, attribute);
+            buffer[index] = static_cast<char>(character);
+        }
+        buffer[index] = '\0';
+    }
+    Editor.CursorColumn = start;
+    Editor.InsertMode = callerInsertMode;
+    ShowModeCursor(callerInsertMode);
+}

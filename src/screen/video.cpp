@@ -1,0 +1,131 @@
+#include "screen/video.h"
+
+#include <cstring>
+
+#include "platform/display.h"
+
+using platform::DisplayMemory;
+using platform::HardwareCursor;
+
+namespace {
+
+// The cell under a (row, column) of the display; rows and columns use their
+// low byte as the PC's services do, and anything off the grid goes nowhere.
+Cell* DisplayCell(int row, int column) {
+    if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return nullptr;
+    return &DisplayMemory.Cells[row][column];
+}
+
+}  // namespace
+
+void WriteCell(int character, int attribute) {
+    if (Cell* cell = DisplayCell(HardwareCursor.Row, HardwareCursor.Column)) {
+        cell->Character = static_cast<uint8_t>(character);
+        cell->Attribute = static_cast<uint8_t>(attribute);
+    }
+}
+
+void SetCursor(int row, int column) {
+    HardwareCursor.Row = row & 0xFF;
+    HardwareCursor.Column = column & 0xFF;
+}
+
+void ReadCell(int& character, int& attribute) {
+    Cell value{' ', 7};
+    if (const Cell* cell = DisplayCell(HardwareCursor.Row, HardwareCursor.Column)) value = *cell;
+    character = value.Character;
+    attribute = value.Attribute;
+}
+
+void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right) {
+    if (top > bottom || left > right) return;
+    if (bottom >= kScreenRows) bottom = kScreenRows - 1;
+    if (right >= kScreenColumns) right = kScreenColumns - 1;
+    const int height = bottom - top + 1;
+    if (lines <= 0 || lines > height) lines = height;  // 0 (or more than the window) blanks it
+    const Cell blank{' ', static_cast<uint8_t>(Editor.ClearColor)};
+    const size_t width = static_cast<size_t>(right - left + 1) * sizeof(Cell);
+    if (direction == kScrollUp) {
+        for (int row = top; row + lines <= bottom; ++row)
+            std::memmove(&DisplayMemory.Cells[row][left], &DisplayMemory.Cells[row + lines][left], width);
+        for (int row = bottom - lines + 1; row <= bottom; ++row)
+            for (int column = left; column <= right; ++column) DisplayMemory.Cells[row][column] = blank;
+    } else {
+        for (int row = bottom; row - lines >= top; --row)
+            std::memmove(&DisplayMemory.Cells[row][left], &DisplayMemory.Cells[row - lines][left], width);
+        for (int row = top; row < top + lines; ++row)
+            for (int column = left; column <= right; ++column) DisplayMemory.Cells[row][column] = blank;
+    }
+}
+
+void ClearScreen() {
+    ScrollWindow(kScrollUp, 0, 0, 0, 24, 79);
+    SetCursor(0, 0);
+    Editor.CursorRow = 0;
+    Editor.CursorColumn = 0;
+}
+
+void SetCursorShape(int startLine, int endLine) {
+    HardwareCursor.StartLine = startLine;
+    HardwareCursor.EndLine = endLine;
+}
+
+void HideCursor() { SetCursorShape(32, 0); }
+
+void RestoreCursorShape() { SetCursorShape(Editor.CursorStartLine, Editor.CursorEndLine); }
+
+void Beep() { platform::RingBell(); }
+
+void SaveScreen(ScreenImage& image) { std::memcpy(&image, &DisplayMemory, sizeof(ScreenImage)); }
+
+void RestoreScreen(const ScreenImage& image) { std::memcpy(&DisplayMemory, &image, sizeof(ScreenImage)); }
+
+namespace {
+
+// Copies a rectangle between the display and a packed buffer: one copy for a
+// run of whole rows, one per row otherwise; both give the same layout.
+template <bool ToDisplay>
+void CopyRect(int top, int left, int bottom, int right, Cell* buffer) {
+    if (top < 0 || left < 0 || bottom >= kScreenRows || right >= kScreenColumns) return;
+    if (top > bottom || left > right) return;  // left = right + 1 copies nothing
+    auto* display = reinterpret_cast<uint8_t*>(&DisplayMemory);
+    auto* memory = reinterpret_cast<uint8_t*>(buffer);
+    if (left == 0 && right == 79) {
+        const size_t bytes = static_cast<size_t>(bottom - top + 1) * 160;
+        if (ToDisplay) std::memcpy(display + top * 160, memory, bytes);
+        else std::memcpy(memory, display + top * 160, bytes);
+        return;
+    }
+    const size_t width = static_cast<size_t>(right - left + 1) * 2;
+    for (int row = top; row <= bottom; ++row) {
+        uint8_t* onDisplay = display + row * 160 + left * 2;
+        uint8_t* inMemory = memory + (row - top) * width;
+        if (ToDisplay) std::memcpy(onDisplay, inMemory, width);
+        else std::memcpy(inMemory, onDisplay, width);
+    }
+}
+
+}  // namespace
+
+void SaveRect(int top, int left, int bottom, int right, Cell* buffer) {
+    CopyRect<false>(top, left, bottom, right, buffer);
+}
+
+void RestoreRect(int top, int left, int bottom, int right, const Cell* buffer) {
+    CopyRect<true>(top, left, bottom, right, const_cast<Cell*>(buffer));
+}
+
+void PutText(int row, int column, int attribute, const char* text) {
+    for (const char* c = text; *c != '\0'; ++c, ++column) {
+        SetCursor(row, column);
+        WriteCell(static_cast<uint8_t>(*c), attribute);
+    }
+}
+
+// A terminal has no display combination code and no shadow buffer of a
+// multitasking environment: the display is always the colour display at
+// B800h, offset 0, and the display memory is our own back buffer.
+void DetectDisplay() {
+    Editor.VideoSegment = 0xB800;
+    Editor.VideoOffset = 0;
+}

@@ -1,0 +1,42 @@
+// The video services: every other part of the program reaches the display
+// through these. They work on the display memory and the hardware cursor.
+#pragma once
+
+#include "core/editor_state.h"
+
+// Directions of ScrollWindow.
+constexpr int kScrollUp = 6;
+constexpr int kScrollDown = 7;
+
+// Writes one cell at the hardware cursor; the cursor does not move. Codes
+// 0-31 are glyphs like any other.
+void WriteCell(int character, int attribute);
+// Moves the hardware cursor; CursorRow and CursorColumn are not touched.
+void SetCursor(int row, int column);
+// Reads the cell at the hardware cursor into two words (zero-extended bytes).
+// Either may be an EditorState field (ALT-U reads straight into TextColor).
+void ReadCell(int& character, int& attribute);
+// Moves the window's rows up or down by lines; the rows that come free are
+// spaces in ClearColor; 0 lines blanks the whole window.
+void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right);
+// All 25 rows become spaces in ClearColor; cursor and editing cursor to (0, 0).
+void ClearScreen();
+// Cursor drawn from scan line startLine to endLine; startLine 32 hides it.
+void SetCursorShape(int startLine, int endLine);
+void HideCursor();
+// The editor's shape: CursorStartLine, CursorEndLine.
+void RestoreCursorShape();
+void Beep();
+
+// Whole screens and rectangles between the display and memory. A rectangle
+// buffer holds (bottom - top + 1) rows of (right - left + 1) cells, packed.
+void SaveScreen(ScreenImage& image);
+void RestoreScreen(const ScreenImage& image);
+void SaveRect(int top, int left, int bottom, int right, Cell* buffer);
+void RestoreRect(int top, int left, int bottom, int right, const Cell* buffer);
+// Writes a zero-terminated text from (row, column) rightwards in one colour,
+// cell by cell; the hardware cursor stays on the last cell written.
+void PutText(int row, int column, int attribute, const char* text);
+
+// Finds where the display memory lies.
+void DetectDisplay();

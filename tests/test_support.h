@@ -1,0 +1,61 @@
+// Helpers for behaviour tests: key scripts in, screen cells out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+
+// A key script from KeyCodes and texts (each character of a text is a key):
+// Script(Key::AltS, "name.bbs", Key::Enter).
+inline void AppendKeys(std::vector<KeyCode>&) {}
+template <typename... Rest>
+void AppendKeys(std::vector<KeyCode>& keys, const char* text, Rest... rest);
+template <typename... Rest>
+void AppendKeys(std::vector<KeyCode>& keys, KeyCode key, Rest... rest) {
+    keys.push_back(key);
+    AppendKeys(keys, rest...);
+}
+template <typename... Rest>
+void AppendKeys(std::vector<KeyCode>& keys, const char* text, Rest... rest) {
+    for (const char* c = text; *c != '\0'; ++c) keys.push_back(static_cast<unsigned char>(*c));
+    AppendKeys(keys, rest...);
+}
+template <typename... Parts>
+std::vector<KeyCode> Script(Parts... parts) {
+    std::vector<KeyCode> keys;
+    AppendKeys(keys, parts...);
+    return keys;
+}
+
+// Runs the editor from start-up: one key passes the title screen, then the
+// script. Returns how the run ended.
+inline headless::RunResult RunKeys(std::vector<KeyCode> keys, const std::vector<std::string>& arguments = {}) {
+    keys.insert(keys.begin(), Key::Space);
+    return headless::RunEditor(arguments, std::move(keys));
+}
+
+// The display, cell by cell.
+inline const Cell& CellAt(int row, int column) { return platform::DisplayMemory.Cells[row][column]; }
+inline int CharAt(int row, int column) { return CellAt(row, column).Character; }
+inline int AttrAt(int row, int column) { return CellAt(row, column).Attribute; }
+
+// The characters of a row from column `from` for `count` cells, as bytes.
+inline std::string RowText(int row, int from = 0, int count = 80) {
+    std::string text;
+    for (int column = from; column < from + count && column < 80; ++column)
+        text += static_cast<char>(CharAt(row, column));
+    return text;
+}
+
+// The same for a page image.
+inline std::string ImageRowText(const ScreenImage& image, int row, int from = 0, int count = 80) {
+    std::string text;
+    for (int column = from; column < from + count && column < 80; ++column)
+        text += static_cast<char>(image.Cells[row][column].Character);
+    return text;
+}
