@@ -319,8 +319,11 @@ TEST(MacroInsert, LandsInTheTextColourOverOrIntoTheRow) {
         EXPECT_EQ(RowText(0, 0, static_cast<int>(expected.size())), expected) << c.what;
         for (int column = 0; column < 80; ++column)
             EXPECT_EQ(AttrAt(0, column), column >= 3 && column < 8 ? 0x4E : 15) << c.what << " column " << column;
-        if (c.insert) EXPECT_EQ(RowText(0, 75, 5), full.substr(70, 5)) << "the last five cells are pushed out";
-        else EXPECT_EQ(RowText(0, 8), full.substr(8));
+        if (c.insert) {
+            EXPECT_EQ(RowText(0, 75, 5), full.substr(70, 5)) << "the last five cells are pushed out";
+        } else {
+            EXPECT_EQ(RowText(0, 8), full.substr(8));
+        }
         EXPECT_EQ(RowText(1), std::string(80, ' '));  // nothing spills to the next row
         EXPECT_TRUE(std::memcmp(Editor.CurrentPage->Buffer, &platform::DisplayMemory, sizeof(ScreenImage)) == 0);
     }
@@ -352,4 +355,29 @@ TEST(MacroInsert, ChosenAfterScrollingAndPaging) {
         const std::string name = c.name;
         EXPECT_EQ(RowText(0, 0, static_cast<int>(name.size()) + 1), name + " ");
     }
+}
+
+// The records the list relies on: ascending by character codes, each name a
+// whole @-macro, every field zero-padded to its end.
+TEST(MacroTable, RecordsInOrderAndPadded) {
+    for (int i = 0; i < kMacroCount; ++i) {
+        const MacroEntry& entry = MacroTable[i];
+        const std::string name(entry.Name), description(entry.Description);
+        EXPECT_GE(name.size(), 5u) << i;
+        EXPECT_LE(name.size(), 10u) << i;
+        EXPECT_EQ(name.front(), '@') << i;
+        EXPECT_EQ(name.back(), '@') << i;
+        EXPECT_EQ(name.find('@', 1), name.size() - 1) << i;
+        EXPECT_GE(description.size(), 11u) << i;
+        EXPECT_LE(description.size(), 49u) << i;
+        for (size_t b = name.size(); b < sizeof entry.Name; ++b) EXPECT_EQ(entry.Name[b], '\0') << i;
+        for (size_t b = description.size(); b < sizeof entry.Description; ++b)
+            EXPECT_EQ(entry.Description[b], '\0') << i;
+        if (i > 0) {
+            EXPECT_LT(std::strcmp(MacroTable[i - 1].Name, entry.Name), 0) << i;
+        }
+    }
+    EXPECT_STREQ(MacroTable[19].Name, "@MEMO1@");
+    EXPECT_STREQ(MacroTable[21].Name, "@MEMO@");
+    EXPECT_STREQ(MacroTable[25].Description, "Makes Screen Unstoppable in current display file.");
 }
