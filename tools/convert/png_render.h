@@ -1,0 +1,31 @@
+// Pictures of a drawing: every page drawn with a VGA 8x16 console font and
+// the VGA palette, 640x400 pixels a page, the pages stacked top to bottom.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+
+// A console font: glyphs of 8 pixels wide, and which glyph shows which
+// Unicode character.
+struct ConsoleFont {
+    int Height = 16;
+    std::vector<std::vector<uint8_t>> Glyphs;  // one byte a pixel row, bit 7 the leftmost pixel
+    std::vector<std::pair<char32_t, int>> UnicodeToGlyph;  // sorted by character
+    int GlyphFor(char32_t character) const;  // -1 when the font has none
+};
+
+// Where the font is looked for unless a path is given.
+extern const char* const kDefaultFontPath;
+
+// Reads a PSF (version 1 or 2, gzip-compressed or not) with its Unicode
+// table; an error text when it cannot.
+std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string& error);
+
+// The RGB pixels of the pages (640 x 400 x pages), row by row.
+std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font);
+
+// A PNG file of the pages.
+Bytes RenderPng(const Pages& pages, const ConsoleFont& font);

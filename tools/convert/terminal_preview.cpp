@@ -1,0 +1,57 @@
+#include "terminal_preview.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace {
+
+void AppendUtf8(Bytes& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int AnsiColour(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+
+void AppendColour(Bytes& out, uint8_t attribute, bool trueColour) {
+    char code[64];
+    const int fg = attribute & 0x0F, bg = (attribute >> 4) & 7;
+    const char* blink = (attribute & 0x80) ? ";5" : "";
+    if (trueColour) {
+        const uint32_t f = platform::VgaPalette[fg], b = platform::VgaPalette[bg];
+        std::snprintf(code, sizeof code, "\x1b[0;38;2;%u;%u;%u;48;2;%u;%u;%u%sm", f >> 16, (f >> 8) & 0xFF,
+                      f & 0xFF, b >> 16, (b >> 8) & 0xFF, b & 0xFF, blink);
+    } else {
+        std::snprintf(code, sizeof code, "\x1b[0;%d;%d%sm", (fg & 8 ? 90 : 30) + AnsiColour(fg & 7),
+                      40 + AnsiColour(bg), blink);
+    }
+    out += code;
+}
+
+}  // namespace
+
+Bytes WriteTerminalPreview(const Pages& pages, bool trueColour) {
+    Bytes out;
+    for (const ScreenImage& page : pages) {
+        for (int row = 0; row < kPageRows; ++row) {
+            int last = kScreenColumns - 1;
+            while (last >= 0 && IsBlankCell(page.Cells[row][last])) --last;
+            int inForce = -1;
+            for (int column = 0; column <= last; ++column) {
+                const Cell cell = page.Cells[row][column];
+                if (cell.Attribute != inForce) AppendColour(out, cell.Attribute, trueColour), inForce = cell.Attribute;
+                AppendUtf8(out, cell.Character == 0 ? U' ' : platform::Cp437ToUnicode(cell.Character));
+            }
+            out += "\x1b[0m\n";
+        }
+    }
+    return out;
+}
