@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/tessela_tests[1]_tests.cmake")
-  include("/work/main/build/tests/tessela_tests[1]_tests.cmake")
-else()
-  add_test(tessela_tests_NOT_BUILT tessela_tests_NOT_BUILT)
-endif()
