@@ -1,3 +1,45 @@
 #include "pages/clear_screen.h"
 
-void ClearScreenCommand() {}  // not built yet
+#include "core/cursor.h"
+#include "pages/page_list.h"
+#include "screen/message_line.h"
+#include "screen/video.h"
+
+// The main loop then clears the display, saves it into the current page and
+// draws the status line: whatever the answer, the current page is cleared.
+void ClearScreenCommand() {
+    if (Editor.PageCount == 1) {
+        Editor.FileName[0] = '\0';  // the whole drawing goes: its name with it
+        return;
+    }
+    const int row = Editor.CursorRow;
+    const int column = Editor.CursorColumn;
+    const int clearColor = Editor.ClearColor;
+    char answer[2] = "C";
+    SaveScreen(*Editor.CurrentPage->Buffer);
+
+    // The question row is bright white on black whatever the clear colour.
+    Editor.ClearColor = 15;
+    Editor.CursorRow = 23;
+    Editor.CursorColumn = 0;
+    SetCursor(23, 0);
+    ClearToEndOfRow();
+    PutText(23, 0, 14, "Clear [");
+    PutText(23, 7, 15, "A");
+    PutText(23, 8, 14, "]ll Pages or [");
+    PutText(23, 22, 15, "C");
+    PutText(23, 23, 14, "]urrent Page Only:");
+    Editor.CursorColumn = 42;
+    SetCursor(23, 42);
+    EditField(1, answer);  // ESC or an emptied field keeps "C"
+
+    if (answer[0] == 'A' || answer[0] == 'a') {
+        ResetPages();
+        Editor.FileName[0] = '\0';
+    }
+    Editor.CursorColumn = column;
+    Editor.ClearColor = clearColor;
+    Editor.CursorRow = row;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    RestoreScreen(*Editor.CurrentPage->Buffer);
+}

@@ -2,16 +2,41 @@
 
 #include "core/editor_state.h"
 
-// The page list from Editor.FirstPage. Each operation expects the current
-// page's image to hold the current picture and ends by showing the page that
-// is then current.
+// The page list: a doubly linked list of ScreenPage records from
+// Editor.FirstPage (page 1, never released). Every operation keeps PageCount
+// equal to the list's length and PageNumber equal to CurrentPage's position.
+//
+// AddPage, DeletePage, NextPage and PreviousPage expect the current page's
+// image to hold the current picture (the caller has saved the display) and
+// end by showing the page that is then current.
+
+// Inserts a blank page (spaces in ClearColor) directly after the current page
+// and makes it current with the cursor at (0, 0). Without memory for it, says
+// so on row 23 until a key and leaves the drawing as it was.
 void AddPage();
+// Removes the current page (nothing on a one-page drawing); the following
+// page, or else the preceding one, becomes current. The cursor stays.
 void DeletePage();
+// To the following / preceding page with the cursor at (0, 0); on the last /
+// the first page nothing changes but the page is shown again.
 void NextPage();
 void PreviousPage();
 // All 2000 cells become spaces in ClearColor.
 void BlankPage(ScreenImage& image);
-// Reduces the list to page 1.
+// Reduces the list to page 1, whose image is left as it was; page 1 becomes
+// current. If pages were removed the display shows page 1, otherwise the
+// display is untouched.
 void ResetPages();
+
+// For the screen-file reader: links a blank page (spaces in ClearColor) after
+// the last page and returns it, or returns nullptr, with nothing changed and
+// nothing shown, when there is no memory for it. PageCount grows by one;
+// CurrentPage, PageNumber, the cursor and the display stay as they are.
+ScreenPage* AppendPage();
+// The message for a page that cannot be had: "Unable to Allocate New Screen
+// Page" on row 23 in light red until a key, then the current page's image is
+// shown again and the cursor and ClearColor are put back.
+void ReportNoPageMemory();
+
 // ALT-E: the page menu.
 void PageCommands();
