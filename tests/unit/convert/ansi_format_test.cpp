@@ -34,7 +34,7 @@ TEST(AnsiReader, ColoursAndCursorMovement) {
         {"plain text", "Hi", 0, 0, "Hi", 0x07},
         {"SGR fg bg bold", "\x1b[1;34;43mX", 0, 0, "X", 0x6 << 4 | 0x9},
         {"SGR blink and reset", "\x1b[5;31mA\x1b[0mB", 0, 0, "A", 0x84},
-        {"reverse", "\x1b[7;32;44mR", 0, 0, "R", 0x1 << 4 | 0x2},
+        {"reverse", "\x1b[7;32;44mR", 0, 0, "R", 0x2 << 4 | 0x1},
         {"bright 90-97", "\x1b[96mC", 0, 0, "C", 0x0B},
         {"bright background 100-107", "\x1b[101mC", 0, 0, "C", 0x80 | 0x40 | 7},
         {"39 and 49 defaults", "\x1b[31;44m\x1b[39;49mD", 0, 0, "D", 0x07},
