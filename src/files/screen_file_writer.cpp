@@ -1,0 +1,67 @@
+#include "files/screen_file_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+// A blank is a space with a black background; its foreground and blink do not
+// show, so trailing blanks are left out of the file.
+bool IsBlank(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0 && r.Bottom == 23 && r.Right == 79; }
+
+ScreenRectangle ClipToImage(const ScreenRectangle& r) {
+    ScreenRectangle clipped;
+    clipped.Top = std::max(r.Top, 0);
+    clipped.Bottom = std::min(r.Bottom, kScreenRows - 1);
+    clipped.Left = std::max(r.Left, 0);
+    clipped.Right = std::min(r.Right, kScreenColumns - 1);
+    return clipped;
+}
+
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
+                       uint8_t (&line)[kScreenLineSize]) {
+    size_t length = 0;
+    size_t kept = 0;
+    uint8_t colour = colourInForce;
+    uint8_t colourAfterKept = colourInForce;  // the colour at the start of the row until a cell is kept
+    for (int column = left; column <= right; ++column) {
+        const Cell& cell = image.Cells[row][column];
+        if (cell.Attribute != colour) {
+            colour = cell.Attribute;
+            line[length++] = '@';
+            line[length++] = static_cast<uint8_t>(kHexDigits[colour >> 4]);
+            line[length++] = static_cast<uint8_t>(kHexDigits[colour & 0x0F]);
+            line[length++] = '@';
+        }
+        line[length++] = cell.Character;
+        if (!IsBlank(cell)) {
+            // The kept part reaches this cell and the code just before it.
+            kept = length;
+            colourAfterKept = colour;
+        }
+    }
+    // Codes among the cut blanks go with them: the next line carries what it needs.
+    colourInForce = colourAfterKept;
+    line[kept++] = '\r';
+    line[kept++] = '\n';
+    return kept;
+}
+
+std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle) {
+    const ScreenRectangle area = ClipToImage(rectangle);
+    std::string bytes;
+    uint8_t colourInForce = 0x00;
+    uint8_t line[kScreenLineSize];
+    for (size_t page = 0; page < pageCount; ++page) {
+        for (int row = area.Top; row <= area.Bottom; ++row) {
+            const size_t length = EncodeScreenRow(*pages[page], row, area.Left, area.Right, colourInForce, line);
+            bytes.append(reinterpret_cast<const char*>(line), length);
+        }
+    }
+    return bytes;
+}

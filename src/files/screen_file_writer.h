@@ -1,0 +1,39 @@
+// The screen file writer, free of the display and the page list: cells in,
+// bytes out. A line per row, the row's cells byte for byte, a colour code
+// "@%02X@" wherever the colour changes, trailing blanks cut, CR LF at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/editor_state.h"
+
+// The area a save writes, rows and columns inclusive.
+struct ScreenRectangle {
+    int Top = 0;
+    int Left = 0;
+    int Bottom = 23;
+    int Right = 79;
+};
+
+// 80 cells of at most one code (4 bytes) and one character each, plus CR LF.
+constexpr size_t kScreenLineSize = 80 * 5 + 2;
+
+// Rows 0-23, columns 0-79 mean the whole drawing: every page is written.
+bool IsWholeDrawing(const ScreenRectangle& rectangle);
+
+// The rectangle kept inside the 25 x 80 image (rows and columns out of range
+// are dropped); Top > Bottom gives no rows, Left > Right empty lines.
+ScreenRectangle ClipToImage(const ScreenRectangle& rectangle);
+
+// Builds the line for one row of an image, columns left to right (already
+// clipped), and returns its length, CR LF included. colourInForce is the
+// colour the reader will have when it reaches this line; it is updated for
+// the next line.
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
+                       uint8_t (&line)[kScreenLineSize]);
+
+// A whole file: the rectangle's rows of each image in turn, the colour in
+// force starting at 00 and carried from row to row and page to page.
+std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle);
