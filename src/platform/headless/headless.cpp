@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "block/block_command.h"
 #include "core/main_loop.h"
 #include "pages/page_list.h"
 #include "platform/display.h"
@@ -40,6 +41,7 @@ void ResetEditor() {
         ResetPages();
         platform::Release(Editor.FirstPage.Buffer);
     }
+    ResetBlockCommands();
     Editor = EditorState{};
     Editor.CurrentPage = &Editor.FirstPage;
     for (auto& row : platform::DisplayMemory.Cells)

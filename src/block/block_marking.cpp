@@ -1,0 +1,129 @@
+#include "block/block_marking.h"
+
+#include "core/cursor.h"
+#include "core/read_key.h"
+#include "screen/video.h"
+
+BlockRectangle BlockRect;
+
+int InvertAttribute(int attribute) {
+    return (attribute & 0x80) | (attribute & 0x08) | ((attribute & 0x07) << 4) | ((attribute >> 4) & 0x07);
+}
+
+void InvertCellUnderCursor() {
+    int character = 0;
+    int attribute = 0;
+    ReadCell(character, attribute);
+    WriteCell(character, InvertAttribute(attribute));
+}
+
+void InvertRowSpan(int row, int left, int right) {
+    Cell span[kScreenColumns];
+    SaveRect(row, left, row, right, span);
+    InvertCells(span, static_cast<size_t>(right - left + 1));
+    RestoreRect(row, left, row, right, span);
+}
+
+void InvertColumnSpan(int column, int top, int bottom) {
+    for (int row = top; row <= bottom; ++row) {
+        SetCursor(row, column);
+        InvertCellUnderCursor();
+    }
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}
+
+void InvertCells(Cell* cells, size_t count) {
+    for (size_t i = 0; i < count; ++i) cells[i].Attribute = static_cast<uint8_t>(InvertAttribute(cells[i].Attribute));
+}
+
+namespace {
+
+// Row 24 cleared from column 0 (in ClearColor, which is grey on black while
+// the corners are picked); the editing cursor stays where it was.
+void ClearPromptRow() {
+    const int row = Editor.CursorRow;
+    const int column = Editor.CursorColumn;
+    Editor.CursorRow = kStatusRow;
+    Editor.CursorColumn = 0;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    ClearToEndOfRow();
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+}
+
+}  // namespace
+
+void PickUpperLeftCorner() {
+    ClearPromptRow();
+    PutText(24, 0, 14, "Move to Upper Left Corner and Press [");
+    PutText(24, 37, 15, "SPACE");
+    PutText(24, 42, 14, "]  [");
+    PutText(24, 46, 15, "ESC");
+    PutText(24, 49, 14, "] Aborts");
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    InvertCellUnderCursor();
+    for (;;) {
+        const KeyCode key = ReadKey();
+        if (key == Key::Space) return;  // the corner stays highlighted
+        if (key == Key::Esc) {
+            InvertCellUnderCursor();
+            Editor.CursorRow = -1;
+            return;
+        }
+        if (key != Key::Up && key != Key::Down && key != Key::Left && key != Key::Right) continue;
+        // The first corner moves as the editor's arrow keys do, wrapping.
+        InvertCellUnderCursor();
+        if (key == Key::Up) CursorUp();
+        else if (key == Key::Down) CursorDown();
+        else if (key == Key::Left) CursorLeft();
+        else CursorRight();
+        InvertCellUnderCursor();
+    }
+}
+
+void PickLowerRightCorner() {
+    ClearPromptRow();
+    PutText(24, 0, 14, "Move to Lower Right Corner and Press [");
+    PutText(24, 38, 15, "SPACE");
+    PutText(24, 43, 14, "]  [");
+    PutText(24, 47, 15, "ESC");
+    PutText(24, 50, 14, "] Aborts");
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    // Each key adds or takes away the one row or column span at the cursor;
+    // the block never reaches above or left of the first corner, nor row 24.
+    for (;;) {
+        const KeyCode key = ReadKey();
+        switch (key) {
+            case Key::Down:
+                if (Editor.CursorRow < kLastDrawingRow) {
+                    CursorDown();
+                    InvertRowSpan(Editor.CursorRow, BlockRect.Left, Editor.CursorColumn);
+                }
+                break;
+            case Key::Up:
+                if (Editor.CursorRow > BlockRect.Top) {
+                    InvertRowSpan(Editor.CursorRow, BlockRect.Left, Editor.CursorColumn);
+                    CursorUp();
+                }
+                break;
+            case Key::Right:
+                if (Editor.CursorColumn < 79) {
+                    CursorRight();
+                    InvertColumnSpan(Editor.CursorColumn, BlockRect.Top, Editor.CursorRow);
+                }
+                break;
+            case Key::Left:
+                if (Editor.CursorColumn != BlockRect.Left) {
+                    InvertColumnSpan(Editor.CursorColumn, BlockRect.Top, Editor.CursorRow);
+                    CursorLeft();
+                }
+                break;
+            case Key::Space: return;
+            case Key::Esc:
+                RestoreScreen(*Editor.CurrentPage->Buffer);
+                Editor.CursorRow = -1;
+                return;
+            default: break;
+        }
+    }
+}

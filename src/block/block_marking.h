@@ -1,0 +1,35 @@
+// The marked block and how it is marked: the two corner steps of ALT-B and
+// the highlight, which shows a marked cell with its colours exchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/editor_state.h"
+
+// The marked block, bounds inclusive: Top <= Bottom <= 23, Left <= Right <= 79.
+// It keeps the last rectangle after ALT-B ends; only the block commands read it.
+struct BlockRectangle {
+    int16_t Top = 0;
+    int16_t Left = 0;
+    int16_t Bottom = 0;
+    int16_t Right = 0;
+};
+extern BlockRectangle BlockRect;
+
+// Foreground and background colours trade places; blink (bit 7) and
+// intensity (bit 3) stay. Its own inverse: one call marks, the next unmarks.
+int InvertAttribute(int attribute);
+
+// The highlight in its four shapes. Each flips the cells it is given.
+void InvertCellUnderCursor();                           // the cell at the hardware cursor
+void InvertRowSpan(int row, int left, int right);       // one row, in one rectangle copy
+void InvertColumnSpan(int column, int top, int bottom);  // one column, cell by cell
+void InvertCells(Cell* cells, size_t count);            // a buffer in memory
+
+// The corner steps. SPACE returns with the cursor on the corner; ESC returns
+// with CursorRow -1 and nothing highlighted.
+void PickUpperLeftCorner();
+// Starts on (Top, Left), which is highlighted; the highlight always covers
+// (Top, Left) to the cursor. ESC restores the display from the current page.
+void PickLowerRightCorner();

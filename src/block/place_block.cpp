@@ -1,0 +1,133 @@
+#include "block/place_block.h"
+
+#include "block/block_marking.h"
+#include "core/cursor.h"
+#include "core/read_key.h"
+#include "platform/memory.h"
+#include "screen/video.h"
+
+Cell* MovingBuffer = nullptr;
+namespace {
+size_t movingCells = 0;
+}  // namespace
+
+void ReleaseMovingBuffer() {
+    platform::Release(MovingBuffer, movingCells);
+    MovingBuffer = nullptr;
+    movingCells = 0;
+}
+
+namespace {
+
+struct Placement {
+    int Top;
+    int Left;
+    int Bottom;
+    int Right;
+};
+
+bool InMarkedRows(int row) { return row >= BlockRect.Top && row <= BlockRect.Bottom; }
+bool InMarkedColumns(int column) { return column >= BlockRect.Left && column <= BlockRect.Right; }
+
+Cell BlankCell() { return Cell{' ', static_cast<uint8_t>(Editor.ClearColor)}; }
+
+// A screen row the placement leaves comes back whole from the page's image;
+// for Move Block its part inside the marked area is blank.
+void UncoverRow(int row, bool move) {
+    Cell cells[kScreenColumns];
+    const ScreenImage& image = *Editor.CurrentPage->Buffer;
+    for (int column = 0; column < kScreenColumns; ++column) {
+        const bool blank = move && InMarkedRows(row) && InMarkedColumns(column);
+        cells[column] = blank ? BlankCell() : image.Cells[row][column];
+    }
+    RestoreRect(row, 0, row, 79, cells);
+}
+
+// A column the placement leaves is rewritten in the placement's rows only.
+void UncoverColumn(int column, const Placement& placement, bool move) {
+    Cell cells[kScreenRows];
+    const ScreenImage& image = *Editor.CurrentPage->Buffer;
+    for (int row = placement.Top; row <= placement.Bottom; ++row) {
+        const bool blank = move && InMarkedColumns(column) && InMarkedRows(row);
+        cells[row - placement.Top] = blank ? BlankCell() : image.Cells[row][column];
+    }
+    RestoreRect(placement.Top, column, placement.Bottom, column, cells);
+}
+
+void ShowPrompt(bool move) {
+    Editor.CursorRow = kStatusRow;
+    Editor.CursorColumn = 0;
+    ClearToEndOfRow();
+    PutText(24, 0, 10, move ? "MOVE " : "COPY ");
+    PutText(24, 5, 14, "Block - ");
+    PutText(24, 13, 15, "\x18\x19\x1B\x1A");
+    PutText(24, 18, 14, "Moves Block  [");
+    PutText(24, 32, 15, "ENTER");
+    PutText(24, 37, 14, "]  [");
+    PutText(24, 41, 15, "ESC");
+    PutText(24, 44, 14, "] Aborts");  // the cursor stays on its last cell
+}
+
+}  // namespace
+
+void PlaceBlock(bool move) {
+    const size_t count = static_cast<size_t>(BlockRect.Bottom - BlockRect.Top + 1) *
+                         static_cast<size_t>(BlockRect.Right - BlockRect.Left + 1);
+    MovingBuffer = platform::Allocate<Cell>(count);
+    if (MovingBuffer == nullptr) {
+        Editor.CursorRow = kStatusRow;
+        Editor.CursorColumn = 0;
+        ClearToEndOfRow();
+        PutText(24, 0, 12, "Not Enough Memory to Cut Marked Block");
+        ReadKey();
+        RestoreScreen(*Editor.CurrentPage->Buffer);
+        return;
+    }
+    movingCells = count;
+    Cell* const moving = MovingBuffer;
+    ShowPrompt(move);
+    Placement at{BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right};
+    // The block as the display shows it, highlight included.
+    SaveRect(at.Top, at.Left, at.Bottom, at.Right, moving);
+    bool done = false;
+    while (!done) {
+        const KeyCode key = ReadKey();
+        switch (key) {
+            case Key::Up:
+                if (at.Top == 0) continue;
+                UncoverRow(at.Bottom, move);
+                at.Top -= 1;
+                at.Bottom -= 1;
+                break;
+            case Key::Down:
+                if (at.Bottom == kLastDrawingRow) continue;
+                UncoverRow(at.Top, move);
+                at.Top += 1;
+                at.Bottom += 1;
+                break;
+            case Key::Left:
+                if (at.Left == 0) continue;
+                UncoverColumn(at.Right, at, move);
+                at.Left -= 1;
+                at.Right -= 1;
+                break;
+            case Key::Right:
+                if (at.Right == 79) continue;
+                UncoverColumn(at.Left, at, move);
+                at.Left += 1;
+                at.Right += 1;
+                break;
+            case Key::Enter:
+                InvertCells(moving, count);  // the dropped block loses its highlight
+                done = true;
+                break;
+            case Key::Esc:
+                RestoreScreen(*Editor.CurrentPage->Buffer);
+                ReleaseMovingBuffer();
+                return;
+            default: continue;
+        }
+        RestoreRect(at.Top, at.Left, at.Bottom, at.Right, moving);
+    }
+    ReleaseMovingBuffer();
+}

@@ -1,0 +1,13 @@
+// Copy Block and Move Block: a copy of the marked block slides over the
+// drawing with the arrow keys and drops with ENTER.
+#pragma once
+
+// Copy Block when move is false, Move Block when it is true. For Move Block
+// the marked area shows blank cells wherever the block no longer covers it.
+void PlaceBlock(bool move);
+
+#include "core/editor_state.h"
+
+// The block as it moves (with its highlight), held only while PlaceBlock runs.
+extern Cell* MovingBuffer;
+void ReleaseMovingBuffer();
