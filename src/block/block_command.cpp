@@ -9,6 +9,8 @@
 #include "platform/memory.h"
 #include "screen/video.h"
 
+namespace {
+
 // Row 24 as it was when ALT-B began, or none while no ALT-B runs.
 Cell* Row24Save = nullptr;
 
@@ -16,6 +18,8 @@ void ReleaseRow24Save() {
     platform::Release(Row24Save, kScreenColumns);
     Row24Save = nullptr;
 }
+
+}  // namespace
 
 void BlockCommand() {
     // Row 24 as it was, to be put back at the end. Without memory for it the
