@@ -1,3 +1,72 @@
 #include "colour/colour_dialog.h"
 
-void SelectColor(bool) {}  // not built yet
+#include "colour/colour_keys.h"
+#include "colour/colour_layout.h"
+#include "core/editor_state.h"
+#include "core/read_key.h"
+#include "screen/video.h"
+
+ColorDialogState ColorDialog;
+
+int ComposedColor() {
+    if (ColorDialog.Mode) return ColorDialog.Background + 7;
+    return ColorDialog.Blink + ColorDialog.Bright + ColorDialog.Background + ColorDialog.Foreground;
+}
+
+namespace {
+
+// The dialog covers the whole screen: the display goes into the current
+// page's image, and the colour being edited is split into its four parts so
+// that ESC at once stores the same value again.
+void OpenColorDialog(bool clearScreenColor) {
+    ColorDialog = ColorDialogState{};
+    ColorDialog.Mode = clearScreenColor;
+    SaveScreen(*Editor.CurrentPage->Buffer);
+    ColorDialog.SavedRow = Editor.CursorRow;
+    ColorDialog.SavedColumn = Editor.CursorColumn;
+    const int value = ColorDialog.Mode ? Editor.ClearColor : Editor.TextColor;
+    ColorDialog.Blink = value & 128;
+    ColorDialog.Background = value & 112;
+    ColorDialog.Bright = value & 8;
+    ColorDialog.Foreground = value & 7;
+    ColorDialog.PrevForeground = 0;
+    ColorDialog.PrevBackground = 0;
+    // The dialog's own blanks are grey on black whatever the clear colour.
+    ColorDialog.SavedClearColor = Editor.ClearColor;
+    Editor.ClearColor = 7;
+    HideCursor();
+    ClearScreen();
+    DrawColorDialog();
+    DrawMarkersAndSample();
+}
+
+// Puts the drawing, the cursor and the clear colour back, then stores the
+// result; in text-colour mode the clear colour keeps its value.
+void CloseColorDialog() {
+    Editor.DisplayPage = 0;
+    RestoreScreen(*Editor.CurrentPage->Buffer);
+    Editor.CursorRow = ColorDialog.SavedRow;
+    Editor.CursorColumn = ColorDialog.SavedColumn;
+    RestoreCursorShape();
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    if (ColorDialog.Mode) {
+        Editor.ClearColor = ComposedColor();
+    } else {
+        Editor.TextColor = ComposedColor();
+        Editor.ClearColor = ColorDialog.SavedClearColor;
+    }
+}
+
+}  // namespace
+
+// ESC is the only way out and it always stores: the dialog has no cancel.
+void SelectColor(bool clearScreenColor) {
+    OpenColorDialog(clearScreenColor);
+    for (;;) {
+        const KeyCode key = ReadKey();
+        if (key == Key::Esc) break;
+        ActOnColorKey(key);
+        DrawMarkersAndSample();
+    }
+    CloseColorDialog();
+}

@@ -1,0 +1,127 @@
+#include "colour/colour_layout.h"
+
+#include <iterator>
+
+#include "colour/colour_dialog.h"
+#include "screen/video.h"
+
+namespace {
+
+// The dialog's colours, all on black.
+constexpr int kGrey = 7;
+constexpr int kLightGreen = 10;
+constexpr int kLightRed = 12;
+constexpr int kYellow = 14;
+constexpr int kBrightWhite = 15;
+constexpr int kBlinkingBrightWhite = 143;
+
+// The characters of the PC set the dialog draws.
+constexpr int kArrowUp = 24;        // the marker under a swatch
+constexpr int kTriangleRight = 16;
+constexpr int kTriangleLeft = 17;
+
+// Swatch k of a row takes columns 33 + 4k to 35 + 4k; its marker stands under
+// the middle cell.
+constexpr int kSwatchColumn = 33;
+constexpr int kMarkerColumn = 34;
+constexpr int kSwatchStep = 4;
+
+constexpr int kForegroundSwatchRow = 4;
+constexpr int kForegroundMarkerRow = 5;
+constexpr int kBackgroundSwatchRow = 9;
+constexpr int kBackgroundMarkerRow = 10;
+constexpr int kIndicatorRow = 14;
+constexpr int kBlinkIndicatorColumn = 21;
+constexpr int kBrightIndicatorColumn = 56;
+constexpr int kSampleRow = 20;
+
+bool AppliesToMode(ColorShown shown) {
+    switch (shown) {
+        case ColorShown::Always: return true;
+        case ColorShown::TextColor: return !ColorDialog.Mode;
+        case ColorShown::ClearScreenColor: return ColorDialog.Mode;
+    }
+    return false;
+}
+
+void PutCharacter(int row, int column, int character, int attribute) {
+    SetCursor(row, column);
+    WriteCell(character, attribute);
+}
+
+// The foreground swatches are drawn on black and take the current blink and
+// bright parts, so swatch 0 without Bright is black on black.
+void DrawForegroundSwatches() {
+    for (int k = 0; k < 8; ++k)
+        PutText(kForegroundSwatchRow, kSwatchColumn + kSwatchStep * k, ColorDialog.Blink + ColorDialog.Bright + k,
+                "XXX");
+}
+
+// The background swatches are spaces on their colour and never blink.
+void DrawBackgroundSwatches() {
+    for (int k = 0; k < 8; ++k) PutText(kBackgroundSwatchRow, kSwatchColumn + kSwatchStep * k, 16 * k, "   ");
+}
+
+void DrawIndicators() {
+    if (ColorDialog.Blink == 128) PutText(kIndicatorRow, kBlinkIndicatorColumn, kBlinkingBrightWhite, " ON");
+    else PutText(kIndicatorRow, kBlinkIndicatorColumn, kGrey, "OFF");
+    if (ColorDialog.Bright == 8) PutText(kIndicatorRow, kBrightIndicatorColumn, kBrightWhite, " ON");
+    else PutText(kIndicatorRow, kBrightIndicatorColumn, kGrey, "OFF");
+}
+
+}  // namespace
+
+const ColorLayoutEntry ColorLayoutTable[] = {
+    {0, 35, kLightGreen, 0, "Tessela", ColorShown::Always},
+    {1, 29, kLightGreen, 0, "TEXT Color Selection", ColorShown::TextColor},
+    {1, 26, kLightGreen, 0, "CLEAR Screen Color Selection", ColorShown::ClearScreenColor},
+    {4, 15, kYellow, 0, "Fore Ground Color", ColorShown::TextColor},
+    {6, 35, kBrightWhite, kTriangleLeft, nullptr, ColorShown::TextColor},
+    {6, 36, kLightRed, 0, "F1", ColorShown::TextColor},
+    {6, 40, kLightRed, 0, "F2", ColorShown::TextColor},
+    {6, 42, kBrightWhite, kTriangleRight, nullptr, ColorShown::TextColor},
+    {9, 15, kYellow, 0, "Back Ground Color", ColorShown::Always},
+    {11, 35, kBrightWhite, kTriangleLeft, nullptr, ColorShown::Always},
+    {11, 36, kLightRed, 0, "F3", ColorShown::Always},
+    {11, 40, kLightRed, 0, "F4", ColorShown::Always},
+    {11, 42, kBrightWhite, kTriangleRight, nullptr, ColorShown::Always},
+    {15, 22, kLightRed, 0, "F5", ColorShown::TextColor},
+    {15, 57, kLightRed, 0, "F6", ColorShown::TextColor},
+    {16, 20, kYellow, 0, "Toggle", ColorShown::TextColor},
+    {16, 55, kYellow, 0, "Toggle", ColorShown::TextColor},
+    {17, 20, kYellow, 0, "Blink", ColorShown::TextColor},
+    {17, 55, kYellow, 0, "Bright", ColorShown::TextColor},
+    {23, 32, kBrightWhite, 0, "ESC", ColorShown::Always},
+    {23, 36, kYellow, 0, "To Return", ColorShown::Always},
+};
+const int kColorLayoutEntries = static_cast<int>(std::size(ColorLayoutTable));
+
+void DrawColorDialog() {
+    for (const ColorLayoutEntry& entry : ColorLayoutTable) {
+        if (!AppliesToMode(entry.Shown)) continue;
+        if (entry.Character != 0) PutCharacter(entry.Row, entry.Column, entry.Character, entry.Attribute);
+        else PutText(entry.Row, entry.Column, entry.Attribute, entry.Text);
+    }
+    // The parts that depend on the colour being composed; no two pieces
+    // overlap, so the order does not matter.
+    if (!ColorDialog.Mode) {
+        DrawForegroundSwatches();
+        DrawIndicators();
+    }
+    DrawBackgroundSwatches();
+}
+
+// Erasing before drawing: a marker whose value did not change is drawn again,
+// and at the first drawing the erasing space falls on a blank cell.
+void DrawMarkersAndSample() {
+    if (!ColorDialog.Mode) {
+        PutCharacter(kForegroundMarkerRow, kMarkerColumn + kSwatchStep * ColorDialog.PrevForeground, ' ', kGrey);
+        PutCharacter(kForegroundMarkerRow, kMarkerColumn + kSwatchStep * ColorDialog.Foreground, kArrowUp,
+                     kBrightWhite);
+    }
+    PutCharacter(kBackgroundMarkerRow, kMarkerColumn + kSwatchStep * (ColorDialog.PrevBackground / 16), ' ', kGrey);
+    PutCharacter(kBackgroundMarkerRow, kMarkerColumn + kSwatchStep * (ColorDialog.Background / 16), kArrowUp,
+                 kBrightWhite);
+    if (ColorDialog.Mode) PutText(kSampleRow, 27, ComposedColor(), "Current CLEAR Screen Color");
+    else PutText(kSampleRow, 30, ComposedColor(), "Current TEXT Color");
+}
