@@ -178,7 +178,7 @@ TEST(BlockMarking, RowTwentyFourAndCursorComeBackAfterEveryWayOut) {
         {"Delete", {Key::AltB, Key::Space, Key::Down, Key::Space, 'd'}},
         {"Fill", {Key::AltB, Key::Space, Key::Space, 'f', '*'}},
         {"Fill cancelled", {Key::AltB, Key::Space, Key::Space, 'f', Key::Esc}},
-        {"Paint", {Key::AltB, Key::Space, Key::Space, 'p'}},
+        {"Paint", {Key::AltB, Key::Space, Key::Space, 'p', Key::Esc}},
         {"Insert Line", {Key::AltB, Key::Space, Key::Down, Key::Space, 'i'}},
         {"Delete Line", {Key::AltB, Key::Space, Key::Down, Key::Space, 'y'}},
         {"Copy", {Key::AltB, Key::Space, Key::Space, 'c', Key::Right, Key::Enter}},

@@ -67,8 +67,8 @@ TEST(BlockMenu, LettersInEitherCaseAndIgnoredKeys) {
     const std::vector<KeyCode> ignored{Key::Up, Key::Down, Key::Left, Key::Right, Key::F1, Key::F10, Key::Enter,
                                        Key::Space, 'a', 'Z', '1', Key::Tab, Key::AltB, Key::Home, Key::Del};
     // After the entry, a few keys that finish whatever it asks for: '#' for
-    // the fill prompt, ENTER for Copy and Move.
-    const std::vector<KeyCode> finish{'#', Key::Enter};
+    // the fill prompt, ENTER for Copy and Move, ESC for Paint's colour dialog.
+    const std::vector<KeyCode> finish{'#', Key::Enter, Key::Esc};
     for (const Case& c : letters) {
         RunOverPattern(kToMenu + std::vector<KeyCode>{c.Upper} + finish);
         const ScreenImage upper = Snapshot();
@@ -128,7 +128,7 @@ TEST(BlockMenu, OneLineMenuWithoutMemoryForTheBox) {
 
     // Every entry gives the same drawing as from the boxed menu.
     for (KeyCode letter : {'b', 'c', 'd', 'f', 'I', 'm', 'P', 'T', 'X', 'Y'}) {
-        const std::vector<KeyCode> keys = kToMenu + std::vector<KeyCode>{letter, '#', Key::Right, Key::Enter};
+        const std::vector<KeyCode> keys = kToMenu + std::vector<KeyCode>{letter, '#', Key::Right, Key::Enter, Key::Esc};
         run(keys, false);
         const ScreenImage boxed = Snapshot();
         const ClipboardCells boxedClip = ClipboardCells::Take();
@@ -154,7 +154,7 @@ TEST(BlockMenu, EachLetterRunsItsEntry) {
         {'p', PatternCell(5, 12).Character, 15},                           // Paint in TextColor
     };
     for (const Case& c : cases) {
-        RunOverPattern(kToMenu + std::vector<KeyCode>{c.Letter, '#'});
+        RunOverPattern(kToMenu + std::vector<KeyCode>{c.Letter, '#', Key::Esc});  // ESC leaves Paint's dialog
         EXPECT_EQ(CharAt(5, 12), c.Character) << static_cast<char>(c.Letter);
         EXPECT_EQ(AttrAt(5, 12), c.Attribute) << static_cast<char>(c.Letter);
     }

@@ -181,7 +181,7 @@ TEST(Paint, ColoursTheBlockKeepsCharactersAndTextColour) {
     Press({Key::AltU});
     MoveCursor(2, 3);
     const ScreenImage before = Snapshot();
-    Press(Mark(2, 3, 4, 9) + std::vector<KeyCode>{'p'});
+    Press(Mark(2, 3, 4, 9) + std::vector<KeyCode>{'p', Key::Esc});  // the colour dialog, left at once
     for (int row = 0; row < 24; ++row)
         for (int column = 0; column < 80; ++column) {
             const bool in = row >= 2 && row <= 4 && column >= 3 && column <= 9;
