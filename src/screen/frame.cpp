@@ -11,7 +11,9 @@ const uint8_t BoxStyleTable[5][10] = {
 };
 
 void DrawFrame(int top, int left, int bottom, int right, int style, int attribute, bool keepInterior) {
-    const uint8_t* piece = BoxStyleTable[style];
+    // Styles beyond the table draw the blank style, as Box Draw does for the
+    // character sets that have no line style.
+    const uint8_t* piece = BoxStyleTable[style >= 0 && style <= 4 ? style : 4];
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
             SetCursor(y, x);

@@ -48,6 +48,9 @@ void ShowTwoLineMessage(int attribute1, const char* text1, int attribute2, const
 }
 
 void AskYesNo(int attribute, const char* prompt, bool beep, char answer[2]) {
+    // The editing cursor comes back as it was, like the messages' does.
+    const int row = Editor.CursorRow;
+    const int column = Editor.CursorColumn;
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     Editor.CursorRow = 23;
     Editor.CursorColumn = 0;
@@ -58,6 +61,9 @@ void AskYesNo(int attribute, const char* prompt, bool beep, char answer[2]) {
     SetCursor(23, Editor.CursorColumn);
     EditField(1, answer);
     RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
 namespace {
@@ -82,6 +88,7 @@ void EditField(int maxLength, char* buffer) {
     const int callerInsertMode = Editor.InsertMode;
     Editor.InsertMode = 0;
     ShowModeCursor(0);
+    SetCursor(Editor.CursorRow, start);  // the field starts under the editing cursor
 
     const size_t initialLength = std::strlen(buffer);
     if (initialLength > 0) {

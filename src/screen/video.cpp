@@ -1,5 +1,6 @@
 #include "screen/video.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/display.h"
@@ -38,11 +39,17 @@ void ReadCell(int& character, int& attribute) {
 }
 
 void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right) {
+    // Like the PC's service, only the low byte of each value counts; a window
+    // reaching past the grid is cut to it, and one that lies beyond it (or is
+    // turned inside out) moves nothing.
+    lines &= 0xFF;
+    top &= 0xFF;
+    left &= 0xFF;
+    bottom = std::min(bottom & 0xFF, kScreenRows - 1);
+    right = std::min(right & 0xFF, kScreenColumns - 1);
     if (top > bottom || left > right) return;
-    if (bottom >= kScreenRows) bottom = kScreenRows - 1;
-    if (right >= kScreenColumns) right = kScreenColumns - 1;
     const int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) lines = height;  // 0 (or more than the window) blanks it
+    if (lines == 0 || lines > height) lines = height;  // 0 (or more than the window) blanks it
     const Cell blank{' ', static_cast<uint8_t>(Editor.ClearColor)};
     const size_t width = static_cast<size_t>(right - left + 1) * sizeof(Cell);
     if (direction == kScrollUp) {
@@ -116,7 +123,9 @@ void RestoreRect(int top, int left, int bottom, int right, const Cell* buffer) {
 }
 
 void PutText(int row, int column, int attribute, const char* text) {
-    for (const char* c = text; *c != '\0'; ++c, ++column) {
+    // The text does not wrap: whatever lies beyond column 79 is not written
+    // (the cursor's low byte would otherwise bring it back to column 0).
+    for (const char* c = text; *c != '\0' && column < kScreenColumns; ++c, ++column) {
         SetCursor(row, column);
         WriteCell(static_cast<uint8_t>(*c), attribute);
     }
