@@ -1,0 +1,183 @@
+#include "core/status_line.h"
+
+#include "unit/editing_support.h"
+
+using namespace editing;
+
+namespace {
+
+struct Field {
+    const char* Text;  // raw code page 437 bytes
+    int Attribute;
+};
+
+// Row 24 as fields laid end to end from column 0; they must fill 80 cells.
+void ExpectStatusRow(const std::vector<Field>& fields) {
+    int column = 0;
+    for (const Field& field : fields)
+        for (const char* c = field.Text; *c != '\0'; ++c, ++column) {
+            ASSERT_LT(column, 80);
+            EXPECT_TRUE(Same(CellAt(24, column), Cell{static_cast<uint8_t>(*c), static_cast<uint8_t>(field.Attribute)}))
+                << "column " << column << " is " << Describe(CellAt(24, column));
+        }
+    EXPECT_EQ(column, 80);
+}
+
+const Field kSet1{"1=\xDA 2=\xBF 3=\xC0 4=\xD9 5=\xC4 6=\xB3 7=\xC3 8=\xB4 9=\xC1 10=\xC2 ", 30};
+
+struct StatusCase {
+    const char* Name;
+    std::vector<KeyCode> Keys;
+    std::vector<Field> Row24;
+};
+
+// Column 32 is shared: the page field's last space is overwritten by the set
+// field's "S", so the page field shows nine of its ten cells.
+TEST(StatusLine, RowReadsByteForByte) {
+    const StatusCase cases[] = {
+        {"at start",
+         {},
+         {{"(01,01) ", 10}, {"Color ", 15}, {"Text ", 12}, {"    ", 7}, {"Pg 01,01 ", 13}, {"Set:01 ", 14}, kSet1}},
+        {"after Ins",
+         {Key::Ins},
+         {{"(01,01) ", 10}, {"Color ", 15}, {"Text ", 12}, {"INS ", 11}, {"Pg 01,01 ", 13}, {"Set:01 ", 14}, kSet1}},
+        {"after a second Ins",
+         {Key::Ins, Key::Ins},
+         {{"(01,01) ", 10}, {"Color ", 15}, {"Text ", 12}, {"    ", 7}, {"Pg 01,01 ", 13}, {"Set:01 ", 14}, kSet1}},
+        {"after ALT-F10",
+         {Key::AltF10},
+         {{"(01,01) ", 10},
+          {"Color ", 15},
+          {"Text ", 12},
+          {"    ", 7},
+          {"Pg 01,01 ", 13},
+          {"Set:10 ", 14},
+          {"1=\xE3 2=\xF1 3=\xF4 4=\xF5 5=\xEA 6=\x9D 7=\xE4 8=\xF8 9=\xFB 10=\xFC ", 30}}},
+        {"set 7 as glyphs",
+         {Key::AltF1 + 6},
+         {{"(01,01) ", 10},
+          {"Color ", 15},
+          {"Text ", 12},
+          {"    ", 7},
+          {"Pg 01,01 ", 13},
+          {"Set:07 ", 14},
+          {"1=\x01 2=\x02 3=\x03 4=\x04 5=\x05 6=\x06 7=\xF0 8=\x7F 9=\x0E 10=\x0F ", 30}}},
+        {"at (23,79)",
+         {Key::PgDn},
+         {{"(24,80) ", 10}, {"Color ", 15}, {"Text ", 12}, {"    ", 7}, {"Pg 01,01 ", 13}, {"Set:01 ", 14}, kSet1}},
+        {"after typing three characters",
+         Script("abc"),
+         {{"(01,04) ", 10}, {"Color ", 15}, {"Text ", 12}, {"    ", 7}, {"Pg 01,01 ", 13}, {"Set:01 ", 14}, kSet1}},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RunKeys(c.Keys);
+        ExpectStatusRow(c.Row24);
+        EXPECT_EQ(platform::HardwareCursor.Row, Editor.CursorRow);  // never left on row 24
+        EXPECT_EQ(platform::HardwareCursor.Column, Editor.CursorColumn);
+    }
+}
+
+TEST(StatusLine, AltUOnA4EhCellShowsTheSampleYellowOnRed) {
+    StartEditor();
+    platform::DisplayMemory.Cells[0][0] = Cell{'R', 0x4E};
+    Press({Key::AltU});
+    ExpectStatusRow(
+        {{"(01,01) ", 10}, {"Color ", 0x4E}, {"Text ", 12}, {"    ", 7}, {"Pg 01,01 ", 13}, {"Set:01 ", 14}, kSet1});
+}
+
+TEST(StatusLine, PagesShowFromOneWithTwoDigits) {
+    StartEditor();
+    Editor.PageNumber = 2;
+    Editor.PageCount = 3;
+    Editor.CharacterSet = 5;
+    PlaceCursor(8, 0);
+    DrawStatusLine();
+    ExpectStatusRow({{"(09,01) ", 10},
+                     {"Color ", 15},
+                     {"Text ", 12},
+                     {"    ", 7},
+                     {"Pg 02,03 ", 13},
+                     {"Set:06 ", 14},
+                     {"1=\xB0 2=\xB1 3=\xB2 4=\xDB 5=\xDF 6=\xDC 7=\xDD 8=\xDE 9=\xFE 10=\xFA ", 30}});
+}
+
+// Which keys redraw which fields: row 24 is scribbled over after start-up,
+// then one key runs through the main loop's body.
+enum FieldMask { Position = 1, Colour = 2, Mode = 4, Insert = 8, Page = 16, Set = 32, All = 63 };
+struct FieldColumns {
+    int Mask, First, Last;
+} const kFields[] = {
+    {Position, 0, 7}, {Colour, 8, 13}, {Mode, 14, 18}, {Insert, 19, 22}, {Page, 23, 31}, {Set, 32, 79},
+};
+
+TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
+    struct Case {
+        const char* Name;
+        KeyCode Key;  // 0: DrawStatusLine itself
+        int Redrawn;
+    } cases[] = {
+        {"a typed character", 'a', Position},
+        {"Right", Key::Right, Position},
+        {"Left", Key::Left, Position},
+        {"Up", Key::Up, Position},
+        {"Down", Key::Down, Position},
+        {"Home", Key::Home, Position},
+        {"End", Key::End, Position},
+        {"PgUp", Key::PgUp, Position},
+        {"PgDn", Key::PgDn, Position},
+        {"Enter", Key::Enter, Position},
+        {"Backspace", Key::Backspace, Position},
+        {"Del", Key::Del, Position},
+        {"Ctrl-End", Key::CtrlEnd, Position},
+        {"ALT-I", Key::AltI, Position},
+        {"ALT-Y", Key::AltY, Position},
+        {"F1", Key::F1, Position},
+        {"Tab", Key::Tab, Position},
+        {"Esc", Key::Esc, Position},
+        {"Ins", Key::Ins, Position | Insert},
+        {"ALT-U", Key::AltU, Position | Colour},
+        {"ALT-F3", Key::AltF1 + 2, Position | Set},
+        {"DrawStatusLine", 0, All},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartEditor();
+        PlaceCursor(0, 1);
+        for (int column = 0; column < 80; ++column) platform::DisplayMemory.Cells[24][column] = Cell{'#', 0x77};
+        if (c.Key == 0) {
+            DrawStatusLine();
+        } else {
+            Press({c.Key});
+        }
+        for (const FieldColumns& field : kFields) {
+            SCOPED_TRACE(field.First);
+            const bool redrawn = (c.Redrawn & field.Mask) != 0;
+            for (int column = field.First; column <= field.Last; ++column)
+                ASSERT_EQ(Same(CellAt(24, column), Cell{'#', 0x77}), !redrawn) << "column " << column;
+        }
+    }
+}
+
+// Each field operation puts the hardware cursor back at the editing cursor
+// and changes no editor state.
+TEST(StatusLine, FieldOperationsLeaveTheCursorAtTheEditingCursor) {
+    void (*const operations[])() = {DrawStatusLine, ShowPosition, ShowColor,       ShowMode,
+                                    ShowInsert,     ShowPage,     ShowCharacterSet};
+    for (auto operation : operations) {
+        StartEditor();
+        PlaceCursor(7, 9);
+        platform::HardwareCursor.Row = 2;  // somewhere else
+        const EditorState before = Editor;
+        operation();
+        EXPECT_EQ(platform::HardwareCursor.Row, 7);
+        EXPECT_EQ(platform::HardwareCursor.Column, 9);
+        EXPECT_EQ(platform::HardwareCursor.StartLine, 6);  // not hidden
+        EXPECT_EQ(Editor.CursorRow, before.CursorRow);
+        EXPECT_EQ(Editor.CursorColumn, before.CursorColumn);
+        EXPECT_EQ(Editor.TextColor, before.TextColor);
+        EXPECT_EQ(Editor.InsertMode, before.InsertMode);
+    }
+}
+
+}  // namespace
