@@ -1,0 +1,306 @@
+#include "screen/message_line.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "unit/editing_support.h"
+
+using namespace editing;
+
+namespace {
+
+// ---- The text entry field ----
+
+constexpr int kFieldRow = 24;
+constexpr Cell kBackground{'.', 0x1E};  // every cell of the field's row before it opens
+constexpr int kTypedColor = 0x0B;
+
+struct FieldCase {
+    const char* Name;
+    int Start, MaxLength;
+    const char* Initial;
+    std::vector<KeyCode> Keys;
+    const char* Result;  // the buffer afterwards
+    const char* Shown;   // the row from the start column afterwards
+    bool CallerInsert = false;
+};
+
+void OpenField(int start, bool callerInsert) {
+    StartEditor();
+    FillPattern();
+    for (Cell& cell : platform::DisplayMemory.Cells[kFieldRow]) cell = kBackground;
+    Editor.TextColor = kTypedColor;
+    Editor.InsertMode = callerInsert ? -1 : 0;
+    Editor.CursorStartLine = callerInsert ? 0 : 6;
+    PlaceCursor(kFieldRow, start);
+}
+
+TEST(EditField, KeysInTextOut) {
+    const std::string eighty(80, 'z'), text79(79, 'z'), shown79 = text79 + ".";
+    const FieldCase cases[] = {
+        {"abc Backspace d", 10, 20, "", Script("abc", Key::Backspace, "d", Key::Enter), "abd", "abd."},
+        {"abc Left Left Backspace", 10, 20, "", Script("abc", Key::Left, Key::Left, Key::Backspace, Key::Enter), "bc",
+         "bc."},
+        {"Right after the text does nothing", 10, 20, "", Script("abc", Key::Right, "d", Key::Enter), "abcd", "abcd."},
+        {"Right comes back behind the text, no further", 10, 20, "",
+         Script("abc", Key::Left, Key::Right, Key::Right, "d", Key::Enter), "abcd", "abcd."},
+        {"Left stops at the start column", 10, 20, "", Script("ab", Key::Left, Key::Left, Key::Left, "X", Key::Enter),
+         "Xb", "Xb."},
+        {"one-character field ignores a second key", 10, 1, "", Script("xy", Key::Enter), "x", "x."},
+        {"one-character answer y", 10, 1, "", Script("y", Key::Enter), "y", "y."},
+        {"one-character answer, Esc leaves it empty", 10, 1, "", Script("y", Key::Esc), "", "y."},
+        {"default Y and Enter", 10, 1, "Y", Script(Key::Enter), "Y", "Y."},
+        {"default Y and Esc", 10, 1, "Y", Script(Key::Esc), "Y", "Y."},
+        {"default Y fills the field", 10, 1, "Y", Script("n", Key::Enter), "Y", "Y."},
+        {"Esc keeps the initial text", 10, 20, "name.bbs", Script("xx", Key::Esc), "name.bbs", "name.bbsxx."},
+        {"Enter with the text rubbed out keeps the old", 10, 20, "old",
+         Script(Key::Backspace, Key::Backspace, Key::Backspace, Key::Enter), "old", "...."},
+        {"initial text longer than the field is cut", 10, 3, "abcdef", Script(Key::Enter), "abc", "abc."},
+        {"keys past the field's width are refused", 10, 3, "", Script("abcdef", Key::Enter), "abc", "abc."},
+        {"Backspace in the start column does nothing", 10, 20, "", Script(Key::Backspace, "a", Key::Enter), "a", "a."},
+        {"overwrite inside the text keeps its length", 10, 20, "",
+         Script("abc", Key::Left, Key::Left, "X", Key::Enter), "aXc", "aXc."},
+        {"Del inside the text", 10, 20, "", Script("abc", Key::Left, Key::Left, Key::Del, Key::Enter), "ac", "ac."},
+        {"Del after the text removes nothing", 10, 20, "", Script("abc", Key::Del, Key::Enter), "abc", "abc."},
+        {"Del in the start column does nothing", 10, 20, "",
+         Script("abc", Key::Left, Key::Left, Key::Left, Key::Del, Key::Enter), "abc", "abc."},
+        {"Ins inserts inside the text", 10, 20, "", Script("abc", Key::Left, Key::Left, Key::Ins, "X", Key::Enter),
+         "aXbc", "aXbc."},
+        {"Ins twice is overwrite again", 10, 20, "",
+         Script("abc", Key::Left, Key::Left, Key::Ins, Key::Ins, "X", Key::Enter), "aXc", "aXc."},
+        {"insert into a full field pushes the last out", 10, 3, "",
+         Script("abc", Key::Left, Key::Left, Key::Ins, "X", Key::Enter), "aXb", "aXb."},
+        {"insert moves only the field's cells", 10, 5, "",
+         Script("abc", Key::Left, Key::Left, Key::Ins, "X", Key::Enter), "aXbc", "aXbc."},
+        {"Backspace in insert mode", 10, 20, "", Script("abc", Key::Ins, Key::Left, Key::Backspace, Key::Enter), "ac",
+         "ac."},
+        {"other keys are ignored", 10, 20, "",
+         Script("a", Key::CtrlEnter, Key::F1, Key::Up, Key::Home, Key::Tab, "b", Key::Enter), "ab", "ab."},
+        {"the field opens in overwrite mode", 10, 20, "", Script("ab", Key::Left, "X", Key::Enter), "aX", "aX.", true},
+        {"a field reaching column 79 ends before it", 75, 10, "", Script("abcdefgh", Key::Enter), "abcd", "abcd."},
+        {"insert in a field reaching column 79", 75, 10, "",
+         Script("abcd", Key::Left, Key::Left, Key::Left, Key::Left, Key::Ins, "X", Key::Enter), "Xabc", "Xabc."},
+        {"a field of 79 from column 0", 0, 79, "", Script(eighty.c_str(), Key::Enter), text79.c_str(), shown79.c_str()},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenField(c.Start, c.CallerInsert);
+        const ScreenImage before = Snapshot();
+        char buffer[96] = {};
+        std::strcpy(buffer, c.Initial);
+        headless::SetKeys(c.Keys);
+        EditField(c.MaxLength, buffer);
+        EXPECT_EQ(headless::KeysLeft(), 0u);
+        EXPECT_STREQ(buffer, c.Result);
+        EXPECT_EQ(RowText(kFieldRow, c.Start, static_cast<int>(std::strlen(c.Shown))), c.Shown);
+        // Nothing outside the field changed, and the field never reaches column 79.
+        const int fieldEnd = std::min(c.Start + c.MaxLength, 79);
+        EXPECT_EQ(FirstDifference(before, 0, 23), "");
+        EXPECT_EQ(FirstDifference(before, kFieldRow, kFieldRow, 0, c.Start - 1), "");
+        EXPECT_EQ(FirstDifference(before, kFieldRow, kFieldRow, fieldEnd, 79), "");
+        // The editing cursor is back on the start column; the editor's mode,
+        // cursor shape and colour are its own again.
+        EXPECT_EQ(Editor.CursorRow, kFieldRow);
+        EXPECT_EQ(Editor.CursorColumn, c.Start);
+        EXPECT_EQ(Editor.InsertMode, c.CallerInsert ? -1 : 0);
+        EXPECT_EQ(Editor.CursorStartLine, c.CallerInsert ? 0 : 6);
+        EXPECT_EQ(platform::HardwareCursor.StartLine, c.CallerInsert ? 0 : 6);
+        EXPECT_EQ(platform::HardwareCursor.EndLine, 7);
+        EXPECT_EQ(platform::HardwareCursor.Row, kFieldRow);
+        EXPECT_EQ(Editor.TextColor, kTypedColor);
+    }
+}
+
+TEST(EditField, InitialTextInTheStartCellsColourTypedTextInTextColor) {
+    OpenField(10, false);
+    platform::DisplayMemory.Cells[kFieldRow][10] = Cell{' ', 0x4F};
+    char buffer[16] = "ab";
+    headless::SetKeys(Script("c", Key::Enter));
+    EditField(10, buffer);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_TRUE(Same(CellAt(kFieldRow, 10), Cell{'a', 0x4F}));
+    EXPECT_TRUE(Same(CellAt(kFieldRow, 11), Cell{'b', 0x4F}));
+    EXPECT_TRUE(Same(CellAt(kFieldRow, 12), Cell{'c', kTypedColor}));
+}
+
+// What the field looks like while it waits for a key: the script runs out
+// inside it.
+void StopInside(int maxLength, char* buffer, std::vector<KeyCode> keys) {
+    headless::SetKeys(std::move(keys));
+    EXPECT_THROW(EditField(maxLength, buffer), headless::ScriptEnded);
+}
+
+TEST(EditField, InsInsideTheFieldShowsTheBlockCursorButLeavesTheStatusLine) {
+    StartEditor();
+    const ScreenImage before = Snapshot();
+    PlaceCursor(23, 0);
+    char buffer[32] = {};
+    StopInside(20, buffer, Script(Key::Ins));
+    EXPECT_EQ(platform::HardwareCursor.StartLine, 0);
+    EXPECT_EQ(platform::HardwareCursor.EndLine, 7);
+    EXPECT_EQ(FirstDifference(before, 24, 24), "");  // "    " stays in the insert field
+
+    StartEditor();
+    PlaceCursor(23, 0);
+    headless::SetKeys(Script(Key::Ins, "ab", Key::Enter));
+    EditField(20, buffer);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(Editor.InsertMode, 0);
+    EXPECT_EQ(Editor.CursorStartLine, 6);
+    EXPECT_EQ(platform::HardwareCursor.StartLine, 6);
+    EXPECT_EQ(FirstDifference(before, 24, 24), "");
+}
+
+TEST(EditField, OpensWithTheUnderlineInAnInsertModeEditor) {
+    StartEditor();
+    Editor.InsertMode = -1;
+    Editor.CursorStartLine = 0;
+    PlaceCursor(23, 5);
+    char buffer[8] = "Y";
+    StopInside(1, buffer, {});
+    EXPECT_EQ(platform::HardwareCursor.StartLine, 6);
+    EXPECT_EQ(platform::HardwareCursor.Row, 23);
+    EXPECT_EQ(platform::HardwareCursor.Column, 6);  // after the initial text
+    EXPECT_EQ(CharAt(23, 5), 'Y');
+}
+
+// ---- Messages and questions ----
+
+struct MessageCase {
+    const char* Name;
+    std::function<void()> Show;
+    std::vector<KeyCode> Keys;
+    size_t KeysLeft;
+    int Bells;
+};
+
+char answer[2];
+
+TEST(MessageLine, RowsComeBackExactlyAsTheyWere) {
+    const MessageCase cases[] = {
+        {"ShowMessage waiting, with a beep", [] { ShowMessage(12, "File Not Found", true, true); }, {'q', 'r'}, 1, 1},
+        {"ShowMessage without waiting", [] { ShowMessage(14, "Saving", false, false); }, {'q'}, 1, 0},
+        {"ShowTwoLineMessage",
+         [] { ShowTwoLineMessage(12, "Unable To Open File", 15, "Press Any Key to Continue", true, true); },
+         {Key::Esc},
+         0,
+         1},
+        {"ShowTwoLineMessage without waiting", [] { ShowTwoLineMessage(12, "a", 15, "b", false, true); }, {}, 0, 1},
+        {"AskYesNo", [] { AskYesNo(14, "Overwrite Existing File (Y/N)? ", true, answer); }, Script("y", Key::Enter), 0, 1},
+        {"AskYesNo, Esc", [] { AskYesNo(15, "Exit (Y/N)? ", false, answer); }, Script("y", Key::Esc), 0, 0},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartEditor();
+        FillPattern();
+        DrawStatusLine();
+        Editor.ClearColor = 0x30;
+        Editor.TextColor = 0x0A;
+        PlaceCursor(5, 6);
+        answer[0] = answer[1] = '\0';
+        const ScreenImage before = Snapshot();
+        headless::ResetRecords();
+        headless::SetKeys(c.Keys);
+        c.Show();
+        EXPECT_EQ(FirstDifference(before), "");
+        EXPECT_EQ(headless::KeysLeft(), c.KeysLeft);
+        EXPECT_EQ(headless::BellCount(), c.Bells);
+        EXPECT_EQ(Editor.CursorRow, 5);
+        EXPECT_EQ(Editor.CursorColumn, 6);
+        EXPECT_EQ(platform::HardwareCursor.Row, 5);
+        EXPECT_EQ(platform::HardwareCursor.Column, 6);
+        EXPECT_EQ(Editor.ClearColor, 0x30);
+        EXPECT_EQ(Editor.TextColor, 0x0A);
+    }
+}
+
+TEST(MessageLine, AskYesNoGivesTheReply) {
+    struct Case {
+        const char* Default;
+        std::vector<KeyCode> Keys;
+        const char* Reply;
+    } cases[] = {
+        {"", Script("y", Key::Enter), "y"}, {"", Script("y", Key::Esc), ""}, {"", Script(Key::Enter), ""},
+        {"Y", Script(Key::Enter), "Y"},     {"Y", Script(Key::Esc), "Y"},    {"Y", Script(Key::Backspace, "n", Key::Enter), "n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Default) + " then " + std::to_string(c.Keys.front()));
+        StartEditor();
+        char reply[2] = {};
+        std::strcpy(reply, c.Default);
+        headless::SetKeys(c.Keys);
+        AskYesNo(14, "Delete (Y/N)? ", false, reply);
+        EXPECT_STREQ(reply, c.Reply);
+    }
+}
+
+// What the message line shows while it waits for its key.
+struct ShownRow {
+    int Row;
+    const char* Text;
+    int Attribute;
+};
+
+TEST(MessageLine, WhileWaitingTheTextStandsOnBlankedRows) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Show;
+        std::vector<ShownRow> Rows;
+        int CursorRow, CursorColumn;  // the hardware cursor while waiting
+    } cases[] = {
+        {"ShowMessage", [] { ShowMessage(12, "File Not Found", true, true); }, {{23, "File Not Found", 12}}, 23, 13},
+        {"ShowTwoLineMessage",
+         [] { ShowTwoLineMessage(12, "Unable To Open File", 15, "Press Any Key to Continue", true, false); },
+         {{23, "Unable To Open File", 12}, {24, "Press Any Key to Continue", 15}},
+         24,
+         24},
+        {"AskYesNo with a default",
+         [] {
+             std::strcpy(answer, "Y");
+             AskYesNo(14, "Sure? ", true, answer);
+         },
+         {{23, "Sure? Y", 14}},
+         23,
+         7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartEditor();
+        FillPattern();
+        Editor.ClearColor = 0x30;
+        PlaceCursor(5, 6);
+        const ScreenImage before = Snapshot();
+        headless::SetKeys({});
+        EXPECT_THROW(c.Show(), headless::ScriptEnded);
+        for (const ShownRow& shown : c.Rows) {
+            const int length = static_cast<int>(std::strlen(shown.Text));
+            EXPECT_EQ(RowText(shown.Row, 0, length), shown.Text);
+            EXPECT_EQ(AttrAt(shown.Row, 0), shown.Attribute);
+            for (int column = length; column < 80; ++column)
+                ASSERT_TRUE(Same(CellAt(shown.Row, column), Cell{' ', 0x30})) << shown.Row << "," << column;
+        }
+        EXPECT_EQ(FirstDifference(before, 0, 22), "");
+        EXPECT_EQ(platform::HardwareCursor.Row, c.CursorRow);
+        EXPECT_EQ(platform::HardwareCursor.Column, c.CursorColumn);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The field opens under the editing cursor even when the hardware cursor was
+// left elsewhere by the caller's drawing.
+TEST(EditField, OpensUnderTheEditingCursor) {
+    OpenField(30, false);
+    platform::HardwareCursor.Row = 2;
+    platform::HardwareCursor.Column = 0;
+    char buffer[8] = {};
+    headless::SetKeys(Script("ab", Key::Enter));
+    EditField(5, buffer);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(RowText(kFieldRow, 30, 3), "ab.");
+    EXPECT_TRUE(Same(CellAt(2, 0), PatternCell(2, 0)));
+}
+
+}  // namespace
