@@ -172,29 +172,43 @@ TEST(FillBlockCells, CellByCellWithoutMemory) {
 // Paint gives every cell of the block the chosen colour in the page's image
 // and on the display; characters stay, and so does TextColor.
 TEST(Paint, ColoursTheBlockKeepsCharactersAndTextColour) {
-    const int textColor = 0x1C;
-    Start();
-    DrawPattern();
-    Draw(3, 4, "\x03", 0x8E);  // a blinking cell in the block stops blinking
-    platform::DisplayMemory.Cells[23][79].Attribute = textColor;
-    MoveCursor(23, 79);
-    Press({Key::AltU});
-    MoveCursor(2, 3);
-    const ScreenImage before = Snapshot();
-    Press(Mark(2, 3, 4, 9) + std::vector<KeyCode>{'p', Key::Esc});  // the colour dialog, left at once
-    for (int row = 0; row < 24; ++row)
-        for (int column = 0; column < 80; ++column) {
-            const bool in = row >= 2 && row <= 4 && column >= 3 && column <= 9;
-            const Cell& was = before.Cells[row][column];
-            ASSERT_EQ(CharAt(row, column), was.Character);
-            ASSERT_EQ(AttrAt(row, column), in ? textColor : was.Attribute) << row << "," << column;
-            const Cell& kept = Editor.CurrentPage->Buffer->Cells[row][column];
-            ASSERT_EQ(kept.Character, was.Character);
-            ASSERT_EQ(kept.Attribute, in ? textColor : was.Attribute) << row << "," << column;
-        }
-    EXPECT_EQ(Editor.TextColor, textColor);
-    EXPECT_EQ(CellsChanged(before, 24, 0, 24, 79), 0);  // the status line's colour too
-    EXPECT_FALSE(BlockWorkBuffersHeld());
+    struct Case {
+        const char* What;
+        int TextColor;
+        std::vector<KeyCode> DialogKeys;  // ESC ends the colour dialog
+        int Painted;
+    } cases[] = {
+        {"left at once: the text colour", 0x1C, {Key::Esc}, 0x1C},
+        {"on light grey", 0x0F, {Key::F3, Key::Esc}, 0x7F},
+        {"blinking", 0x0F, {Key::F5, Key::Esc}, 0x8F},
+        {"next foreground", 0x1C, {Key::F2, Key::Esc}, 0x1D},
+        {"blink off", 0x9E, {Key::F5, Key::Down, Key::Esc}, 0x2E},
+    };
+    for (const Case& c : cases) {
+        Start();
+        DrawPattern();
+        Draw(3, 4, "\x03", 0x8E);  // a blinking cell in the block
+        platform::DisplayMemory.Cells[23][79].Attribute = static_cast<uint8_t>(c.TextColor);
+        MoveCursor(23, 79);
+        Press({Key::AltU});
+        MoveCursor(2, 3);
+        const ScreenImage before = Snapshot();
+        Press(Mark(2, 3, 4, 9) + std::vector<KeyCode>{'p'} + c.DialogKeys);
+        for (int row = 0; row < 24; ++row)
+            for (int column = 0; column < 80; ++column) {
+                const bool in = row >= 2 && row <= 4 && column >= 3 && column <= 9;
+                const Cell& was = before.Cells[row][column];
+                ASSERT_EQ(CharAt(row, column), was.Character) << c.What;
+                ASSERT_EQ(AttrAt(row, column), in ? c.Painted : was.Attribute) << c.What << " " << row << "," << column;
+                const Cell& kept = Editor.CurrentPage->Buffer->Cells[row][column];
+                ASSERT_EQ(kept.Character, was.Character) << c.What;
+                ASSERT_EQ(kept.Attribute, in ? c.Painted : was.Attribute) << c.What << " " << row << "," << column;
+            }
+        EXPECT_EQ(Editor.TextColor, c.TextColor) << c.What;
+        EXPECT_EQ(CellsChanged(before, 24, 0, 24, 79), 0) << c.What;  // the status line's colour too
+        EXPECT_EQ(Editor.ClearColor, 7) << c.What;
+        EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
+    }
 }
 
 // Insert Line and Delete Line scroll the block's rows only.
