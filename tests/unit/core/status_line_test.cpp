@@ -159,6 +159,26 @@ TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
     }
 }
 
+// The colour dialog puts back the screen it covered, row 24 as it was; then
+// ALT-A redraws the whole status line and ALT-D only the position field.
+TEST(StatusLine, AltARedrawsTheLineAltDDoesNot) {
+    struct Case {
+        KeyCode Key;
+        int Redrawn;
+    } cases[] = {{Key::AltA, All}, {Key::AltD, Position}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        StartEditor();
+        for (int column = 0; column < 80; ++column) platform::DisplayMemory.Cells[24][column] = Cell{'#', 0x77};
+        headless::SetKeys({Key::Esc});
+        Press({c.Key});
+        ASSERT_EQ(headless::KeysLeft(), 0u);
+        for (const FieldColumns& field : kFields)
+            for (int column = field.First; column <= field.Last; ++column)
+                ASSERT_EQ(Same(CellAt(24, column), Cell{'#', 0x77}), (c.Redrawn & field.Mask) == 0) << column;
+    }
+}
+
 // Each field operation puts the hardware cursor back at the editing cursor
 // and changes no editor state.
 TEST(StatusLine, FieldOperationsLeaveTheCursorAtTheEditingCursor) {
