@@ -1,0 +1,77 @@
+#include "bench_backend.h"
+
+#include <string>
+
+#include "core/main_loop.h"
+#include "pages/page_list.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+
+namespace bench {
+namespace {
+
+struct RunEnded {};
+
+KeySource keySource;
+UpdateHook updateHook;
+long updates = 0;
+
+// A fresh process's editor: pages released, state, display memory and
+// hardware cursor at their power-on values.
+void ResetEditor() {
+    if (Editor.FirstPage.Buffer != nullptr) {
+        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
+        ResetPages();
+        platform::Release(Editor.FirstPage.Buffer);
+    }
+    Editor = EditorState{};
+    Editor.CurrentPage = &Editor.FirstPage;
+    for (auto& row : platform::DisplayMemory.Cells)
+        for (Cell& cell : row) cell = Cell{' ', 7};
+    platform::HardwareCursor = platform::HardwareCursorState{};
+}
+
+}  // namespace
+
+void RunEditor(KeySource keys, UpdateHook onUpdate) {
+    ResetEditor();
+    keySource = std::move(keys);
+    updateHook = std::move(onUpdate);
+    updates = 0;
+    char name[] = "tessela";
+    char* argv[] = {name, nullptr};
+    try {
+        MainLoop(1, argv);
+    } catch (const RunEnded&) {
+    }
+    keySource = nullptr;
+    updateHook = nullptr;
+}
+
+long UpdateCount() { return updates; }
+
+}  // namespace bench
+
+namespace platform {
+
+void UpdateDisplay() {
+    ++bench::updates;
+    if (bench::updateHook) bench::updateHook();
+}
+
+void RingBell() {}
+void SuspendDisplay() {}
+void ResumeDisplay() {}
+
+KeyCode WaitForKey() {
+    const KeyCode key = bench::keySource ? bench::keySource() : 0;
+    if (key == 0) throw bench::RunEnded{};
+    return key;
+}
+
+void ExitProcess(int) { throw bench::RunEnded{}; }
+void WriteStandardOutput(const std::string&) {}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// The benchmark: one table of figures, Tessela's beside a yardstick measured
+// in the same run. Usage: tessela_bench TESSELA [--nano PATH] [--vim PATH]
+// [--only bytes|throughput|files|terminal]
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "report.h"
+
+namespace bench {
+
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    bench::Programs programs;
+    std::string only;  // --only bytes|throughput|files|terminal: one part alone
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--nano") == 0 && i + 1 < argc) programs.Nano = argv[++i];
+        else if (std::strcmp(argv[i], "--vim") == 0 && i + 1 < argc) programs.Vim = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+        else programs.Tessela = argv[i];
+    }
+    auto wanted = [&](const char* part) { return only.empty() || only == part; };
+    if (programs.Tessela.empty() && wanted("terminal")) {
+        std::fprintf(stderr, "usage: %s TESSELA [--nano PATH] [--vim PATH] [--only PART]\n", argv[0]);
+        return 2;
+    }
+    bench::Report report;
+    if (wanted("bytes")) {
+        std::fprintf(stderr, "bytes per interaction...\n");
+#ifdef TESSELA_BENCH_RENDERER
+        bench::MeasureScreenBytes(report);
+#else
+        report.push_back({"Bytes per interaction", "not measured: the renderer is not in this tree", ""});
+#endif
+    }
+    if (wanted("throughput")) {
+        std::fprintf(stderr, "headless throughput...\n");
+#ifdef TESSELA_BENCH_RENDERER
+        bench::MeasureThroughput(report);
+#else
+        report.push_back({"Headless throughput", "not measured: the renderer is not in this tree", ""});
+#endif
+    }
+    if (wanted("files")) {
+        std::fprintf(stderr, "screen files...\n");
+#ifdef TESSELA_BENCH_FILES
+        bench::MeasureScreenFiles(report);
+#else
+        report.push_back({"Screen files", "not measured: the screen-file reader and writer are not in this tree", ""});
+#endif
+    }
+    if (wanted("terminal")) {
+        std::fprintf(stderr, "pseudo-terminal: idle (10 s), latency, lone ESC...\n");
+        bench::MeasureTerminal(programs, report);
+    }
+
+    std::printf("| Figure | Tessela | Beside it, same run |\n|---|---|---|\n");
+    for (const bench::ReportRow& row : report)
+        std::printf("| %s | %s | %s |\n", row.Figure.c_str(), row.Tessela.c_str(), row.Beside.c_str());
+    return 0;
+}

@@ -1,0 +1,322 @@
+// The real programs on a pseudo-terminal (80x25, TERM=xterm-256color): key to
+// first output byte, bytes per key, idle cost, and the lone ESC.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "report.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPresses = 300;
+
+double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+
+// One program on its own pseudo-terminal.
+class PtyProgram {
+public:
+    PtyProgram(const std::string& name, std::vector<std::string> argv) : name_(name) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ < 0) {
+            std::perror("forkpty");
+            std::exit(1);
+        }
+        if (pid_ == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            unsetenv("COLORTERM");
+            unsetenv("TMUX");
+            std::vector<char*> args;
+            for (std::string& word : argv) args.push_back(word.data());
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~PtyProgram() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        close(master_);
+    }
+    PtyProgram(const PtyProgram&) = delete;
+    PtyProgram& operator=(const PtyProgram&) = delete;
+
+    const std::string& Name() const { return name_; }
+    pid_t Pid() const { return pid_; }
+
+    void Send(const std::string& bytes) {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
+    }
+
+    // Reads until the program has been quiet for quietMs; returns the bytes.
+    size_t Settle(int quietMs) {
+        size_t total = 0;
+        for (;;) {
+            pollfd ready{master_, POLLIN, 0};
+            if (poll(&ready, 1, quietMs) <= 0) return total;
+            total += ReadSome();
+        }
+    }
+
+    // The time from sending these bytes to the first byte of output (negative
+    // when nothing came within the time limit); the rest of the output is
+    // read until the program is quiet. bytesOut gets the whole output.
+    double TimeToOutput(const std::string& bytes, size_t& bytesOut, int limitMs = 2000, int quietMs = 5) {
+        const Clock::time_point start = Clock::now();
+        Send(bytes);
+        pollfd ready{master_, POLLIN, 0};
+        const int got = poll(&ready, 1, limitMs);
+        const Clock::time_point first = Clock::now();
+        if (got <= 0) {
+            bytesOut = 0;
+            return -1;
+        }
+        bytesOut = ReadSome() + Settle(quietMs);
+        return Microseconds(first - start);
+    }
+
+    // The arrow-key bytes a terminal sends in the cursor-key mode the program
+    // has set (SS3 in application mode, CSI otherwise).
+    std::string Arrow(char direction) const {
+        return std::string(applicationCursor_ ? "\x1bO" : "\x1b[") + direction;
+    }
+
+private:
+    size_t ReadSome() {
+        char buffer[65536];
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        if (got <= 0) return 0;
+        // Keep track of the cursor-key mode (DECCKM) the program asks for.
+        tail_.append(buffer, static_cast<size_t>(got));
+        const size_t on = tail_.rfind("\x1b[?1h");
+        const size_t off = tail_.rfind("\x1b[?1l");
+        if (on != std::string::npos || off != std::string::npos)
+            applicationCursor_ = on != std::string::npos && (off == std::string::npos || on > off);
+        if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);
+        return static_cast<size_t>(got);
+    }
+
+    std::string name_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string tail_;
+    bool applicationCursor_ = false;
+};
+
+struct Spread {
+    double Median = 0;
+    double P95 = 0;
+    double BytesPerPress = 0;
+    int Missed = 0;  // presses that brought no output
+};
+
+Spread Summarise(std::vector<double> times, size_t bytes, int presses) {
+    Spread spread;
+    spread.Missed = presses - static_cast<int>(times.size());
+    spread.BytesPerPress = static_cast<double>(bytes) / presses;
+    if (times.empty()) return spread;
+    std::sort(times.begin(), times.end());
+    spread.Median = times[times.size() / 2];
+    spread.P95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
+    return spread;
+}
+
+std::string Describe(const Spread& spread) {
+    if (spread.Missed == kPresses) return "no output";
+    std::string text = Format("%.0f / %.0f µs, %.0f B/key", spread.Median, spread.P95, spread.BytesPerPress);
+    if (spread.Missed > 0) text += Format(" (%d presses without output)", spread.Missed);
+    return text;
+}
+
+// How a program is started and made ready to type into.
+struct Subject {
+    std::string Name;
+    std::vector<std::string> Argv;
+    std::string PastStart;   // sent once after start-up (past the title, into insert mode)
+    std::string LeaveMenu;   // opens something that a lone ESC closes; empty: not measured
+    std::string CloseMenu;   // what goes back into that state after each ESC
+};
+
+// Typed characters, with an Enter now and then (not timed) so that lines stay short.
+Spread TimeTyping(PtyProgram& program) {
+    std::vector<double> times;
+    size_t bytes = 0;
+    for (int press = 0; press < kPresses; ++press) {
+        if (press % 60 == 59) {
+            size_t ignored = 0;
+            program.TimeToOutput("\r", ignored);
+        }
+        size_t out = 0;
+        const double time = program.TimeToOutput(std::string(1, static_cast<char>('a' + press % 26)), out);
+        if (time >= 0) times.push_back(time);
+        bytes += out;
+    }
+    return Summarise(times, bytes, kPresses);
+}
+
+// Right and Left in turn over typed text.
+Spread TimeMoves(PtyProgram& program) {
+    std::vector<double> times;
+    size_t bytes = 0;
+    for (int press = 0; press < kPresses; ++press) {
+        size_t out = 0;
+        const double time = program.TimeToOutput(program.Arrow(press % 2 == 0 ? 'D' : 'C'), out);
+        if (time >= 0) times.push_back(time);
+        bytes += out;
+    }
+    return Summarise(times, bytes, kPresses);
+}
+
+// A lone ESC: from writing it to the first byte of the screen change.
+std::string TimeLoneEscape(PtyProgram& program, const Subject& subject) {
+    if (subject.LeaveMenu.empty()) return "";
+    std::vector<double> times;
+    const int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+        program.Send(subject.LeaveMenu);
+        program.Settle(50);
+        size_t out = 0;
+        const double time = program.TimeToOutput("\x1b", out, 3000, 20);
+        if (time >= 0) times.push_back(time);
+        if (!subject.CloseMenu.empty()) {
+            program.Send(subject.CloseMenu);
+            program.Settle(50);
+        }
+    }
+    if (times.empty()) return "no screen change within 3 s";
+    std::sort(times.begin(), times.end());
+    return Format("%.1f ms (median of %d; %.1f-%.1f ms)", times[times.size() / 2] / 1000, rounds, times.front() / 1000,
+                  times.back() / 1000);
+}
+
+struct IdleCost {
+    double CpuMs = 0;
+    long Voluntary = 0;
+    long Involuntary = 0;
+};
+
+// The process's CPU time so far (ns, from the scheduler) and context switches.
+IdleCost ReadCost(pid_t pid) {
+    IdleCost cost;
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = 0;
+    if (schedstat >> nanoseconds) cost.CpuMs = nanoseconds / 1e6;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) cost.Voluntary = std::atol(line.c_str() + 24);
+        if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) cost.Involuntary = std::atol(line.c_str() + 27);
+    }
+    return cost;
+}
+
+std::string DescribeIdle(const IdleCost& before, const IdleCost& after) {
+    return Format("%.3f ms CPU, %ld wakeups (+%ld preempted)", after.CpuMs - before.CpuMs,
+                  after.Voluntary - before.Voluntary, after.Involuntary - before.Involuntary);
+}
+
+std::string TextFile() {
+    char name[] = "/tmp/tessela-bench-XXXXXX";
+    const int fd = mkstemp(name);
+    std::string text;
+    for (int line = 0; line < 30; ++line) text += "Lorem ipsum dolor sit amet, consectetur adipiscing elit.\n";
+    if (write(fd, text.data(), text.size()) < 0) std::perror("write");
+    close(fd);
+    return name;
+}
+
+}  // namespace
+
+void MeasureTerminal(const Programs& programs, Report& report) {
+    const std::string text = TextFile();
+    std::vector<Subject> subjects;
+    // ALT-H (as a terminal sends it: ESC h) opens the quick help; ESC closes it.
+    subjects.push_back({"Tessela", {programs.Tessela}, " ", "\x1bh", ""});
+    if (!programs.Nano.empty())
+        subjects.push_back({"nano", {programs.Nano, "--ignorercfiles", text}, "", "", ""});
+    if (!programs.Vim.empty())
+        // Vim's own defaults (defaults.vim) wait 100 ms for the rest of a key.
+        subjects.push_back({"vim",
+                            {programs.Vim, "-u", "NONE", "-i", "NONE", "-N", "-n", "--cmd", "set ttimeout ttimeoutlen=100",
+                             text},
+                            "i", "i", ""});
+
+    // Idle: every program started and left alone at once, for 10 s.
+    std::vector<std::string> idle;
+    {
+        std::vector<std::unique_ptr<PtyProgram>> running;
+        for (const Subject& subject : subjects) {
+            running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
+            running.back()->Settle(300);
+            if (!subject.PastStart.empty()) running.back()->Send(subject.PastStart);
+            running.back()->Settle(300);
+        }
+        std::vector<IdleCost> before;
+        for (auto& program : running) before.push_back(ReadCost(program->Pid()));
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        for (size_t i = 0; i < running.size(); ++i) {
+            // Anything written while idle counts against it too.
+            const size_t written = running[i]->Settle(1);
+            std::string line = DescribeIdle(before[i], ReadCost(running[i]->Pid()));
+            if (written > 0) line += Format(", %zu B written", written);
+            idle.push_back(line);
+        }
+    }
+
+    std::vector<std::string> typing, moves, escape;
+    for (const Subject& subject : subjects) {
+        PtyProgram program(subject.Name, subject.Argv);
+        program.Settle(300);
+        if (!subject.PastStart.empty()) program.Send(subject.PastStart);
+        program.Settle(300);
+        typing.push_back(Describe(TimeTyping(program)));
+        moves.push_back(Describe(TimeMoves(program)));
+        // Back to a known state before the ESC rounds: vim leaves insert mode.
+        if (subject.Name == "vim") {
+            program.Send("\x1b");
+            program.Settle(300);
+        }
+        escape.push_back(TimeLoneEscape(program, subject));
+    }
+
+    auto beside = [&](const std::vector<std::string>& values) {
+        std::string text;
+        for (size_t i = 1; i < subjects.size(); ++i) {
+            if (values[i].empty()) continue;
+            if (!text.empty()) text += "; ";
+            text += subjects[i].Name + " " + values[i];
+        }
+        return text.empty() ? std::string("(nano and vim not installed)") : text;
+    };
+    report.push_back({"Key to first output byte, typed character (median / p95, bytes per key)", typing[0],
+                      beside(typing)});
+    report.push_back({"Key to first output byte, cursor move (median / p95, bytes per key)", moves[0], beside(moves)});
+    report.push_back({"Idle 10 s after the title", idle[0], beside(idle)});
+    report.push_back({"Lone ESC closing the quick help: ESC to first output byte", escape[0],
+                      beside(escape) + " (vim: ESC leaving insert mode, with defaults.vim's ttimeoutlen=100)"});
+    unlink(text.c_str());
+}
+
+}  // namespace bench

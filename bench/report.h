@@ -1,0 +1,33 @@
+// The benchmark's one table: a row per figure, Tessela's value beside the
+// yardstick measured in the same run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct ReportRow {
+    std::string Figure;
+    std::string Tessela;
+    std::string Beside;  // the yardstick(s), named
+};
+
+using Report = std::vector<ReportRow>;
+
+// printf into a std::string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Each part of the benchmark adds its rows.
+void MeasureScreenBytes(Report& report);
+void MeasureThroughput(Report& report);
+void MeasureScreenFiles(Report& report);
+
+struct Programs {
+    std::string Tessela;
+    std::string Nano;  // empty: not installed
+    std::string Vim;
+};
+void MeasureTerminal(const Programs& programs, Report& report);
+
+}  // namespace bench
