@@ -1,9 +1,12 @@
+// The real-terminal backend: the display memory shown on the terminal the
+// program runs in, keys read from it.
 #pragma once
 
 namespace platform {
 
 // Takes over the terminal (raw mode, the alternate screen) for the editor and
-// arranges that it is put back on every way out.
+// arranges that it is put back on every way out. Ends the program with a
+// message when standard input or output is not a terminal.
 void StartTerminal();
 
 }  // namespace platform

@@ -1,0 +1,361 @@
+// The key decoder. What it recognises (ESC is 1Bh, CSI is ESC [, SS3 is ESC O;
+// the xterm modifier parameter m is 1 + Shift 1 + Alt 2 + Ctrl 4):
+//
+//   single bytes     1-126 as themselves (Ctrl-C 3, Ctrl-Z 26, Ctrl-\ 28,
+//                    Tab 9, Ctrl-J 10, Enter 13); 127 and 8 are Backspace (8);
+//                    NUL (Ctrl-2, Ctrl-Space) is the PC's Ctrl-2 (259)
+//   ESC              alone for kEscapeTimeoutMs: Escape (27)
+//   ESC letter       ALT and the letter, either case (ALT-W 273, ALT-B 304)
+//   ESC 1-9, ESC 0   ALT-F1 to ALT-F10 (desktops keep ALT-Fn for themselves)
+//   ESC - / ESC =    ALT-minus 386, ALT-equals 387
+//   ESC TAB, CSI Z   Shift-Tab 271 (the Linux console sends ESC TAB)
+//   CSI A-D, SS3 A-D Up, Down, Right, Left; CSI 1;m A-D with modifiers
+//   CSI H/F, SS3 H/F Home, End (also CSI 1;m H/F)
+//   CSI n ~          1 Home, 2 Ins, 3 Del, 4 End, 5 PgUp, 6 PgDn,
+//                    7 Home, 8 End (rxvt), 11-15 F1-F5, 17-21 F6-F10;
+//                    CSI n;m ~ with modifiers (CSI 5;5~ Ctrl-PgUp, CSI 15;3~
+//                    ALT-F5)
+//   CSI n ^ / $ / @  rxvt: the same keys with Ctrl / Shift / Ctrl-Shift
+//                    (CSI 5^ Ctrl-PgUp, CSI 6^ Ctrl-PgDn, CSI 8^ Ctrl-End)
+//   CSI a-d          rxvt: Shift and an arrow (the arrow)
+//   SS3 P-S          F1-F4; CSI 1;m P-S and SS3 m P-S with modifiers
+//   CSI [ A-E        Linux console: F1-F5
+//   SS3 a-d          rxvt: Ctrl and an arrow
+//   SS3 M, j-y, X    keypad in application mode: Enter, * + , - . / 0-9, =
+//   ESC ESC key      rxvt and PuTTY's ALT: ALT and the key (ESC ESC [11~ ALT-F1)
+//   UTF-8            a character code page 437 has arrives as its code
+//                    (128-255); any other is dropped
+//   anything else    an unknown CSI or SS3 sequence, or a broken one, is
+//                    dropped whole; its bytes never arrive as characters.
+// Key strings of the terminal's terminfo entry are matched before these.
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr char kEsc = 0x1B;
+// A sequence longer than this is junk: its start is dropped and the decoder
+// goes on dropping its parameter bytes up to its final byte, so that the
+// pending bytes stay few.
+constexpr size_t kLongestSequence = 32;
+constexpr KeyCode kSkipRest = -1;  // Decoded.Key: drop, and skip the sequence's rest
+
+// A decoding of the front of the pending bytes: how many bytes it takes and
+// the key they give (0: the bytes are dropped). Length 0: more bytes needed.
+struct Decoded {
+    size_t Length;
+    KeyCode Key;
+};
+constexpr Decoded kNeedMore{0, 0};
+
+// PC scan codes of the letters a-z with ALT.
+constexpr uint8_t AltScanCodes[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a-m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n-z
+};
+
+// The cursor keys with Ctrl and with ALT, as the PC gives them.
+struct ModifiedKey {
+    KeyCode Plain, Ctrl, Alt;
+};
+constexpr ModifiedKey CursorKeyTable[] = {
+    {Key::Home, 375, 407}, {Key::Up, 397, 408},  {Key::PgUp, Key::CtrlPgUp, 409},
+    {Key::Left, 371, 411}, {Key::Right, 372, 413}, {Key::End, Key::CtrlEnd, 415},
+    {Key::Down, 401, 416}, {Key::PgDn, Key::CtrlPgDn, 417}, {Key::Ins, 402, 418},
+    {Key::Del, 403, 419},
+};
+
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+
+// A key with modifiers (the xterm bits minus one): F-keys have Shift, Ctrl and
+// ALT forms; cursor keys Ctrl and ALT ones; Shift alone changes nothing.
+KeyCode WithModifiers(KeyCode key, int modifiers) {
+    if (key >= Key::F1 && key <= Key::F10) {
+        const int n = key - Key::F1;
+        if (modifiers & kCtrl) return PcKey::CtrlF1 + n;
+        if (modifiers & kAlt) return Key::AltF1 + n;
+        if (modifiers & kShift) return PcKey::ShiftF1 + n;
+        return key;
+    }
+    for (const ModifiedKey& entry : CursorKeyTable) {
+        if (entry.Plain != key) continue;
+        if (modifiers & kCtrl) return entry.Ctrl;
+        if (modifiers & kAlt) return entry.Alt;
+        return key;
+    }
+    return key;
+}
+
+// The key of CSI n ~ (and rxvt's n ^ $ @), or 0.
+KeyCode TildeKey(int n) {
+    switch (n) {
+        case 1: case 7: return Key::Home;
+        case 2: return Key::Ins;
+        case 3: return Key::Del;
+        case 4: case 8: return Key::End;
+        case 5: return Key::PgUp;
+        case 6: return Key::PgDn;
+        case 11: case 12: case 13: case 14: case 15: return Key::F1 + (n - 11);
+        case 17: case 18: case 19: case 20: case 21: return Key::F6 + (n - 17);
+        default: return 0;
+    }
+}
+
+// The key of a final letter shared by CSI and SS3, or 0.
+KeyCode LetterKey(char final) {
+    switch (final) {
+        case 'A': return Key::Up;
+        case 'B': return Key::Down;
+        case 'C': return Key::Right;
+        case 'D': return Key::Left;
+        case 'H': return Key::Home;
+        case 'F': return Key::End;
+        case 'P': case 'Q': case 'R': case 'S': return Key::F1 + (final - 'P');
+        default: return 0;
+    }
+}
+
+// The numbers of a parameter string "n;m" (missing ones are 0).
+void ReadParameters(std::string_view text, int& first, int& second, bool& other) {
+    first = second = 0;
+    other = false;
+    int index = 0;
+    for (char c : text) {
+        if (c == ';') {
+            ++index;
+        } else if (c >= '0' && c <= '9') {
+            int& value = index == 0 ? first : second;
+            if (index > 1) continue;
+            if (value < 10000) value = value * 10 + (c - '0');
+        } else {
+            other = true;  // private markers (<, =, >, ?) and sub-parameters
+        }
+    }
+    if (index > 1) other = true;
+}
+
+// The xterm modifier parameter as bits (0 when absent).
+int ModifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
+
+Decoded DecodeUtf8(std::string_view bytes, bool final) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    size_t length;
+    char32_t value;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07;
+    } else {
+        return {1, 0};  // a stray continuation byte or an impossible lead
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) return final ? Decoded{bytes.size(), 0} : kNeedMore;
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c & 0xC0) != 0x80) return {i, 0};  // cut short: drop what came
+        value = (value << 6) | (c & 0x3F);
+    }
+    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+    if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {length, 0};
+    const int code = Cp437FromUnicode(value);
+    return {length, code < 0 ? 0 : code};
+}
+
+// ESC [ ...
+Decoded DecodeCsi(std::string_view bytes, bool final) {
+    const size_t n = bytes.size();
+    if (n == 2) return final ? Decoded{2, 0} : kNeedMore;
+    if (bytes[2] == '[') {  // the Linux console's F1-F5
+        if (n == 3) return final ? Decoded{3, 0} : kNeedMore;
+        const char c = bytes[3];
+        if (c >= 'A' && c <= 'E') return {4, Key::F1 + (c - 'A')};
+        if (c >= 0x40 && c <= 0x7E) return {4, 0};
+        return {3, 0};
+    }
+    bool intermediate = false;
+    for (size_t j = 2; j < n; ++j) {
+        const char c = bytes[j];
+        if (j >= kLongestSequence) return {j, kSkipRest};
+        if (c >= 0x30 && c <= 0x3F) {
+            if (intermediate) return {j, 0};  // a parameter after an intermediate: broken
+            continue;
+        }
+        if (c == '$' || (c >= 0x40 && c <= 0x7E)) {  // rxvt ends Shift forms with $
+            int first, second;
+            bool other;
+            ReadParameters(bytes.substr(2, j - 2), first, second, other);
+            const Decoded none{j + 1, 0};
+            if (other || intermediate) return none;
+            switch (c) {
+                case '~': case '^': case '$': case '@': {
+                    const KeyCode key = TildeKey(first);
+                    if (key == 0) return none;
+                    int modifiers = ModifierBits(second);
+                    if (c == '^') modifiers |= kCtrl;
+                    if (c == '$') modifiers |= kShift;
+                    if (c == '@') modifiers |= kCtrl | kShift;
+                    return {j + 1, WithModifiers(key, modifiers)};
+                }
+                case 'Z': return {j + 1, Key::ShiftTab};
+                case 'a': return {j + 1, Key::Up};
+                case 'b': return {j + 1, Key::Down};
+                case 'c': return {j + 1, Key::Right};
+                case 'd': return {j + 1, Key::Left};
+                default: {
+                    const KeyCode key = LetterKey(c);
+                    if (key == 0) return none;
+                    return {j + 1, WithModifiers(key, ModifierBits(second))};
+                }
+            }
+        }
+        if (c >= 0x20 && c <= 0x2F) {
+            intermediate = true;
+            continue;
+        }
+        return {j, 0};  // a control byte inside: drop the broken start
+    }
+    return final ? Decoded{n, 0} : kNeedMore;
+}
+
+// ESC O ...
+Decoded DecodeSs3(std::string_view bytes, bool final) {
+    const size_t n = bytes.size();
+    if (n == 2) return final ? Decoded{2, Key::AltO} : kNeedMore;
+    for (size_t j = 2; j < n; ++j) {
+        const char c = bytes[j];
+        if (j >= kLongestSequence) return {j, kSkipRest};
+        if ((c >= '0' && c <= '9') || c == ';') continue;  // old modifier forms: SS3 5P, SS3 1;5P
+        if (c < 0x40 || c > 0x7E) {
+            // ESC O and something no sequence has: it was ALT-O.
+            if (j == 2) return {2, Key::AltO};
+            return {j, 0};
+        }
+        int first, second;
+        bool other;
+        ReadParameters(bytes.substr(2, j - 2), first, second, other);
+        const int modifiers = ModifierBits(second != 0 ? second : first);
+        if (const KeyCode key = LetterKey(c)) return {j + 1, WithModifiers(key, modifiers)};
+        switch (c) {
+            case 'a': return {j + 1, WithModifiers(Key::Up, kCtrl)};
+            case 'b': return {j + 1, WithModifiers(Key::Down, kCtrl)};
+            case 'c': return {j + 1, WithModifiers(Key::Right, kCtrl)};
+            case 'd': return {j + 1, WithModifiers(Key::Left, kCtrl)};
+            case 'M': return {j + 1, Key::Enter};
+            case 'X': return {j + 1, '='};
+            default:
+                if (c >= 'j' && c <= 'y') return {j + 1, "*+,-./0123456789"[c - 'j']};
+                return {j + 1, 0};
+        }
+    }
+    return final ? Decoded{n, 0} : kNeedMore;
+}
+
+// ALT with a key that came as a sequence after ESC ESC.
+KeyCode WithAlt(KeyCode key) { return key >= 256 ? WithModifiers(key, kAlt) : 0; }
+
+Decoded DecodeEscape(std::string_view bytes, bool final);
+
+Decoded DecodeFront(std::string_view bytes, bool final) {
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    if (b == kEsc) return DecodeEscape(bytes, final);
+    if (b >= 0x80) return DecodeUtf8(bytes, final);
+    if (b == 0x7F) return {1, Key::Backspace};
+    if (b == 0) return {1, PcKey::CtrlTwo};
+    return {1, b};
+}
+
+Decoded DecodeEscape(std::string_view bytes, bool final) {
+    if (bytes.size() == 1) return final ? Decoded{1, Key::Esc} : kNeedMore;
+    const char c = bytes[1];
+    if (c == '[') return DecodeCsi(bytes, final);
+    if (c == 'O') return DecodeSs3(bytes, final);
+    if (c == kEsc) {
+        if (bytes.size() == 2) return final ? Decoded{1, Key::Esc} : kNeedMore;
+        if (bytes[2] != '[' && bytes[2] != 'O') return {1, Key::Esc};  // Escape, then ALT-something
+        const Decoded inner = DecodeEscape(bytes.substr(1), final);
+        if (inner.Length == 0) return kNeedMore;
+        return {inner.Length + 1, WithAlt(inner.Key)};
+    }
+    if (const KeyCode key = AltLetterKey(c)) return {2, key};
+    if (c >= '1' && c <= '9') return {2, Key::AltF1 + (c - '1')};
+    if (c == '0') return {2, Key::AltF10};
+    if (c == '\t') return {2, Key::ShiftTab};
+    if (c == '-') return {2, PcKey::AltMinus};
+    if (c == '=') return {2, PcKey::AltEquals};
+    if (static_cast<unsigned char>(c) >= 0x80) {  // ALT and a UTF-8 character: no PC key
+        const Decoded inner = DecodeUtf8(bytes.substr(1), final);
+        if (inner.Length == 0) return kNeedMore;
+        return {inner.Length + 1, 0};
+    }
+    return {2, 0};  // ALT and punctuation or a control key: no PC key
+}
+
+}  // namespace
+
+KeyCode AltLetterKey(char letter) {
+    if (letter >= 'a' && letter <= 'z') return 256 + AltScanCodes[letter - 'a'];
+    if (letter >= 'A' && letter <= 'Z') return 256 + AltScanCodes[letter - 'A'];
+    return 0;
+}
+
+void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs) {
+    if (bytes.empty()) return;
+    Pending.append(bytes);
+    LastByteTime = nowMs;
+}
+
+void KeyDecoder::AddKeyString(std::string_view bytes, KeyCode key) {
+    if (bytes.size() < 2 || bytes[0] != kEsc || key <= 0) return;
+    for (auto& entry : KeyStrings)
+        if (entry.first == bytes) return;  // the first description of a string stands
+    KeyStrings.emplace_back(bytes, key);
+}
+
+// Drops the rest of an overlong sequence: parameter and intermediate bytes,
+// then its final byte. A control byte or the timeout ends the skipping.
+void KeyDecoder::SkipSequenceRest(bool final) {
+    while (Skipping && !Pending.empty()) {
+        const char c = Pending[0];
+        if (c < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+            Skipping = false;  // a new key begins
+            break;
+        }
+        Pending.erase(0, 1);
+        if (c >= 0x40 || c == '$') Skipping = false;  // the final byte
+    }
+    if (final) Skipping = false;
+}
+
+KeyCode KeyDecoder::Next(int64_t nowMs) {
+    const bool final = nowMs - LastByteTime >= kEscapeTimeoutMs;
+    for (;;) {
+        SkipSequenceRest(final);
+        if (Pending.empty()) return 0;
+        const std::string_view bytes = Pending;
+        Decoded decoded = kNeedMore;
+        if (bytes[0] == kEsc) {
+            // The terminal's own key strings first: the longest that matches,
+            // or wait while the bytes so far begin a longer one.
+            bool waiting = false;
+            for (const auto& [text, key] : KeyStrings) {
+                if (bytes.size() >= text.size() && bytes.compare(0, text.size(), text) == 0 &&
+                    text.size() > decoded.Length)
+                    decoded = {text.size(), key};
+                if (bytes.size() < text.size() && text.compare(0, bytes.size(), bytes) == 0) waiting = true;
+            }
+            if (waiting && !final) return 0;
+        }
+        if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
+        if (decoded.Length == 0) return 0;
+        Pending.erase(0, decoded.Length);
+        if (decoded.Key == kSkipRest) Skipping = true;
+        else if (decoded.Key != 0) return decoded.Key;
+    }
+}
+
+int64_t KeyDecoder::Deadline() const { return Pending.empty() ? -1 : LastByteTime + kEscapeTimeoutMs; }
+
+}  // namespace platform

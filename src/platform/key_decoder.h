@@ -1,0 +1,70 @@
+// Turns the bytes a terminal sends for its keys into the PC's KeyCodes. It is
+// a pure function of the byte stream and the clock: the terminal backend feeds
+// it what it reads and asks for keys; tests and the fuzzer do the same without
+// a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/editor_state.h"
+
+namespace platform {
+
+// How long an ESC waits for the rest of a key sequence before it counts as the
+// Escape key. A terminal writes a key's sequence in one go, so on a local
+// terminal it arrives in one read and over a network within a few
+// milliseconds; 30 ms covers that, and is still well under the time between
+// two keystrokes of a fast typist (about 60 ms), so ESC followed by a letter
+// is seldom taken for ALT and that letter, and Escape answers without a felt
+// delay.
+constexpr int kEscapeTimeoutMs = 30;
+
+// PC scan-code based codes beyond the named Key constants: the modified
+// function and cursor keys, as the PC keyboard gives them.
+namespace PcKey {
+constexpr KeyCode CtrlTwo = 259;      // Ctrl-2 / Ctrl-Space: the NUL character
+constexpr KeyCode AltMinus = 386;
+constexpr KeyCode AltEquals = 387;
+constexpr KeyCode ShiftF1 = 340;      // Shift-F1 to Shift-F10: 340-349
+constexpr KeyCode CtrlF1 = 350;       // Ctrl-F1 to Ctrl-F10: 350-359
+}  // namespace PcKey
+
+// The ALT-letter code of a letter in either case (ALT-W 273, ALT-B 304), or 0.
+KeyCode AltLetterKey(char letter);
+
+struct KeyDecoder {
+    // Hands over bytes read from the terminal at time nowMs (milliseconds of a
+    // steady clock).
+    void Feed(std::string_view bytes, int64_t nowMs);
+
+    // The next complete key, or 0 when none is complete yet. A sequence still
+    // open when kEscapeTimeoutMs have passed since its last byte is decided
+    // then: a lone ESC is Escape, anything else broken is dropped whole.
+    KeyCode Next(int64_t nowMs);
+
+    // When Next must be asked again even if no byte arrives (the time a
+    // waiting sequence times out), or -1 when nothing waits.
+    int64_t Deadline() const;
+
+    // A key string of the terminal's own description (terminfo) beyond the
+    // common forms; only strings that start with ESC are taken.
+    void AddKeyString(std::string_view bytes, KeyCode key);
+
+    // Forgets bytes not yet decoded.
+    void Clear() {
+        Pending.clear();
+        Skipping = false;
+    }
+    void SkipSequenceRest(bool final);
+
+    std::string Pending;         // bytes received, not yet decoded
+    int64_t LastByteTime = 0;    // when the last byte arrived
+    bool Skipping = false;       // dropping the rest of an overlong sequence
+    std::vector<std::pair<std::string, KeyCode>> KeyStrings;  // from AddKeyString
+};
+
+}  // namespace platform

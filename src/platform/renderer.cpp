@@ -1,0 +1,188 @@
+// The renderer. Every byte it sends to the terminal:
+//
+//   ESC [ 0 m ESC [ 2 J         full repaint: colours reset, screen cleared
+//   ESC [ H, ESC [ r H,         cursor to a row and column (1-based; the
+//   ESC [ r ; c H               short forms for column 1 and the home cell)
+//   ESC [ c G                   cursor to a column of the same row
+//   CR, BS                      cursor to column 1, one column left
+//   ESC [ p ; ... m             colours, only the parts that changed:
+//                                 16 colours: 30-37 / 90-97 foreground,
+//                                 40-47 background; 24-bit: 38;2;r;g;b and
+//                                 48;2;r;g;b; 5 / 25 blink on / off
+//                                 (attribute bit 7); 0 when nothing is known
+//   UTF-8 glyphs                the cells' code page 437 characters
+//   ESC [ n SP q                cursor style: 1 blinking block, 3 blinking
+//                               underline (DECSCUSR)
+//   ESC [ ? 25 l, ESC [ ? 25 h  cursor hidden (start line bit 5), shown
+#include "platform/renderer.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+const uint32_t VgaPaletteTable[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+int AnsiColour(int pcColour) {
+    return (pcColour & 0x0A) | ((pcColour & 1) << 2) | ((pcColour & 4) >> 2);
+}
+
+namespace {
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendRgb(std::string& out, const char* lead, int pcColour) {
+    const uint32_t rgb = VgaPaletteTable[pcColour];
+    out += lead;
+    AppendNumber(out, static_cast<int>(rgb >> 16));
+    out += ';';
+    AppendNumber(out, static_cast<int>((rgb >> 8) & 0xFF));
+    out += ';';
+    AppendNumber(out, static_cast<int>(rgb & 0xFF));
+}
+
+void AppendForeground(std::string& out, int colour, ColourMode mode) {
+    if (mode == ColourMode::TrueColour) return AppendRgb(out, "38;2;", colour);
+    const int ansi = AnsiColour(colour);
+    AppendNumber(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+}
+
+void AppendBackground(std::string& out, int colour, ColourMode mode) {
+    if (mode == ColourMode::TrueColour) return AppendRgb(out, "48;2;", colour);
+    AppendNumber(out, 40 + AnsiColour(colour));
+}
+
+// One SGR with the parts of `to` that differ from `from` (-1: all of them).
+void SetColours(std::string& out, int from, int to, ColourMode mode) {
+    if (from == to) return;
+    out += "\x1b[";
+    const size_t start = out.size();
+    auto separate = [&] {
+        if (out.size() > start) out += ';';
+    };
+    if (from < 0) out += '0';
+    if (from < 0 || (from & 0x0F) != (to & 0x0F)) {
+        separate();
+        AppendForeground(out, to & 0x0F, mode);
+    }
+    if (from < 0 || (from & 0x70) != (to & 0x70)) {
+        separate();
+        AppendBackground(out, (to >> 4) & 7, mode);
+    }
+    if (from < 0 ? (to & 0x80) != 0 : (from & 0x80) != (to & 0x80)) {
+        separate();
+        out += (to & 0x80) ? "5" : "25";
+    }
+    out += 'm';
+}
+
+// Bytes of "ESC [ c G" for a column (0-based).
+size_t ColumnMoveCost(int column) { return column + 1 < 10 ? 4 : 5; }
+
+void MoveCursor(std::string& out, TerminalScreen& shown, int row, int column) {
+    if (shown.CursorRow == row && shown.CursorColumn == column) return;
+    if (shown.CursorRow == row && shown.CursorColumn >= 0) {
+        if (column == 0) {
+            out += '\r';
+        } else if (column == shown.CursorColumn - 1) {
+            out += '\b';
+        } else {
+            out += "\x1b[";
+            AppendNumber(out, column + 1);
+            out += 'G';
+        }
+    } else if (row == 0 && column == 0) {
+        out += "\x1b[H";
+    } else {
+        out += "\x1b[";
+        AppendNumber(out, row + 1);
+        if (column != 0) {
+            out += ';';
+            AppendNumber(out, column + 1);
+        }
+        out += 'H';
+    }
+    shown.CursorRow = row;
+    shown.CursorColumn = column;
+}
+
+// Writes one cell where the terminal's cursor stands; the cursor advances,
+// except that after the last column its place is left unknown (terminals
+// differ in how they hold a pending line wrap).
+void PutCell(std::string& out, TerminalScreen& shown, int row, int column, Cell cell, ColourMode mode) {
+    SetColours(out, shown.Attribute, cell.Attribute, mode);
+    shown.Attribute = cell.Attribute;
+    out += Cp437Utf8(cell.Character);
+    shown.Cells[row][column] = cell;
+    if (column + 1 < kScreenColumns) {
+        shown.CursorColumn = column + 1;
+    } else {
+        shown.CursorRow = shown.CursorColumn = -1;
+    }
+}
+
+bool SameCell(Cell a, Cell b) { return a.Character == b.Character && a.Attribute == b.Attribute; }
+
+// Moving over unchanged cells from the terminal's cursor to `column` by
+// writing them again, when that is no longer than a cursor move: they must
+// be in the colours now in force.
+bool RewriteGap(std::string& out, TerminalScreen& shown, int row, int column, ColourMode mode) {
+    if (shown.CursorRow != row || shown.CursorColumn < 0 || shown.CursorColumn >= column) return false;
+    size_t cost = 0;
+    for (int c = shown.CursorColumn; c < column; ++c) {
+        if (shown.Cells[row][c].Attribute != shown.Attribute) return false;
+        cost += Cp437Utf8(shown.Cells[row][c].Character).size();
+        if (cost > ColumnMoveCost(column)) return false;
+    }
+    for (int c = shown.CursorColumn; c < column; ++c) PutCell(out, shown, row, c, shown.Cells[row][c], mode);
+    return true;
+}
+
+// The DECSCUSR style of a cursor shape: a block when it starts in the upper
+// half of the cell, an underline otherwise; both blink, as the PC's does.
+int CursorStyle(int startLine) { return (startLine & 0x1F) < 4 ? 1 : 3; }
+
+}  // namespace
+
+void ForgetScreen(TerminalScreen& shown) { shown = TerminalScreen{}; }
+
+void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
+                   ColourMode mode, std::string& out) {
+    const bool repaint = !shown.Known;
+    if (repaint) {
+        out += "\x1b[0m\x1b[2J";
+        shown.Attribute = -1;
+        shown.CursorRow = shown.CursorColumn = -1;
+        shown.Known = true;
+    }
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell cell = memory.Cells[row][column];
+            if (!repaint && SameCell(cell, shown.Cells[row][column])) continue;
+            if (!RewriteGap(out, shown, row, column, mode)) MoveCursor(out, shown, row, column);
+            PutCell(out, shown, row, column, cell, mode);
+        }
+    }
+    const bool onGrid = cursor.Row >= 0 && cursor.Row < kScreenRows && cursor.Column >= 0 &&
+                        cursor.Column < kScreenColumns;
+    const bool visible = (cursor.StartLine & 0x20) == 0 && onGrid;
+    if (!visible) {
+        if (shown.CursorVisible != 0) out += "\x1b[?25l";
+        shown.CursorVisible = 0;
+        return;
+    }
+    const int style = CursorStyle(cursor.StartLine);
+    if (shown.CursorStyle != style) {
+        out += "\x1b[";
+        AppendNumber(out, style);
+        out += " q";
+        shown.CursorStyle = style;
+    }
+    MoveCursor(out, shown, cursor.Row, cursor.Column);
+    if (shown.CursorVisible != 1) out += "\x1b[?25h";
+    shown.CursorVisible = 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// Brings a terminal's screen up to date with the display memory: a pure
+// function from what the terminal shows now (kept as a shadow copy) and what
+// it should show, to the bytes that make the difference.
+#pragma once
+
+#include <string>
+
+#include "core/editor_state.h"
+#include "platform/display.h"
+
+namespace platform {
+
+enum class ColourMode {
+    Ansi16,      // the 16 ANSI colours (they follow the user's theme)
+    TrueColour,  // the VGA palette exactly, as 24-bit colour
+};
+
+// The VGA palette: 0xRRGGBB of the 16 PC colours.
+extern const uint32_t VgaPaletteTable[16];
+
+// The ANSI colour index (0-15) of a PC colour (0-15): the PC's colour bits are
+// blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
+int AnsiColour(int pcColour);
+
+// What the terminal shows, as far as the renderer has made it so.
+struct TerminalScreen {
+    Cell Cells[kScreenRows][kScreenColumns] = {};
+    bool Known = false;       // false: unknown contents; the next update repaints everything
+    int CursorRow = -1;       // where the terminal's cursor stands; -1 unknown
+    int CursorColumn = -1;
+    int Attribute = -1;       // the colours in force, as a PC attribute; -1 unknown
+    int CursorStyle = -1;     // the cursor style last set (DECSCUSR); -1 none
+    int CursorVisible = -1;   // 1 shown, 0 hidden, -1 unknown
+};
+
+// Forgets what the terminal shows (after a resize, or coming back from a
+// child process), so that the next update repaints everything.
+void ForgetScreen(TerminalScreen& shown);
+
+// Appends to `out` the bytes that bring the terminal from `shown` to `memory`
+// with the hardware cursor `cursor`, and records the result in `shown`.
+void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
+                   ColourMode mode, std::string& out);
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+// The display memory on the terminal: updates, the bell, the window size, and
+// handing the terminal to a child process. Sequences sent here, besides the
+// renderer's (see platform/renderer.cpp) and the mode changes (see
+// terminal_mode.cpp):
+//
+//   BEL                               the bell
+//   ESC [ 0 m ESC [ 2 J ESC [ ? 25 l  the too-small-window message: cleared
+//   ESC [ r H                         screen, hidden cursor, one line a row
+//
+// A window of 80x25 or more shows the canvas at its top-left; a smaller one
+// shows only a message saying so until it is made large enough again, and
+// keys typed meanwhile are dropped (their effect could not be seen). Every
+// change of size repaints everything.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/process.h"
+#include "platform/renderer.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_internal.h"
+#include "platform/terminal/terminal_mode.h"
+
+namespace platform {
+namespace terminal {
+namespace {
+
+TerminalScreen shown;                 // what the terminal shows now
+ColourMode colourMode = ColourMode::Ansi16;
+int windowRows = kScreenRows;
+int windowColumns = kScreenColumns;
+bool messageShown = false;            // the too-small message is on the screen
+bool heldForChild = false;            // a child process has the terminal
+std::string output;                   // bytes of one update, sent in one write
+
+// 24-bit colour when the terminal says it has it.
+ColourMode DetectColourMode() {
+    const char* colorTerm = std::getenv("COLORTERM");
+    if (colorTerm != nullptr &&
+        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0 ||
+         std::strcmp(colorTerm, "direct") == 0))
+        return ColourMode::TrueColour;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr) {
+        const size_t length = std::strlen(term);
+        if (length >= 7 && std::strcmp(term + length - 7, "-direct") == 0) return ColourMode::TrueColour;
+    }
+    return ColourMode::Ansi16;
+}
+
+void ReadWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        windowRows = size.ws_row;
+        windowColumns = size.ws_col;
+    } else {
+        windowRows = kScreenRows;  // unknown: take the canvas as fitting
+        windowColumns = kScreenColumns;
+    }
+}
+
+void ShowTooSmallMessage() {
+    const std::string size = std::to_string(windowColumns) + "x" + std::to_string(windowRows);
+    const std::string lines[] = {"Tessela needs a window", "of at least 80x25;", "this one is " + size + ".",
+                                 "Please enlarge it."};
+    output = "\x1b[0m\x1b[2J\x1b[?25l";
+    for (int row = 0; row < 4 && row < windowRows; ++row) {
+        output += "\x1b[" + std::to_string(row + 1) + "H";
+        output += lines[row].substr(0, static_cast<size_t>(windowColumns));
+    }
+    WriteAll(output.data(), output.size());
+    ForgetScreen(shown);
+    messageShown = true;
+}
+
+}  // namespace
+
+bool WindowTooSmall() { return windowRows < kScreenRows || windowColumns < kScreenColumns; }
+
+void TakeResize() {
+    ResizePending = 0;
+    ReadWindowSize();
+    ForgetScreen(shown);
+    messageShown = false;
+}
+
+void TakeContinue() {
+    ContinuePending = 0;
+    if (heldForChild) return;
+    EnterTerminalMode();
+    ReadWindowSize();
+    ForgetScreen(shown);
+    messageShown = false;
+}
+
+}  // namespace terminal
+
+using namespace terminal;
+
+void StartTerminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("tessela: standard input and output must be a terminal\n", stderr);
+        std::exit(1);
+    }
+    colourMode = DetectColourMode();
+    LoadTerminalKeys();
+    EnterTerminalMode();
+    ReadWindowSize();
+    ForgetScreen(shown);
+}
+
+void UpdateDisplay() {
+    if (ResizePending) TakeResize();
+    if (ContinuePending) TakeContinue();
+    if (!InTerminalMode()) {
+        if (heldForChild) return;  // the child's screen is not ours to draw on
+        EnterTerminalMode();       // taken back after a text went to standard output
+        ForgetScreen(shown);
+    }
+    if (WindowTooSmall()) {
+        if (!messageShown) ShowTooSmallMessage();
+        return;
+    }
+    output.clear();
+    RenderDisplay(shown, DisplayMemory, HardwareCursor, colourMode, output);
+    WriteAll(output.data(), output.size());
+}
+
+void RingBell() {
+    UpdateDisplay();
+    WriteAll("\a", 1);
+}
+
+void SuspendDisplay() {
+    if (heldForChild) return;
+    if (InTerminalMode()) UpdateDisplay();
+    LeaveTerminalMode();
+    HoldJobSignals();
+    heldForChild = true;
+}
+
+void ResumeDisplay() {
+    if (!heldForChild) return;
+    heldForChild = false;
+    ReleaseJobSignals();
+    EnterTerminalMode();
+    DiscardPendingKeys();
+    ReadWindowSize();
+    ForgetScreen(shown);
+    messageShown = false;
+    UpdateDisplay();
+}
+
+void ExitProcess(int status) {
+    LeaveTerminalMode();
+    std::exit(status);
+}
+
+void WriteStandardOutput(const std::string& text) {
+    // The text belongs on the main screen in the terminal's own modes; the
+    // next update takes the terminal back.
+    LeaveTerminalMode();
+    WriteAll(text.data(), text.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Inside the terminal backend: the terminal's modes and the signals that
+// concern them.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+
+namespace platform::terminal {
+
+// Writes all of the bytes to the terminal (standard output); gives up quietly
+// when the terminal has gone. Safe in a signal handler.
+void WriteAll(const char* bytes, size_t length);
+
+// Raw mode and the alternate screen, and back. Both may be called when
+// already in that state.
+void EnterTerminalMode();
+void LeaveTerminalMode();
+bool InTerminalMode();
+
+// Set by the signal handlers; the key wait looks at them. Each handler also
+// writes a byte to the wake-up pipe so that a waiting poll() returns.
+extern volatile sig_atomic_t ResizePending;    // the window changed size
+extern volatile sig_atomic_t ContinuePending;  // the program was stopped and continued
+int WakeUpDescriptor();                        // the pipe's reading end
+void DrainWakeUps();
+
+// While a child process has the terminal, Ctrl-C, Ctrl-\ and Ctrl-Z belong
+// to it: the editor must not die or stop of them.
+void HoldJobSignals();
+void ReleaseJobSignals();
+
+}  // namespace platform::terminal
