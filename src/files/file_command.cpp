@@ -1,3 +1,94 @@
 #include "files/file_command.h"
 
-void FileCommand(bool) {}  // not built yet
+#include <cstring>
+
+#include "core/cursor.h"
+#include "core/editor_state.h"
+#include "files/file_picker.h"
+#include "files/screen_file.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "screen/message_line.h"
+#include "screen/video.h"
+
+namespace {
+
+// Like the yes/no question, but the answer field stands one column further
+// right, after a blank.
+bool ConfirmDelete() {
+    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
+    Editor.CursorRow = 23;
+    Editor.CursorColumn = 0;
+    SetCursor(23, 0);
+    ClearToEndOfRow();
+    PutText(23, 0, 12, "Are You Sure (Y or N) ");
+    Beep();
+    Editor.CursorColumn = 23;
+    SetCursor(23, 23);
+    char answer[2] = {};
+    EditField(1, answer);
+    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    return answer[0] == 'y' || answer[0] == 'Y';
+}
+
+void LoadFile(const std::string& name) {
+    uint8_t* text = nullptr;
+    size_t size = 0;
+    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text, size)) {
+        case platform::ReadOutcome::OpenFailed:
+        case platform::ReadOutcome::ReadFailed:
+            // A file that cannot be read whole is not loaded at all.
+            ShowTwoLineMessage(12, "Unable To Open File", 15, "Press Any Key to Continue", true, true);
+            return;
+        case platform::ReadOutcome::NoBuffer:
+            ShowMessage(12, "Unable to Allocate File Buffer", true, true);
+            return;
+        case platform::ReadOutcome::Done: break;
+    }
+    ReadScreenText(text, size);
+    platform::FreeBuffer(text);
+    // The save proposes this name; one the field could not hold would save
+    // under another name, so none is proposed then.
+    if (name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
+    else Editor.FileName[0] = '\0';
+}
+
+}  // namespace
+
+void FileCommand(bool deleteMode) {
+    HideCursor();
+    const int row = Editor.CursorRow;
+    const int column = Editor.CursorColumn;
+    const int textColor = Editor.TextColor;
+    Editor.TextColor = 15;  // what is typed into the fields shows bright white
+    const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
+    if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
+    Editor.CursorColumn = column;
+    Editor.TextColor = textColor;
+    Editor.CursorRow = row;
+    SetCursor(row, column);
+    RestoreCursorShape();
+}
+
+void LoadOrDeleteFile(std::string name, bool deleteMode) {
+    bool found = platform::FindNormalFile(name);
+    // A name from the command line may carry a stray final full stop and g
+    // (SCREENG. for SCREEN); it gets one more look without them.
+    if (!found && !Editor.CommandLineName.empty() && name == Editor.CommandLineName) {
+        if (!name.empty() && name.back() == '.') name.pop_back();
+        if (!name.empty() && (name.back() == 'g' || name.back() == 'G')) {
+            name.pop_back();
+            found = platform::FindNormalFile(name);
+        }
+    }
+    if (!found) {
+        ShowMessage(12, "File Not Found", true, true);
+        return;
+    }
+    if (deleteMode) {
+        // The outcome of the deletion is not shown.
+        if (ConfirmDelete()) platform::DeleteFile(name);
+        return;
+    }
+    LoadFile(name);
+}

@@ -1,5 +1,17 @@
 #pragma once
 
+#include <string>
+
 // ALT-L (false) loads a screen file, ALT-K (true) deletes a file; the name
-// comes from the command line at start-up, else from the file picker.
+// comes from the command line at start-up, else from the file picker. The
+// cursor, TextColor and the cursor shape are as before afterwards.
 void FileCommand(bool deleteMode);
+
+// Looks the name up (a start-up name gets one retry: a final full stop and
+// then a final g dropped), then deletes the file after a question or loads it
+// as the drawing.
+void LoadOrDeleteFile(std::string name, bool deleteMode);
+
+// The largest screen file a load reads; a larger one is refused as a file
+// without a buffer.
+constexpr size_t kMaxScreenFileBytes = 32u * 1024 * 1024;

@@ -1,0 +1,29 @@
+// The file picker: the current directory's files, 126 to a screenful in 21
+// rows of 6, chosen with the arrow and page keys or by typing a name.
+#pragma once
+
+#include <string>
+
+// The picker's table of names while it is open (Editor.FileList points to it).
+struct FileListTable {
+    std::string* Names = nullptr;
+    int Count = 0;
+};
+
+// Returns the chosen or typed name, or "" when the user gives up or there are
+// no files (then nothing is drawn). The display is as before afterwards.
+std::string PickFile();
+
+// Fills the table with the normal files of the current directory, sorted by
+// the bytes of their names; returns their number, or -1 without memory.
+int ListFiles(FileListTable& table);
+
+// Clears the screen and draws rows 0, 1 and 23 of the picker.
+void DrawPickerHeader();
+// Blanks rows 2-22 and draws the entries first to end - 1.
+void DrawFileEntries(int first, int end);
+
+// How a name shows in at most width cells: printable ASCII as it is, other
+// UTF-8 characters as their PC glyph, and bytes that are not text as a
+// stand-in; a name that does not fit is cut with a mark that it goes on.
+std::string DisplayName(const std::string& name, size_t width);

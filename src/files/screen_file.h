@@ -1,0 +1,28 @@
+// Screen files and the drawing: the writer walks the pages into an open
+// output file, the reader turns a file's text into the drawing's pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "files/screen_file_writer.h"
+#include "platform/files.h"
+
+// The area the next save writes; rows 0-23, columns 0-79 mean every page.
+extern ScreenRectangle SaveRectangle;
+
+// A drawing read from a file has at most this many pages (the page numbers
+// are 16-bit numbers); text beyond them is not read.
+constexpr int kMaxLoadedPages = 32767;
+
+// Writes the SaveRectangle of the current page, or every page, into the file,
+// after copying the display into the current page. The display, the current
+// page and the cursor shape are as before afterwards. Returns 0, or the errno
+// value of the first write that failed (nothing is written after it).
+int WriteScreenFile(platform::OutputFile& file);
+
+// Replaces the drawing with the pages the text holds: page 1 first, a further
+// page after each 24 lines while text remains, each blank in ClearColor where
+// the text does not reach. Page 1 is current and shown afterwards. When a page
+// cannot be had the pages read so far stay, and the user is told.
+void ReadScreenText(const uint8_t* text, size_t size);
