@@ -18,11 +18,11 @@
 
 namespace platform {
 
-std::function<int(FileStep step)> FileFailureHook;
+std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 namespace {
 
-int InjectedFailure(FileStep step) { return FileFailureHook ? FileFailureHook(step) : 0; }
+int InjectedFailure(FileStep step, const std::string& name) { return FileFailureHook ? FileFailureHook(step, name) : 0; }
 
 int CloseDescriptor(int descriptor) {
     // After close fails the descriptor is gone either way; EINTR is not retried.
@@ -185,7 +185,7 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
             buffer = grown;
             capacity = larger;
         }
-        const int injected = InjectedFailure(FileStep::Read);
+        const int injected = InjectedFailure(FileStep::Read, name);
         const ssize_t count = injected != 0 ? -1 : read(descriptor, buffer + filled, capacity - filled);
         if (count < 0 && injected == 0 && errno == EINTR) continue;
         if (count < 0) {
@@ -255,7 +255,7 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
 
 int WriteOutputFile(OutputFile& file, const void* bytes, size_t count) {
     if (file.Descriptor < 0) return EBADF;
-    if (const int injected = InjectedFailure(FileStep::Write); injected != 0) return injected;
+    if (const int injected = InjectedFailure(FileStep::Write, file.Target); injected != 0) return injected;
     std::optional<PipeSignalHeld> held;
     if (file.Temporary.empty()) held.emplace();
     const uint8_t* next = static_cast<const uint8_t*>(bytes);
@@ -275,7 +275,7 @@ int WriteOutputFile(OutputFile& file, const void* bytes, size_t count) {
 int FinishOutputFile(OutputFile& file) {
     if (file.Descriptor < 0) return EBADF;
     const bool direct = file.Temporary.empty();
-    int error = InjectedFailure(FileStep::Sync);
+    int error = InjectedFailure(FileStep::Sync, file.Target);
     if (error == 0 && fsync(file.Descriptor) != 0) {
         error = errno;
         // Devices such as /dev/null cannot be flushed; that is no failure.
@@ -285,7 +285,7 @@ int FinishOutputFile(OutputFile& file) {
     file.Descriptor = -1;
     if (error == 0) error = closeError;
     if (direct) return error;
-    if (error == 0) error = InjectedFailure(FileStep::Rename);
+    if (error == 0) error = InjectedFailure(FileStep::Rename, file.Target);
     if (error == 0 && rename(file.Temporary.c_str(), file.Target.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(file.Temporary.c_str());

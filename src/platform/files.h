@@ -51,9 +51,9 @@ void AbandonOutputFile(OutputFile& file);
 
 int DeleteFile(const std::string& name);
 
-// Test seam: when set, asked before each step; a non-zero errno value makes
-// that step fail with it.
+// Test seam: when set, asked before each step on the named file; a non-zero
+// errno value makes that step fail with it.
 enum class FileStep { Read, Write, Sync, Rename };
-extern std::function<int(FileStep step)> FileFailureHook;
+extern std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 }  // namespace platform

@@ -182,7 +182,7 @@ TEST_F(SaveCommandTest, AFailedSaveLeavesTheOldFileAsItWas) {
         SCOPED_TRACE(c.what);
         WriteFile("keep.bbs", kOld);
         int seen = 0;
-        platform::FileFailureHook = [&](platform::FileStep step) {
+        platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
             if (step != c.step) return 0;
             return seen++ >= c.after ? ENOSPC : 0;
         };

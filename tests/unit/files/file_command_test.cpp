@@ -1,0 +1,224 @@
+// Loading at start-up and with ALT-L, deleting with ALT-K, and their errors.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "files/file_command.h"
+#include "files/screen_file_writer.h"
+#include "files_test_support.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+int ListLength() {
+    int length = 0;
+    for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next) ++length;
+    return length;
+}
+
+const ScreenImage& PageImage(int number) {
+    const ScreenPage* page = &Editor.FirstPage;
+    for (int i = 1; i < number; ++i) page = page->Next;
+    return *page->Buffer;
+}
+
+}  // namespace
+
+using FileCommandTest = FilesTest;
+
+TEST_F(FileCommandTest, StartUpLoad) {
+    WriteFile("pic.bbs", "@1E@Hi @0F@!\r\n\r\n@07@ok\r\n");
+    RunKeys({}, {"pic.bbs"});
+    EXPECT_EQ(RowText(0, 0, 5), "Hi ! ");
+    EXPECT_EQ(AttrAt(0, 0), 0x1E);
+    EXPECT_EQ(AttrAt(0, 2), 0x1E);
+    EXPECT_EQ(AttrAt(0, 3), 0x0F);
+    EXPECT_EQ(AttrAt(0, 4), 7);
+    EXPECT_EQ(RowText(2, 0, 2), "ok");
+    EXPECT_STREQ(Editor.FileName, "pic.bbs");
+    EXPECT_TRUE(Editor.CommandLineName.empty());
+    EXPECT_EQ(Editor.CursorRow, 0);
+    EXPECT_EQ(Editor.CursorColumn, 0);
+    EXPECT_EQ(Editor.TextColor, 15);
+    EXPECT_NE(RowText(24).find("Pg 01,01"), std::string::npos);  // the status line over the loaded page
+
+    // Two arguments load nothing.
+    RunKeys({}, {"pic.bbs", "pic.bbs"});
+    EXPECT_EQ(RowText(0, 0, 2), "  ");
+    EXPECT_STREQ(Editor.FileName, "");
+}
+
+TEST_F(FileCommandTest, StartUpRetryDropsAFinalFullStopAndG) {
+    WriteFile("SCREEN", "A\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<KeyCode> keys;
+        const char* fileName;  // "" when nothing was loaded
+    };
+    const Case cases[] = {
+        {{"SCREENG."}, {}, "SCREEN"},
+        {{"SCREENg"}, {}, "SCREEN"},
+        {{"SCREEN."}, {Key::Space}, ""},        // a full stop alone is not enough
+        {{}, Script(Key::AltL, "SCREENG.", Key::Enter, Key::Space), ""},  // the picker's names get no retry
+    };
+    for (const Case& c : cases) {
+        RunKeys(c.keys, c.arguments);
+        EXPECT_STREQ(Editor.FileName, c.fileName);
+        EXPECT_EQ(CharAt(0, 0), c.fileName[0] != '\0' ? 'A' : ' ');
+    }
+}
+
+TEST_F(FileCommandTest, LoadErrorsLeaveTheDrawingAsItWas) {
+    WriteFile("pic.bbs", "new\r\n");
+    WriteFile("other.bbs", "@4E@old\r\n");
+    std::filesystem::create_directory("sub");
+    // A sparse file one byte over the cap.
+    const int descriptor = open("huge.bbs", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(ftruncate(descriptor, static_cast<off_t>(kMaxScreenFileBytes) + 1), 0);
+    close(descriptor);
+
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<bool(size_t)> failAllocation;  // or nullptr
+        std::function<int(platform::FileStep, const std::string&)> failStep;  // or nullptr
+        const char* row23;
+        const char* row24;  // nullptr: a one-row message
+    };
+    const Case cases[] = {
+        {"not found", "gone.bbs", nullptr, nullptr, "File Not Found", nullptr},
+        {"a directory is not a file", "sub", nullptr, nullptr, "File Not Found", nullptr},
+        {"over the cap", "huge.bbs", nullptr, nullptr, "Unable to Allocate File Buffer", nullptr},
+        {"no memory for the buffer", "pic.bbs",
+         [](size_t bytes) { return bytes == 5 + 2; }, nullptr,
+         "Unable to Allocate File Buffer", nullptr},
+        {"a read that fails", "pic.bbs",
+         nullptr,
+         [](platform::FileStep step, const std::string& name) {
+             return step == platform::FileStep::Read && name == "pic.bbs" ? EIO : 0;
+         },
+         "Unable To Open File", "Press Any Key to Continue"},
+    };
+    // A drawing of two pages loaded from other.bbs, on page 2 with "x" typed.
+    const std::vector<KeyCode> drawing = Script(Key::AltE, "a", "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunKeys(drawing, {"other.bbs"});
+        const ScreenImage before = Display();
+        std::vector<KeyCode> keys = drawing;
+        for (KeyCode key : Script(Key::AltL, c.name.c_str(), Key::Enter)) keys.push_back(key);
+        platform::FileFailureHook = c.failStep;
+        RunKeysFailingAllocations(c.failAllocation, keys, {"other.bbs"});
+        EXPECT_EQ(RowText(23, 0, static_cast<int>(std::strlen(c.row23)) + 1), std::string(c.row23) + " ");
+        EXPECT_EQ(AttrAt(23, 0), 12);
+        if (c.row24 != nullptr) {
+            EXPECT_EQ(RowText(24, 0, 25), c.row24);
+            EXPECT_EQ(AttrAt(24, 0), 15);
+        }
+        EXPECT_EQ(headless::BellCount(), 1);
+        keys.push_back(Key::Space);
+        RunKeysFailingAllocations(c.failAllocation, keys, {"other.bbs"});
+        platform::AllocationFailureHook = nullptr;
+        platform::FileFailureHook = nullptr;
+        EXPECT_TRUE(SameImage(before, Display()));
+        EXPECT_EQ(Editor.PageCount, 2);
+        EXPECT_EQ(Editor.PageNumber, 2);
+        EXPECT_EQ(PageImage(1).Cells[0][0].Character, 'o');
+        EXPECT_STREQ(Editor.FileName, "other.bbs");
+        EXPECT_EQ(Editor.CursorColumn, 1);
+    }
+}
+
+TEST_F(FileCommandTest, LoadReplacesEveryPage) {
+    // Four pages, page 3 current; the file holds one page.
+    WriteFile("one.bbs", "@1F@single\r\n");
+    RunKeys(Script(Key::AltE, "a", Key::AltE, "a", Key::AltE, "a", Key::CtrlPgUp, Key::AltL, "one.bbs", Key::Enter));
+    EXPECT_EQ(Editor.PageCount, 1);
+    EXPECT_EQ(ListLength(), 1);
+    EXPECT_EQ(Editor.PageNumber, 1);
+    EXPECT_EQ(Editor.CurrentPage, &Editor.FirstPage);
+    EXPECT_EQ(RowText(0, 0, 6), "single");
+    EXPECT_NE(RowText(24).find("Pg 01,01"), std::string::npos);
+}
+
+TEST_F(FileCommandTest, ThreePagesRoundTrip) {
+    std::vector<ScreenImage> drawing(3);
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 25; ++r)
+            for (int c = 0; c < 80; ++c) {
+                const bool visible = r < 24 && (r + c * 7 + p * 3) % 4 != 0;
+                const uint8_t attribute = static_cast<uint8_t>(0x01 + (r * 3 + c / 8 + p * 5) % 0x7E);
+                drawing[p].Cells[r][c] =
+                    visible ? Cell{static_cast<uint8_t>('a' + (r + c + p) % 26), attribute} : Cell{' ', 7};
+            }
+    const ScreenImage* pages[] = {&drawing[0], &drawing[1], &drawing[2]};
+    const std::string bytes = EncodeScreenFile(pages, 3, ScreenRectangle{});
+    WriteFile("three.bbs", bytes);
+
+    // Loaded at start, saved again under its own name, loaded back.
+    RunKeys(Script(Key::AltS, Key::Enter, "y", Key::Enter, Key::AltL, "three.bbs", Key::Enter), {"three.bbs"});
+    EXPECT_EQ(ReadFile("three.bbs"), bytes);
+    ASSERT_EQ(Editor.PageCount, 3);
+    ASSERT_EQ(ListLength(), 3);
+    EXPECT_EQ(Editor.PageNumber, 1);
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 80; ++c) {
+                const Cell& got = PageImage(p + 1).Cells[r][c];
+                ASSERT_EQ(got.Character, drawing[p].Cells[r][c].Character) << p << " " << r << " " << c;
+                ASSERT_EQ(got.Attribute, drawing[p].Cells[r][c].Attribute) << p << " " << r << " " << c;
+            }
+    EXPECT_NE(RowText(24).find("Pg 01,03"), std::string::npos);
+    EXPECT_EQ(CharAt(0, 1), drawing[0].Cells[0][1].Character);  // page 1 is shown
+    RunKeys(Script(Key::CtrlPgDn, Key::CtrlPgDn), {"three.bbs"});
+    EXPECT_EQ(CharAt(0, 1), drawing[2].Cells[0][1].Character);
+}
+
+TEST_F(FileCommandTest, APageThatCannotBeHadKeepsThePagesRead) {
+    WriteFile("two.bbs", PageOf({"first"}) + "second\r\n");
+    // Page 1's image at start-up is had; no page after it.
+    int images = 0;
+    const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 0; };
+    RunKeysFailingAllocations(noPages, {}, {"two.bbs"});
+    EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
+    EXPECT_EQ(RowText(0, 0, 5), "first");  // under the message
+    images = 0;
+    RunKeysFailingAllocations(noPages, {Key::Space}, {"two.bbs"});
+    platform::AllocationFailureHook = nullptr;
+    EXPECT_EQ(Editor.PageCount, 1);
+    EXPECT_EQ(ListLength(), 1);
+    EXPECT_EQ(RowText(0, 0, 5), "first");
+    EXPECT_STREQ(Editor.FileName, "two.bbs");
+}
+
+TEST_F(FileCommandTest, LineEndsWithoutCarriageReturns) {
+    WriteFile("unix.bbs", "ab\ncd\n");
+    RunKeys({}, {"unix.bbs"});
+    EXPECT_EQ(RowText(0, 0, 3), "ab ");
+    EXPECT_EQ(RowText(1, 0, 3), "cd ");
+}
+
+TEST_F(FileCommandTest, DeleteAsksFirst) {
+    WriteFile("a.bbs", "x\r\n");
+    WriteFile("b.bbs", "y\r\n");
+    headless::ResetRecords();
+    // Picker: Enter on the first name; then the question.
+    RunKeys(Script("Hi", Key::AltK, Key::Enter));
+    EXPECT_EQ(RowText(23, 0, 24), "Are You Sure (Y or N)   ");
+    EXPECT_EQ(AttrAt(23, 0), 12);
+    EXPECT_EQ(platform::HardwareCursor.Column, 23);
+    EXPECT_EQ(headless::BellCount(), 1);
+
+    RunKeys(Script("Hi"));
+    const ScreenImage before = Display();
+    RunKeys(Script("Hi", Key::AltK, Key::Enter, "n", Key::Enter));
+    EXPECT_TRUE(Exists("a.bbs"));
+    RunKeys(Script("Hi", Key::AltK, Key::Right, Key::Enter, "Y", Key::Enter));
+    EXPECT_FALSE(Exists("b.bbs"));
+    EXPECT_TRUE(Exists("a.bbs"));
+    EXPECT_TRUE(SameImage(before, Display()));  // the drawing is not touched
+    EXPECT_EQ(Editor.CursorColumn, 2);
+
+    RunKeys(Script(Key::AltK, "zz", Key::Enter));
+    EXPECT_EQ(RowText(23, 0, 14), "File Not Found");
+}
