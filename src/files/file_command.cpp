@@ -31,10 +31,16 @@ bool ConfirmDelete() {
     return answer[0] == 'y' || answer[0] == 'Y';
 }
 
+// The file's text while the reader runs; released when the load ends.
+struct FileText {
+    uint8_t* Bytes = nullptr;
+    size_t Size = 0;
+    ~FileText() { platform::FreeBuffer(Bytes); }
+};
+
 void LoadFile(const std::string& name) {
-    uint8_t* text = nullptr;
-    size_t size = 0;
-    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text, size)) {
+    FileText text;
+    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size)) {
         case platform::ReadOutcome::OpenFailed:
         case platform::ReadOutcome::ReadFailed:
             // A file that cannot be read whole is not loaded at all.
@@ -45,8 +51,7 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    ReadScreenText(text, size);
-    platform::FreeBuffer(text);
+    ReadScreenText(text.Bytes, text.Size);
     // The save proposes this name; one the field could not hold would save
     // under another name, so none is proposed then.
     if (name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);

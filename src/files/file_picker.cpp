@@ -83,10 +83,15 @@ void ShowSelectedName(int index) {
     PutText(24, 0, 15, DisplayName(NameOf(index), 80).c_str());
 }
 
-void ReleaseTable(FileListTable& table) {
-    platform::Release(table.Names, static_cast<size_t>(table.Count));
-    table = FileListTable{};
-}
+// The list while the picker is open; released when the picker ends, however
+// it ends.
+struct OpenFileList {
+    FileListTable Table;
+    ~OpenFileList() {
+        if (Editor.FileList == &Table) Editor.FileList = nullptr;
+        platform::Release(Table.Names, static_cast<size_t>(Table.Count));
+    }
+};
 
 }  // namespace
 
@@ -168,7 +173,8 @@ std::string PickFile() {
     const int clearColor = Editor.ClearColor;
     Editor.ClearColor = 15;
     std::string name;
-    FileListTable table;
+    OpenFileList list;
+    FileListTable& table = list.Table;
     const int n = ListFiles(table);
     if (n <= 0) {
         Editor.ClearColor = clearColor;
@@ -265,7 +271,5 @@ std::string PickFile() {
     ClearScreen();
     RestoreScreen(*Editor.CurrentPage->Buffer);
     Editor.ClearColor = clearColor;
-    Editor.FileList = nullptr;
-    ReleaseTable(table);
     return name;
 }
