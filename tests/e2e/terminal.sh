@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The built editor in tmux at 80x25 with a UTF-8 locale: the title screen, a
 # key past it to the blank page and its status line, typing and an F-key glyph, no wakeups while
-# idle; then, for each of SIGTERM, SIGHUP and SIGQUIT, the program dies of that
-# signal and leaves the terminal exactly as it found it (modes, main screen,
-# visible cursor). Usage: terminal.sh PATH-TO-TESSELA
+# idle; then, for each of SIGTERM, SIGHUP, SIGQUIT and SIGSEGV, the program
+# dies of that signal and leaves the terminal exactly as it found it (modes,
+# main screen, visible cursor). Usage: terminal.sh PATH-TO-TESSELA
 set -euo pipefail
 binary=$(realpath "$1")
 socket="tessela-e2e-$$"
@@ -46,14 +46,14 @@ file_exists() { [ -s "$1" ]; }
 
 tm new-session -d -x 80 -y 25 -s e2e "sleep 600"
 run=0
-for signal in TERM HUP QUIT; do
+for signal in TERM HUP QUIT SEGV; do
     run=$((run + 1))
     dir="$work/$run"
     mkdir -p "$dir"
     # The pane's shell notes the terminal's modes before and after the editor,
     # and how the editor ended.
     pane=$(tm new-window -P -F '#{pane_id}' -t e2e \
-        "echo before-the-editor; stty -a > $dir/before; sh -c 'echo \$\$ > $dir/pid; exec $binary'; \
+        "ulimit -c 0; echo before-the-editor; stty -a > $dir/before; sh -c 'echo \$\$ > $dir/pid; exec $binary'; \
          echo \$? > $dir/status; stty -a > $dir/after; sleep 600")
     wait_for "the editor's pid" file_exists "$dir/pid"
     pid=$(cat "$dir/pid")
