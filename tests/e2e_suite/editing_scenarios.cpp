@@ -14,5 +14,21 @@ TEST_P(EndToEnd, TitleAndTyping) {
     ASSERT_TRUE(Shows("typing"));
 }
 
+// The status line's fields: the position at the far corner, insert mode,
+// another character set; the F-keys type that set's characters (their
+// glyphs, code page 437 shown as Unicode, control codes and 7Fh included),
+// and insert mode pushes the row.
+TEST_P(EndToEnd, StatusLine) {
+    ASSERT_TRUE(StartPastTitle());
+    ASSERT_TRUE(Shows("blank_page"));
+    Press(Keys.PgDn, Keys.AltF(6), Keys.F(1), Keys.F(2), Keys.F(3), Keys.F(10));
+    // Typing at (23, 79) wraps to (0, 0).
+    ASSERT_TRUE(ShowsText(24, 0, "(01,04) "));
+    Press(Keys.Home, "tail", Keys.Home, Keys.Ins, "head ", Keys.AltF(7), Keys.F(1), Keys.F(8), Keys.Right, Keys.PgDn);
+    ASSERT_TRUE(Shows("status_line"));
+    Press(Keys.Ins, Keys.CtrlEnd, Keys.PgUp, Keys.Right, Keys.Del);
+    ASSERT_TRUE(Shows("status_line_overwrite"));
+}
+
 }  // namespace
 }  // namespace e2e
