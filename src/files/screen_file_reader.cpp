@@ -15,22 +15,26 @@ int HexValue(uint8_t digit) {
     return -1;
 }
 
-// A colour code at the reading position: @, two hexadecimal digits, @, all
-// inside the text. Returns its value, or -1.
+// A colour code at the reading position, all four bytes inside the text: @,
+// two hexadecimal digits, @ (or, in PCBoard's form, @, X, two digits).
+// Returns its value, or -1.
 int ColourCodeAt(const ScreenTextReader& reader) {
     const size_t at = reader.Position;
     if (ByteAt(reader, at) != '@' || reader.Size < 4 || at > reader.Size - 4) return -1;
-    if (ByteAt(reader, at + 3) != '@') return -1;
-    const int high = HexValue(ByteAt(reader, at + 1));
-    const int low = HexValue(ByteAt(reader, at + 2));
+    const bool pcboard = reader.Style == ColourCodeStyle::PCBoard;
+    const size_t digits = pcboard ? at + 2 : at + 1;
+    if (ByteAt(reader, pcboard ? at + 1 : at + 3) != (pcboard ? 'X' : '@')) return -1;
+    const int high = HexValue(ByteAt(reader, digits));
+    const int low = HexValue(ByteAt(reader, digits + 1));
     if (high < 0 || low < 0) return -1;
     return high * 16 + low;
 }
 
 }  // namespace
 
-void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size) {
+void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size, ColourCodeStyle style) {
     reader = ScreenTextReader{};
+    reader.Style = style;
     reader.Text = text;
     reader.Size = text == nullptr ? 0 : size;
     // Files that lost their CR bytes on the way (LF line ends only) would read
@@ -78,13 +82,14 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
     }
 }
 
-std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages) {
+std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages,
+                                          ColourCodeStyle style) {
     ScreenImage blank;
     for (auto& row : blank.Cells)
         for (auto& cell : row) cell = Cell{' ', clearColour};
     std::vector<ScreenImage> pages;
     ScreenTextReader reader;
-    StartScreenText(reader, text, size);
+    StartScreenText(reader, text, size, style);
     bool more = true;
     while (more && (pages.empty() || pages.size() < maxPages)) {
         pages.push_back(blank);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/editor_state.h"
+#include "files/colour_code.h"
 
 // Where the reading stands; carried from one page to the next.
 struct ScreenTextReader {
@@ -18,11 +19,13 @@ struct ScreenTextReader {
     uint8_t SavedColour = 0x0F;  // kept by code 00, brought back by code FF
     uint8_t LineEnd = '\r';      // CR, or LF in a file that holds no CR at all
     bool Ended = false;
+    ColourCodeStyle Style = ColourCodeStyle::WildCat;  // how colour codes are written
 };
 
 // Starts reading a text of size bytes. A zero byte in the text ends it, as
 // does its end.
-void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size);
+void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size,
+                     ColourCodeStyle style = ColourCodeStyle::WildCat);
 
 // Reads the next page's worth of text into rows 0-23 of the image, from row 0,
 // column 0; cells the text does not reach are left as they are. Returns true
@@ -31,4 +34,5 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image);
 
 // The whole text as pages, each first blanked to spaces in clearColour; at
 // most maxPages of them (at least one).
-std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages);
+std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages,
+                                          ColourCodeStyle style = ColourCodeStyle::WildCat);

@@ -24,7 +24,7 @@ ScreenRectangle ClipToImage(const ScreenRectangle& r) {
 }
 
 size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
-                       uint8_t (&line)[kScreenLineSize]) {
+                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style) {
     size_t length = 0;
     size_t kept = 0;
     uint8_t colour = colourInForce;
@@ -33,10 +33,12 @@ size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, u
         const Cell& cell = image.Cells[row][column];
         if (cell.Attribute != colour) {
             colour = cell.Attribute;
+            const bool pcboard = style == ColourCodeStyle::PCBoard;
             line[length++] = '@';
+            if (pcboard) line[length++] = 'X';
             line[length++] = static_cast<uint8_t>(kHexDigits[colour >> 4]);
             line[length++] = static_cast<uint8_t>(kHexDigits[colour & 0x0F]);
-            line[length++] = '@';
+            if (!pcboard) line[length++] = '@';
         }
         line[length++] = cell.Character;
         if (!IsBlank(cell)) {
@@ -52,14 +54,15 @@ size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, u
     return kept;
 }
 
-std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle) {
+std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
+                             ColourCodeStyle style) {
     const ScreenRectangle area = ClipToImage(rectangle);
     std::string bytes;
     uint8_t colourInForce = 0x00;
     uint8_t line[kScreenLineSize];
     for (size_t page = 0; page < pageCount; ++page) {
         for (int row = area.Top; row <= area.Bottom; ++row) {
-            const size_t length = EncodeScreenRow(*pages[page], row, area.Left, area.Right, colourInForce, line);
+            const size_t length = EncodeScreenRow(*pages[page], row, area.Left, area.Right, colourInForce, line, style);
             bytes.append(reinterpret_cast<const char*>(line), length);
         }
     }

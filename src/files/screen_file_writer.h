@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "files/colour_code.h"
 
 // The area a save writes, rows and columns inclusive.
 struct ScreenRectangle {
@@ -32,8 +33,9 @@ ScreenRectangle ClipToImage(const ScreenRectangle& rectangle);
 // colour the reader will have when it reaches this line; it is updated for
 // the next line.
 size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
-                       uint8_t (&line)[kScreenLineSize]);
+                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style = ColourCodeStyle::WildCat);
 
 // A whole file: the rectangle's rows of each image in turn, the colour in
 // force starting at 00 and carried from row to row and page to page.
-std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle);
+std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
+                             ColourCodeStyle style = ColourCodeStyle::WildCat);

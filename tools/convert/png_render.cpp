@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/renderer.h"
 
 const char* const kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
@@ -115,15 +116,15 @@ std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font) {
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kPageHeight * pages.size() * 3, 0);
     int glyphOf[256];
     for (int code = 0; code < 256; ++code) {
-        glyphOf[code] = font.GlyphFor(platform::Cp437ToUnicode(static_cast<uint8_t>(code)));
+        glyphOf[code] = font.GlyphFor(platform::Cp437Table[code]);
         if (glyphOf[code] < 0) glyphOf[code] = font.GlyphFor(U'?');
     }
     for (size_t p = 0; p < pages.size(); ++p) {
         for (int row = 0; row < kPageRows; ++row) {
             for (int column = 0; column < kScreenColumns; ++column) {
                 const Cell cell = pages[p].Cells[row][column];
-                const uint32_t fg = platform::VgaPalette[cell.Attribute & 0x0F];
-                const uint32_t bg = platform::VgaPalette[(cell.Attribute >> 4) & 0x07];
+                const uint32_t fg = platform::VgaPaletteTable[cell.Attribute & 0x0F];
+                const uint32_t bg = platform::VgaPaletteTable[(cell.Attribute >> 4) & 0x07];
                 const int glyph = cell.Character == 0 ? -1 : glyphOf[cell.Character];
                 for (int y = 0; y < 16; ++y) {
                     const uint8_t bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)][static_cast<size_t>(y)] : 0;

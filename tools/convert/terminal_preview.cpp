@@ -3,21 +3,9 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/renderer.h"
 
 namespace {
-
-void AppendUtf8(Bytes& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 int AnsiColour(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
 
@@ -26,7 +14,7 @@ void AppendColour(Bytes& out, uint8_t attribute, bool trueColour) {
     const int fg = attribute & 0x0F, bg = (attribute >> 4) & 7;
     const char* blink = (attribute & 0x80) ? ";5" : "";
     if (trueColour) {
-        const uint32_t f = platform::VgaPalette[fg], b = platform::VgaPalette[bg];
+        const uint32_t f = platform::VgaPaletteTable[fg], b = platform::VgaPaletteTable[bg];
         std::snprintf(code, sizeof code, "\x1b[0;38;2;%u;%u;%u;48;2;%u;%u;%u%sm", f >> 16, (f >> 8) & 0xFF,
                       f & 0xFF, b >> 16, (b >> 8) & 0xFF, b & 0xFF, blink);
     } else {
@@ -48,7 +36,7 @@ Bytes WriteTerminalPreview(const Pages& pages, bool trueColour) {
             for (int column = 0; column <= last; ++column) {
                 const Cell cell = page.Cells[row][column];
                 if (cell.Attribute != inForce) AppendColour(out, cell.Attribute, trueColour), inForce = cell.Attribute;
-                AppendUtf8(out, cell.Character == 0 ? U' ' : platform::Cp437ToUnicode(cell.Character));
+                out += platform::Cp437Utf8(cell.Character);
             }
             out += "\x1b[0m\n";
         }

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "ansi_format.h"
+#include "formats.h"
+#include "png_render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two pages using every attribute but 00 and FF, which mean "save" and
+// "restore" in both code styles, and every character the line format can
+// carry (not 0, 10, 13, or @ starting a code).
+Pages EveryAttributeDrawing() {
+    Pages pages(2, BlankImage());
+    int n = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int row = 0; row < 24; ++row)
+            for (int column = 0; column < 80; ++column, ++n) {
+                int attribute = 1 + n % 254;
+                int character = 33 + (n * 7) % 220;
+                if (character == '@') character = '#';
+                pages[p].Cells[row][column] = Cell{static_cast<uint8_t>(character), static_cast<uint8_t>(attribute)};
+            }
+    // Some blank stretches, trailing and inside rows.
+    for (int column = 40; column < 80; ++column) pages[0].Cells[3][column] = Cell{' ', 0x07};
+    for (int column = 10; column < 20; ++column) pages[1].Cells[7][column] = Cell{' ', 0x0E};
+    return pages;
+}
+
+void ExpectSamePages(const Pages& a, const Pages& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t p = 0; p < a.size(); ++p)
+        for (int row = 0; row < 24; ++row)
+            for (int column = 0; column < 80; ++column) {
+                const Cell x = a[p].Cells[row][column], y = b[p].Cells[row][column];
+                ASSERT_TRUE(x.Character == y.Character && x.Attribute == y.Attribute)
+                    << "page " << p << " row " << row << " column " << column << ": " << int(x.Character) << "/"
+                    << int(x.Attribute) << " became " << int(y.Character) << "/" << int(y.Attribute);
+            }
+}
+
+Bytes Write(Format format, const Pages& pages) {
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(WritePages(format, pages, ConvertOptions{}, out, error)) << error;
+    return out;
+}
+
+class ConvertFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessela-convert-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
+    void Put(const std::string& name, const Bytes& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    Bytes Get(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST(ConvertRoundTrip, WildCatThroughPCBoardAndAnsiKeepsEveryPage) {
+    const Bytes wildcat = Write(Format::WildCat, EveryAttributeDrawing());
+    const Pages loaded = ReadPages(Format::WildCat, wildcat);
+    ASSERT_EQ(loaded.size(), 2u);
+    for (Format middle : {Format::PCBoard, Format::Ansi}) {
+        SCOPED_TRACE(FormatName(middle));
+        const Pages through = ReadPages(middle, Write(middle, loaded));
+        ExpectSamePages(loaded, through);
+        EXPECT_EQ(Write(Format::WildCat, through), wildcat);
+    }
+}
+
+TEST(ConvertFormats, PCBoardCodes) {
+    const Pages pages = ReadPages(Format::PCBoard, "@X1EA@X00@X4FB@XFFC @1E@\r\n");
+    EXPECT_EQ(pages[0].Cells[0][0].Character, 'A');
+    EXPECT_EQ(pages[0].Cells[0][0].Attribute, 0x1E);
+    EXPECT_EQ(pages[0].Cells[0][1].Attribute, 0x4F);
+    EXPECT_EQ(pages[0].Cells[0][2].Attribute, 0x1E);  // @XFF brought back the colour @X00 kept
+    EXPECT_EQ(pages[0].Cells[0][4].Character, '@');  // WildCat codes are text here
+    Pages one(1, BlankImage());
+    one[0].Cells[0][0] = Cell{'Z', 0x4E};
+    EXPECT_EQ(Write(Format::PCBoard, one).substr(0, 7), "@X4EZ\r\n");
+}
+
+TEST(ConvertFormats, NamesAndEndings) {
+    EXPECT_EQ(FormatFromName("screen.BBS", false), Format::WildCat);
+    EXPECT_EQ(FormatFromName("x.pcb", false), Format::PCBoard);
+    EXPECT_EQ(FormatFromName("art.ans", false), Format::Ansi);
+    EXPECT_EQ(FormatFromName("pic.png", true), Format::Png);
+    EXPECT_EQ(FormatFromName("-", true), Format::Utf8);
+    EXPECT_EQ(FormatFromName("-", false), std::nullopt);
+    EXPECT_EQ(FormatFromName("notes.doc", false), std::nullopt);
+    EXPECT_EQ(ParseFormat("PCBoard"), Format::PCBoard);
+    EXPECT_EQ(ParseFormat("gif"), std::nullopt);
+    EXPECT_FALSE(CanRead(Format::Png));
+}
+
+TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
+    Pages pages(1, BlankImage());
+    pages[0].Cells[0][0] = Cell{0xC9, 0x1E};  // ╔ yellow on blue
+    pages[0].Cells[0][1] = Cell{0x01, 0x8C};  // ☺ blinking light red
+    std::string error;
+    ConvertOptions options;
+    Bytes out;
+    ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
+    EXPECT_EQ(out.substr(0, 28), "\x1b[0;93;44m\xe2\x95\x94\x1b[0;91;40;5m\xe2\x98\xba");
+    options.TrueColour = true;
+    ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
+    EXPECT_EQ(out.substr(0, 35), "\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
+}
+
+TEST_F(ConvertFiles, LongLfOnlyInputBecomesPages) {
+    Bytes text;
+    for (int line = 0; line < 30; ++line) text += "@0A@line " + std::to_string(line) + "\n";
+    Put("long.bbs", text);
+    std::string error;
+    ASSERT_TRUE(Convert(Path("long.bbs"), Format::WildCat, Path("long.ans"), Format::Ansi, ConvertOptions{}, error))
+        << error;
+    const Pages pages = ReadAnsi(Get("long.ans"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].Cells[5][5].Character, '2');  // "line 29" on page 2, row 5
+    EXPECT_EQ(pages[1].Cells[5][0].Attribute, 0x0A);
+}
+
+TEST_F(ConvertFiles, ErrorsLeaveNothingBehind) {
+    Put("in.bbs", "@1F@hello\r\n");
+    std::string error;
+    EXPECT_FALSE(Convert(Path("missing.bbs"), Format::WildCat, Path("out.ans"), Format::Ansi, {}, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Path("out.ans")));
+    // An output through a regular file, and a full disk written directly.
+    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, Path("in.bbs/out.ans"), Format::Ansi, {}, error));
+    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, "/dev/full", Format::Ansi, {}, error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos);
+    // A missing font gives no picture and no file.
+    ConvertOptions options;
+    options.FontPath = Path("no-such-font.psf");
+    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, Path("out.png"), Format::Png, options, error));
+    EXPECT_FALSE(fs::exists(Path("out.png")));
+    for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "in.bbs");
+}
+
+TEST_F(ConvertFiles, ReplacingAnOutputKeepsItWhole) {
+    Put("in.bbs", "@1F@new\r\n");
+    Put("out.pcb", "old");
+    std::string error;
+    ASSERT_TRUE(Convert(Path("in.bbs"), Format::WildCat, Path("out.pcb"), Format::PCBoard, {}, error)) << error;
+    EXPECT_EQ(Get("out.pcb").substr(0, 9), "@X1Fnew\r\n");
+}
