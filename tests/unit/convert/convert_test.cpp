@@ -122,7 +122,7 @@ TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
     EXPECT_EQ(out.substr(0, 28), "\x1b[0;93;44m\xe2\x95\x94\x1b[0;91;40;5m\xe2\x98\xba");
     options.TrueColour = true;
     ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
-    EXPECT_EQ(out.substr(0, 35), "\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2");
+    EXPECT_EQ(out.substr(0, 34), "\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
 }
 
