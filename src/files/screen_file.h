@@ -11,9 +11,10 @@
 // The area the next save writes; rows 0-23, columns 0-79 mean every page.
 extern ScreenRectangle SaveRectangle;
 
-// A drawing read from a file has at most this many pages (the page numbers
-// are 16-bit numbers); text beyond them is not read.
-constexpr int kMaxLoadedPages = 32767;
+// A drawing read from a file has at most this many pages (four digits on the
+// status line); text beyond them is not read, and the user is told as when
+// memory runs out.
+constexpr int kMaxLoadedPages = 9999;
 
 // Writes the SaveRectangle of the current page, or every page, into the file,
 // after copying the display into the current page. The display, the current

@@ -139,62 +139,61 @@ int ListNormalFiles(std::vector<std::string>& names) {
     return 0;
 }
 
+namespace {
+
+// One read, again after an interruption; -1 when it fails.
+ssize_t ReadSome(int descriptor, void* into, size_t count, const std::string& name) {
+    if (InjectedFailure(FileStep::Read, name) != 0) return -1;
+    for (;;) {
+        const ssize_t got = read(descriptor, into, count);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+}  // namespace
+
 ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size) {
     text = nullptr;
     size = 0;
     const int descriptor = open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return ReadOutcome::OpenFailed;
+    uint8_t* buffer = nullptr;
+    const auto fail = [&](ReadOutcome outcome) {
+        FreeBuffer(buffer);
+        close(descriptor);
+        return outcome;
+    };
     struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return ReadOutcome::OpenFailed;
-    }
-    if (static_cast<uint64_t>(status.st_size) > cap) {
-        close(descriptor);
-        return ReadOutcome::NoBuffer;
-    }
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return fail(ReadOutcome::OpenFailed);
+    if (static_cast<uint64_t>(status.st_size) > cap) return fail(ReadOutcome::NoBuffer);
     // The size is a first guess: the file may grow while it is read, and some
     // files (under /proc) say 0. Two zero bytes always follow the text.
     size_t capacity = static_cast<size_t>(status.st_size);
-    uint8_t* buffer = static_cast<uint8_t*>(AllocateBuffer(capacity + 2));
-    if (buffer == nullptr) {
-        close(descriptor);
-        return ReadOutcome::NoBuffer;
-    }
+    buffer = static_cast<uint8_t*>(AllocateBuffer(capacity + 2));
+    if (buffer == nullptr) return fail(ReadOutcome::NoBuffer);
     size_t filled = 0;
     for (;;) {
-        if (filled == capacity) {
-            if (capacity >= cap) {
-                // Full at the cap: one more byte means the file is too large.
-                uint8_t probe;
-                const ssize_t more = read(descriptor, &probe, 1);
-                if (more == 0) break;
-                FreeBuffer(buffer);
-                close(descriptor);
-                return more < 0 ? ReadOutcome::ReadFailed : ReadOutcome::NoBuffer;
-            }
-            const size_t larger = std::min(cap, std::max<size_t>(capacity * 2, 4096));
-            uint8_t* grown = static_cast<uint8_t*>(AllocateBuffer(larger + 2));
-            if (grown == nullptr) {
-                FreeBuffer(buffer);
-                close(descriptor);
-                return ReadOutcome::NoBuffer;
-            }
-            std::memcpy(grown, buffer, filled);
-            FreeBuffer(buffer);
-            buffer = grown;
-            capacity = larger;
+        if (filled < capacity) {
+            const ssize_t got = ReadSome(descriptor, buffer + filled, capacity - filled, name);
+            if (got < 0) return fail(ReadOutcome::ReadFailed);
+            if (got == 0) break;
+            filled += static_cast<size_t>(got);
+            continue;
         }
-        const int injected = InjectedFailure(FileStep::Read, name);
-        const ssize_t count = injected != 0 ? -1 : read(descriptor, buffer + filled, capacity - filled);
-        if (count < 0 && injected == 0 && errno == EINTR) continue;
-        if (count < 0) {
-            FreeBuffer(buffer);
-            close(descriptor);
-            return ReadOutcome::ReadFailed;
-        }
-        if (count == 0) break;
-        filled += static_cast<size_t>(count);
+        // Full: is there more?
+        uint8_t probe;
+        const ssize_t more = ReadSome(descriptor, &probe, 1, name);
+        if (more < 0) return fail(ReadOutcome::ReadFailed);
+        if (more == 0) break;
+        if (capacity >= cap) return fail(ReadOutcome::NoBuffer);
+        const size_t larger = std::min(cap, std::max<size_t>(capacity * 2, 4096));
+        uint8_t* grown = static_cast<uint8_t*>(AllocateBuffer(larger + 2));
+        if (grown == nullptr) return fail(ReadOutcome::NoBuffer);
+        std::memcpy(grown, buffer, filled);
+        FreeBuffer(buffer);
+        buffer = grown;
+        capacity = larger;
+        buffer[filled++] = probe;
     }
     close(descriptor);
     buffer[filled] = 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "files/file_command.h"
+#include "files/screen_file.h"
 #include "files/screen_file_writer.h"
 #include "files_test_support.h"
 #include "platform/headless/headless.h"
@@ -221,4 +222,14 @@ TEST_F(FileCommandTest, DeleteAsksFirst) {
 
     RunKeys(Script(Key::AltK, "zz", Key::Enter));
     EXPECT_EQ(RowText(23, 0, 14), "File Not Found");
+}
+
+TEST_F(FileCommandTest, ADrawingHasAtMostTheLoadablePages) {
+    WriteFile("long.bbs", std::string(static_cast<size_t>(kMaxLoadedPages) * 24, '\n') + "beyond\n");
+    RunKeys({}, {"long.bbs"});
+    EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
+    RunKeys({Key::Space}, {"long.bbs"});
+    EXPECT_EQ(Editor.PageCount, kMaxLoadedPages);
+    EXPECT_EQ(ListLength(), kMaxLoadedPages);
+    EXPECT_EQ(Editor.PageNumber, 1);
 }
