@@ -11,6 +11,7 @@
 #include "bench_backend.h"
 #include "core/status_line.h"
 #include "ncurses_screen.h"
+#include "screen_check.h"
 #include "pages/page_list.h"
 #include "platform/display.h"
 #include "platform/renderer.h"
@@ -24,6 +25,8 @@ struct ByteCounts {
     size_t Ansi16 = 0;
     size_t TrueColour = 0;
     size_t Ncurses = 0;
+    int RendererDifferences = 0;  // cells shown wrongly, summed over the screens
+    int NcursesDifferences = 0;
 };
 
 // A small deterministic generator, so that every run draws the same screens.
@@ -100,6 +103,9 @@ std::string Escaped(const std::string& bytes) {
 // it (not counted), then every screen after each of the keys is counted.
 ByteCounts MeasureBytes(const std::function<void()>& prepare, const std::vector<KeyCode>& keys) {
     NcursesScreen curses;
+    ScreenCheck rendererScreen;
+    ScreenCheck ncursesScreen;
+    std::string cursesBytes;
     platform::TerminalScreen shown16;
     platform::TerminalScreen shown24;
     std::string out;
@@ -110,12 +116,17 @@ ByteCounts MeasureBytes(const std::function<void()>& prepare, const std::vector<
         platform::RenderDisplay(shown16, platform::DisplayMemory, platform::HardwareCursor,
                                 platform::ColourMode::Ansi16, out);
         const size_t ansi = out.size();
+        rendererScreen.Feed(out);
         if (count && dump) std::fprintf(stderr, "  %s\n", Escaped(out).c_str());
         out.clear();
         platform::RenderDisplay(shown24, platform::DisplayMemory, platform::HardwareCursor,
                                 platform::ColourMode::TrueColour, out);
         const size_t trueColour = out.size();
-        const size_t ncurses = curses.Show(platform::DisplayMemory, platform::HardwareCursor);
+        cursesBytes.clear();
+        const size_t ncurses = curses.Show(platform::DisplayMemory, platform::HardwareCursor, &cursesBytes);
+        ncursesScreen.Feed(cursesBytes);
+        counts.RendererDifferences += rendererScreen.Differences(platform::DisplayMemory, platform::HardwareCursor);
+        counts.NcursesDifferences += ncursesScreen.Differences(platform::DisplayMemory, platform::HardwareCursor);
         if (!count) return;
         counts.Ansi16 += ansi;
         counts.TrueColour += trueColour;
@@ -176,11 +187,15 @@ void MeasureScreenBytes(Report& report) {
         std::string perKey;
         if (keyCount > 1)
             perKey = Format(" (%.1f B/key)", static_cast<double>(counts.Ansi16) / static_cast<double>(keyCount));
-        const char* verdict = counts.Ansi16 <= counts.Ncurses ? "" : " **more than ncurses**";
+        std::string verdict = counts.Ansi16 <= counts.Ncurses ? "" : " **more than ncurses**";
+        if (counts.RendererDifferences > 0)
+            verdict += Format(" **%d cells shown wrongly**", counts.RendererDifferences);
+        std::string theirs = Format("ncurses %zu B", counts.Ncurses);
+        if (counts.NcursesDifferences > 0) theirs += Format(" (%d cells shown wrongly)", counts.NcursesDifferences);
         report.push_back({Format("Bytes: %s", scenario.Name),
                           Format("%zu B%s; 24-bit colour %zu B%s", counts.Ansi16, perKey.c_str(), counts.TrueColour,
-                                 verdict),
-                          Format("ncurses %zu B", counts.Ncurses)});
+                                 verdict.c_str()),
+                          theirs});
     }
 }
 

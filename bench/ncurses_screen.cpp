@@ -61,7 +61,7 @@ NcursesScreen::~NcursesScreen() {
     close(inputPipe[1]);
 }
 
-size_t NcursesScreen::Drain() {
+size_t NcursesScreen::Drain(std::string* bytes) {
     std::fflush(static_cast<FILE*>(outputFile));
     size_t total = 0;
     char buffer[65536];
@@ -69,11 +69,13 @@ size_t NcursesScreen::Drain() {
         const ssize_t got = read(outputPipe[0], buffer, sizeof buffer);
         if (got <= 0) break;
         total += static_cast<size_t>(got);
+        if (bytes != nullptr) bytes->append(buffer, static_cast<size_t>(got));
     }
     return total;
 }
 
-size_t NcursesScreen::Show(const ScreenImage& memory, const platform::HardwareCursorState& cursor) {
+size_t NcursesScreen::Show(const ScreenImage& memory, const platform::HardwareCursorState& cursor,
+                           std::string* bytes) {
     set_term(static_cast<SCREEN*>(screen));
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
@@ -90,7 +92,7 @@ size_t NcursesScreen::Show(const ScreenImage& memory, const platform::HardwareCu
     curs_set((cursor.StartLine & 0x20) ? 0 : 1);
     wmove(stdscr, cursor.Row, cursor.Column);
     wrefresh(stdscr);
-    return Drain();
+    return Drain(bytes);
 }
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "core/editor_state.h"
 #include "platform/display.h"
@@ -20,11 +21,11 @@ public:
     NcursesScreen& operator=(const NcursesScreen&) = delete;
 
     // Puts every cell and the cursor into ncurses, refreshes, and returns the
-    // bytes ncurses wrote for it.
-    size_t Show(const ScreenImage& memory, const platform::HardwareCursorState& cursor);
+    // bytes ncurses wrote for it (appended to `bytes` when given).
+    size_t Show(const ScreenImage& memory, const platform::HardwareCursorState& cursor, std::string* bytes = nullptr);
 
 private:
-    size_t Drain();
+    size_t Drain(std::string* bytes = nullptr);
     int outputPipe[2] = {-1, -1};
     int inputPipe[2] = {-1, -1};
     void* outputFile = nullptr;  // FILE*
