@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -159,34 +160,27 @@ struct Subject {
     std::string CloseMenu;   // what goes back into that state after each ESC
 };
 
-// Typed characters, with an Enter now and then (not timed) so that lines stay short.
-Spread TimeTyping(PtyProgram& program) {
-    std::vector<double> times;
-    size_t bytes = 0;
+// Presses keys in all the programs in turn, press by press, so that whatever
+// else the machine does falls on all of them alike. keyFor gives the bytes of
+// press n for a program; every 60th press an Enter (not timed) goes first
+// when withEnters, so that typed lines stay short.
+std::vector<Spread> TimePresses(std::vector<std::unique_ptr<PtyProgram>>& programs,
+                                const std::function<std::string(PtyProgram&, int)>& keyFor, bool withEnters) {
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<size_t> bytes(programs.size(), 0);
     for (int press = 0; press < kPresses; ++press) {
-        if (press % 60 == 59) {
-            size_t ignored = 0;
-            program.TimeToOutput("\r", ignored);
+        for (size_t i = 0; i < programs.size(); ++i) {
+            PtyProgram& program = *programs[i];
+            size_t out = 0;
+            if (withEnters && press % 60 == 59) program.TimeToOutput("\r", out);
+            const double time = program.TimeToOutput(keyFor(program, press), out);
+            if (time >= 0) times[i].push_back(time);
+            bytes[i] += out;
         }
-        size_t out = 0;
-        const double time = program.TimeToOutput(std::string(1, static_cast<char>('a' + press % 26)), out);
-        if (time >= 0) times.push_back(time);
-        bytes += out;
     }
-    return Summarise(times, bytes, kPresses);
-}
-
-// Right and Left in turn over typed text.
-Spread TimeMoves(PtyProgram& program) {
-    std::vector<double> times;
-    size_t bytes = 0;
-    for (int press = 0; press < kPresses; ++press) {
-        size_t out = 0;
-        const double time = program.TimeToOutput(program.Arrow(press % 2 == 0 ? 'D' : 'C'), out);
-        if (time >= 0) times.push_back(time);
-        bytes += out;
-    }
-    return Summarise(times, bytes, kPresses);
+    std::vector<Spread> spreads;
+    for (size_t i = 0; i < programs.size(); ++i) spreads.push_back(Summarise(times[i], bytes[i], kPresses));
+    return spreads;
 }
 
 // A lone ESC: from writing it to the first byte of the screen change.
@@ -286,19 +280,31 @@ void MeasureTerminal(const Programs& programs, Report& report) {
     }
 
     std::vector<std::string> typing, moves, escape;
-    for (const Subject& subject : subjects) {
-        PtyProgram program(subject.Name, subject.Argv);
-        program.Settle(300);
-        if (!subject.PastStart.empty()) program.Send(subject.PastStart);
-        program.Settle(300);
-        typing.push_back(Describe(TimeTyping(program)));
-        moves.push_back(Describe(TimeMoves(program)));
-        // Back to a known state before the ESC rounds: vim leaves insert mode.
-        if (subject.Name == "vim") {
-            program.Send("\x1b");
-            program.Settle(300);
+    {
+        std::vector<std::unique_ptr<PtyProgram>> running;
+        for (const Subject& subject : subjects) {
+            running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
+            running.back()->Settle(300);
+            if (!subject.PastStart.empty()) running.back()->Send(subject.PastStart);
+            running.back()->Settle(300);
         }
-        escape.push_back(TimeLoneEscape(program, subject));
+        // Typed characters, then Left and Right in turn over them.
+        for (const Spread& spread : TimePresses(
+                 running, [](PtyProgram&, int press) { return std::string(1, static_cast<char>('a' + press % 26)); },
+                 true))
+            typing.push_back(Describe(spread));
+        for (const Spread& spread :
+             TimePresses(running, [](PtyProgram& program, int press) { return program.Arrow(press % 2 == 0 ? 'D' : 'C'); },
+                         false))
+            moves.push_back(Describe(spread));
+        for (size_t i = 0; i < subjects.size(); ++i) {
+            // Back to a known state before the ESC rounds: vim leaves insert mode.
+            if (subjects[i].Name == "vim") {
+                running[i]->Send("\x1b");
+                running[i]->Settle(300);
+            }
+            escape.push_back(TimeLoneEscape(*running[i], subjects[i]));
+        }
     }
 
     auto beside = [&](const std::vector<std::string>& values) {
