@@ -36,6 +36,39 @@ std::string RowText(const Screen& screen, int row) {
     return text;
 }
 
+// The work directory's path, wherever a row shows it, as the pattern it was
+// made from (the same length, so nothing moves).
+Screen MaskWorkDirectory(Screen screen, const std::string& path) {
+    if (path.size() != std::string(kWorkDirectoryPattern).size()) return screen;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column + static_cast<int>(path.size()) <= kColumns; ++column) {
+            bool found = true;
+            for (size_t i = 0; i < path.size() && found; ++i)
+                found = screen.Glyphs[row][column + i] == std::string(1, path[i]);
+            if (!found) continue;
+            for (size_t i = 0; i < path.size(); ++i)
+                screen.Glyphs[row][column + i] = std::string(1, kWorkDirectoryPattern[i]);
+        }
+    }
+    return screen;
+}
+
+// Bytes as C escapes, for messages.
+std::string Escaped(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        char escape[8];
+        if (c == '\\') text += "\\\\";
+        else if (c == '\n') text += "\\n\n";
+        else if (c >= 32 && c < 127) text += static_cast<char>(c);
+        else {
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            text += escape;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 int TimeoutMs() {
@@ -53,8 +86,20 @@ Screen EndToEnd::CurrentScreen() {
         const PaneState after = Tmux.State();
         if (before.CursorRow == after.CursorRow && before.CursorColumn == after.CursorColumn &&
             before.CursorVisible == after.CursorVisible)
-            return ParseCapture(capture, after);
+            return MaskWorkDirectory(ParseCapture(capture, after), Tmux.WorkDirectory());
     }
+}
+
+::testing::AssertionResult EndToEnd::FileHolds(const std::string& name, const std::string& bytes) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs());
+    std::string content;
+    for (;;) {
+        content = ReadWholeFile(WorkFile(name));
+        if (content == bytes) return ::testing::AssertionSuccess();
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return ::testing::AssertionFailure() << name << " holds\n" << Escaped(content) << "\nnot\n" << Escaped(bytes);
 }
 
 void EndToEnd::SendBytes(const std::string& bytes) {

@@ -48,8 +48,12 @@ protected:
     // Waits until the program and its wrapper shell have ended.
     ::testing::AssertionResult Ended();
 
+    // The screen now, with the work directory's path shown as
+    // kWorkDirectoryPattern wherever it appears.
     Screen CurrentScreen();
-    std::string WorkFile(const std::string& name) const { return Tmux.WorkDirectory() + "/" + name; }
+    std::string WorkFile(const std::string& name) { return Tmux.WorkDirectory() + "/" + name; }
+    // Waits until the work directory's file holds exactly these bytes.
+    ::testing::AssertionResult FileHolds(const std::string& name, const std::string& bytes);
 
     TmuxSession Tmux;
     KeySet Keys;

@@ -97,7 +97,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 TmuxSession::~TmuxSession() {
-    if (serverStarted) Tmux({"kill-server"});
+    Stop();
     if (!workDirectory.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(workDirectory, ignored);
@@ -110,15 +110,29 @@ int TmuxSession::Tmux(const std::vector<std::string>& arguments, std::string* ou
     return RunProgram(argv, output);
 }
 
+void TmuxSession::Stop() {
+    if (serverStarted) Tmux({"kill-server"});
+    serverStarted = false;
+}
+
+const std::string& TmuxSession::WorkDirectory() {
+    if (workDirectory.empty()) {
+        std::string pattern = kWorkDirectoryPattern;
+        if (mkdtemp(pattern.data()) != nullptr) workDirectory = pattern;
+    }
+    return workDirectory;
+}
+
 bool TmuxSession::Start(const std::string& program, const std::vector<std::string>& arguments,
                         const TerminalMode& mode, std::string& error) {
-    char pattern[] = "/tmp/tessela-e2e-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    Stop();
+    if (WorkDirectory().empty()) {
         error = "cannot make a work directory";
         return false;
     }
-    workDirectory = pattern;
-    socketName = "tessela-e2e-" + std::to_string(getpid()) + "-" + std::filesystem::path(workDirectory).filename().string();
+    // A socket of its own for every run of every test.
+    socketName = "tessela-e2e-" + std::to_string(getpid()) + "-" +
+                 std::filesystem::path(workDirectory).filename().string() + "-" + std::to_string(++runs);
 
     // The pane runs a small shell: it notes the terminal's modes, starts the
     // program in a clean environment, then notes its exit status and the

@@ -33,11 +33,16 @@ public:
     TmuxSession& operator=(const TmuxSession&) = delete;
     ~TmuxSession();  // kills the server and removes the work directory
 
-    // Makes the work directory (the program's current directory and HOME)
-    // and starts the server with the program and its arguments. Returns
-    // false with `error` set when tmux does not start.
+    // Starts the server with the program and its arguments, in the work
+    // directory (the program's current directory and HOME). Returns false
+    // with `error` set when tmux does not start. Started again, it ends the
+    // server of the previous run first; the work directory stays.
     bool Start(const std::string& program, const std::vector<std::string>& arguments, const TerminalMode& mode,
                std::string& error);
+    void Stop();
+
+    // The work directory, made on first use.
+    const std::string& WorkDirectory();
 
     // Writes the bytes into the pane in one go, as one burst from a
     // terminal. Only ASCII bytes (the keys of a PC keyboard as a terminal
@@ -48,11 +53,11 @@ public:
     std::string Capture();
     PaneState State();
 
-    const std::string& WorkDirectory() const { return workDirectory; }
-    // Files the wrapper leaves in the work directory.
-    std::string ExitStatusFile() const { return workDirectory + "/.e2e-status"; }
-    std::string TtyBeforeFile() const { return workDirectory + "/.e2e-stty-before"; }
-    std::string TtyAfterFile() const { return workDirectory + "/.e2e-stty-after"; }
+    // Files the wrapper leaves in the work directory (their names begin with
+    // a full stop, so the file picker does not list them).
+    std::string ExitStatusFile() { return WorkDirectory() + "/.e2e-status"; }
+    std::string TtyBeforeFile() { return WorkDirectory() + "/.e2e-stty-before"; }
+    std::string TtyAfterFile() { return WorkDirectory() + "/.e2e-stty-after"; }
 
 private:
     int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr);
@@ -60,11 +65,17 @@ private:
     std::string socketName;
     std::string workDirectory;
     bool serverStarted = false;
+    int runs = 0;
 };
 
 // Runs a program with arguments (no shell) and returns its exit status, with
 // its standard output in `output` when given.
 int RunProgram(const std::vector<std::string>& argv, std::string* output);
+
+// Where the work directories are made: their paths all have the length of
+// this pattern, so a screen that shows one can be compared with a golden
+// file in which it reads as the pattern itself.
+constexpr const char* kWorkDirectoryPattern = "/tmp/tessela-e2e-XXXXXX";
 
 // The whole file, or "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
