@@ -29,8 +29,13 @@ wait_for() {
 }
 screen_has() { tm capture-pane -p -t "$pane" | grep -qF -- "$1"; }
 row_is() { [ "$(tm capture-pane -p -t "$pane" | sed -n "$(($1 + 1))p")" = "$2" ]; }
+starts=0
 start() {
+    # A fresh server for each start: a new session on a server that is still
+    # shutting down fails with "server exited unexpectedly".
     tm kill-server >/dev/null 2>&1 || true
+    starts=$((starts + 1))
+    socket="tessela-e2e-$$-$starts"
     tm new-session -d -x 80 -y 25 -s e2e -c "$work" "$binary $*; sleep 600"
     pane=$(tm display-message -p -t e2e '#{pane_id}')
     wait_for "the title screen" screen_has "Press Any Key to Continue"
