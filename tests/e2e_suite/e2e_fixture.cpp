@@ -102,10 +102,7 @@ Screen EndToEnd::CurrentScreen() {
     return ::testing::AssertionFailure() << name << " holds\n" << Escaped(content) << "\nnot\n" << Escaped(bytes);
 }
 
-void EndToEnd::SendBytes(const std::string& bytes) {
-    for (unsigned char byte : bytes) ASSERT_LT(byte, 0x80) << "keys are sent as ASCII bytes";
-    Tmux.Send(bytes);
-}
+void EndToEnd::SendBytes(const std::string& bytes) { Tmux.Send(bytes); }
 
 ::testing::AssertionResult EndToEnd::StartEditor(const std::vector<std::string>& arguments) {
     std::string error;

@@ -5,12 +5,20 @@ namespace e2e {
 namespace {
 
 // The title, then a blank page 1 with the status line; typing in the text
-// colour, Enter, the cursor keys and a character-set key.
+// colour, Enter, the cursor keys.
 TEST_P(EndToEnd, TitleAndTyping) {
     ASSERT_TRUE(StartEditor());
     Press(" ");
     ASSERT_TRUE(Shows("blank_page"));
-    Press("Hello, world", Keys.Enter, "second row", Keys.Down, Keys.Down, Keys.Home, "x", Keys.End, "y");
+    // é, ½ and ░ arrive from the terminal as UTF-8; the drawing takes only
+    // 32-126 from the keyboard (the others come from the F-keys), so they
+    // leave nothing, not even a stray byte, while the spaces between them
+    // are typed.
+    Press("Hello, world", Keys.Enter, "second row", Keys.Down, Keys.Down, Keys.Home, "x", Keys.End, "y",
+          "caf\xC3\xA9 \xC2\xBD \xE2\x96\x91");
+    // Tab, Shift-Tab and a lone ESC change nothing.
+    Press(Keys.Tab, Keys.ShiftTab);
+    Press(Keys.Esc);
     ASSERT_TRUE(Shows("typing"));
 }
 

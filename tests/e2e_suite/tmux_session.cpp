@@ -139,7 +139,7 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
     // modes it left behind. The screen keeps what the shell printed, so a
     // test can see that the main screen came back.
     std::string command = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + ShellQuote(workDirectory) +
-                          " SHELL=/bin/sh LANG=C.UTF-8 TERM=" + mode.Term +
+                          " SHELL=/bin/sh " + ShellQuote("PS1=shell> ") + " LANG=C.UTF-8 TERM=" + mode.Term +
                           (mode.TrueColour ? " COLORTERM=truecolor " : " ") + ShellQuote(program);
     for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
     const std::string wrapper =

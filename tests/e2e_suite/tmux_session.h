@@ -45,8 +45,8 @@ public:
     const std::string& WorkDirectory();
 
     // Writes the bytes into the pane in one go, as one burst from a
-    // terminal. Only ASCII bytes (the keys of a PC keyboard as a terminal
-    // sends them).
+    // terminal (send-keys -H: tmux passes every byte on as it is, UTF-8
+    // included).
     void Send(const std::string& bytes);
 
     // `capture-pane -p -e -N`: the pane's rows with SGR colour sequences.
