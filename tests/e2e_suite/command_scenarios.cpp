@@ -30,6 +30,26 @@ TEST_P(EndToEnd, Pages) {
     ASSERT_TRUE(Shows("page_two_of_two"));
 }
 
+// ALT-D makes the clear-screen colour blue: a new page comes blank in it.
+// ALT-C on two pages asks which; A leaves one page, cleared in blue.
+TEST_P(EndToEnd, ClearScreenInColour) {
+    ASSERT_TRUE(StartPastTitle());
+    Press("one", Keys.Alt('d'));
+    ASSERT_TRUE(ShowsText(1, 26, "CLEAR Screen Color Selection"));
+    Press(Keys.Down, Keys.F(1));  // F1 does nothing here
+    ASSERT_TRUE(ShowsText(10, 38, "\xE2\x86\x91"));  // the marker under blue
+    Press(Keys.Esc);
+    ASSERT_TRUE(ShowsText(0, 0, "one"));
+    Press(Keys.Alt('e'));
+    ASSERT_TRUE(ShowsText(5, 35, "╡ Page Commands ╞"));
+    Press("a", "two", Keys.Alt('c'));
+    ASSERT_TRUE(Shows("clear_question"));
+    // The field offers C with the cursor after it, so the field is full: a
+    // letter typed there is refused, Backspace first.
+    Press(Keys.Backspace, "a", Keys.Enter);
+    ASSERT_TRUE(Shows("cleared_in_blue"));
+}
+
 // ALT-A: the dialog with the white text colour, then a yellow foreground on
 // blue, blinking; ESC stores it, and what is typed next takes it.
 TEST_P(EndToEnd, Colours) {
