@@ -1,0 +1,60 @@
+// ALT-O: the working directory changes to a path the user types. The path
+// goes to the system as it is (after the clean-up below); it never passes
+// through a shell.
+#include <string>
+
+#include "core/cursor.h"
+#include "core/editor_state.h"
+#include "core/read_key.h"
+#include "dos/dos_commands.h"
+#include "dos/kept_state.h"
+#include "platform/home_directory.h"
+#include "platform/process.h"
+#include "screen/message_line.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr int kSpecificationLength = 67;  // what the field takes and CurrentDirectory can show
+
+// Trailing spaces go; so does a trailing "/" on anything longer than "/", so
+// "/tmp/" becomes "/tmp" while "/" stays the root.
+std::string CleanSpecification(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void ChangeDirectoryCommand() {
+    const KeptState kept = KeepStateForCommand();
+    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    ClearPromptRow(23);
+    ClearPromptRow(24);
+    PutText(23, 0, 14, "Enter New Drive/Directory Specification");
+    SetCursor(24, 0);
+    char specification[kSpecificationLength + 1] = {};
+    EditField(kSpecificationLength, specification);
+
+    if (specification[0] != '\0') {
+        const std::string path = CleanSpecification(specification);
+        // A leading "~" is the home directory, as in every shell; the picker
+        // shows the text as typed.
+        if (!platform::ChangeDirectory(platform::ExpandHome(path))) {
+            Editor.CursorColumn = 0;
+            ClearToEndOfRow();
+            PutText(24, 0, 12, "Unable to Locate The Directory");
+            ReadKey();
+        } else {
+            Editor.CurrentDirectory = path;
+        }
+    }
+
+    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    Editor.TextColor = kept.TextColor;
+    Editor.ClearColor = kept.ClearColor;
+    Editor.CursorRow = kept.CursorRow;
+    Editor.CursorColumn = kept.CursorColumn;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}

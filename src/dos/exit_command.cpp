@@ -1,0 +1,40 @@
+// ALT-X: leaves the program after a yes, from the start-up directory, with a
+// cleared grey screen and the normal cursor.
+#include "core/editor_state.h"
+#include "dos/dos_commands.h"
+#include "dos/kept_state.h"
+#include "platform/process.h"
+#include "screen/message_line.h"
+#include "screen/video.h"
+
+void ExitCommand() {
+    const KeptState kept = KeepStateForCommand();
+    // The question is asked as AskYesNo asks, but without its beep.
+    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
+    ClearPromptRow(23);
+    PutText(23, 0, 15, "Exit Tessela (Y or N)? ");
+    Editor.CursorColumn = 23;
+    SetCursor(23, 23);
+    char answer[2] = {};
+    EditField(1, answer);
+    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+
+    if (answer[0] == 'y' || answer[0] == 'Y') {
+        Editor.CursorRow = 0;
+        Editor.CursorColumn = 0;
+        SetCursorShape(6, 7);
+        Editor.ClearColor = 7;
+        ClearScreen();
+        // The working directory belongs to this process alone, so the shell
+        // that started the editor is where it was in any case; the editor
+        // still leaves from where it started.
+        platform::ChangeDirectory(StartDirectory);
+        platform::ExitProcess(0);
+    }
+
+    Editor.CursorColumn = kept.CursorColumn;
+    Editor.ClearColor = kept.ClearColor;
+    Editor.TextColor = kept.TextColor;
+    Editor.CursorRow = kept.CursorRow;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}
