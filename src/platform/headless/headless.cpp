@@ -1,10 +1,14 @@
 #include "platform/headless/headless.h"
 
+#include <poll.h>
+
 #include <deque>
+#include <utility>
 
 #include "block/block_command.h"
 #include "core/main_loop.h"
 #include "pages/page_list.h"
+#include "platform/child_process.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -18,6 +22,7 @@ int bells = 0;
 std::string output;
 int updates = 0;
 int suspends = 0;
+std::string childInput;  // what a child process is given as typed, once
 
 }  // namespace
 
@@ -27,6 +32,7 @@ int BellCount() { return bells; }
 const std::string& StandardOutput() { return output; }
 int UpdateCount() { return updates; }
 int SuspendCount() { return suspends; }
+void SetChildInput(std::string bytes) { childInput = std::move(bytes); }
 
 void ResetRecords() {
     bells = 0;
@@ -88,5 +94,14 @@ KeyCode WaitForKey() {
 void ExitProcess(int status) { throw headless::ProgramExited{status}; }
 
 void WriteStandardOutput(const std::string& text) { headless::output += text; }
+
+void ClearTerminalScreen() {}
+
+std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
+    if (!headless::childInput.empty()) return std::exchange(headless::childInput, std::string());
+    pollfd wait{descriptor, POLLIN, 0};
+    poll(&wait, 1, timeoutMs);
+    return "";
+}
 
 }  // namespace platform

@@ -27,6 +27,10 @@ const std::string& StandardOutput();  // text written to standard output
 int UpdateCount();                 // times the screen was brought up to date
 int SuspendCount();                // times the terminal was handed to a child
 
+// Bytes the next command run in its pseudo-terminal gets as if typed, all at
+// once as it starts. They wait for that command (a run's reset keeps them).
+void SetChildInput(std::string bytes);
+
 // Clears the recorded bells, output and counts.
 void ResetRecords();
 

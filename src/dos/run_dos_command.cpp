@@ -1,0 +1,55 @@
+// ALT-T: one command line, run while the editor waits. Its output lands on
+// the display; when the user asked for the screen to be kept, the drawing
+// comes back afterwards, otherwise the output stays in it.
+#include "core/editor_state.h"
+#include "dos/dos_commands.h"
+#include "dos/kept_state.h"
+#include "platform/child_process.h"
+#include "screen/message_line.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr int kCommandLineLength = 79;  // the field from column 0 keeps the cursor on row 24
+
+}  // namespace
+
+void RunDosCommand() {
+    const KeptState kept = KeepStateForCommand();
+    ClearPromptRow(24);
+    PutText(24, 0, 14, "Save and Restore Current Screen (Y or N) ");
+    Editor.CursorColumn = 41;
+    SetCursor(24, 41);
+    char answer[2] = "Y";  // Enter or Esc keep it
+    EditField(1, answer);
+    const bool restore = answer[0] != 'n' && answer[0] != 'N';
+    // The copy holds the drawing with the question on row 24; the main loop
+    // draws the status line again afterwards.
+    if (restore) SaveScreen(*Editor.CurrentPage->Buffer);
+
+    ClearPromptRow(23);
+    ClearPromptRow(24);
+    PutText(23, 0, 14, "Enter DOS Command Below");
+    char commandLine[kCommandLineLength + 1] = {};
+    SetCursor(24, 0);
+    EditField(kCommandLineLength, commandLine);
+    if (commandLine[0] != '\0') {
+        // The output starts at the beginning of row 24, on a row of its own:
+        // the line typed there goes, as a terminal's prompt line would scroll
+        // away.
+        ClearPromptRow(24);
+        platform::RunCommandLine(commandLine);
+    }
+
+    Editor.TextColor = kept.TextColor;
+    Editor.ClearColor = kept.ClearColor;
+    if (restore) {
+        RestoreScreen(*Editor.CurrentPage->Buffer);
+        Editor.CursorRow = kept.CursorRow;
+        Editor.CursorColumn = kept.CursorColumn;
+    } else {
+        Editor.CursorRow = 0;
+        Editor.CursorColumn = 0;
+    }
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}

@@ -1,0 +1,35 @@
+// ALT-Z: the user's shell on the terminal, until the user leaves it; then the
+// drawing comes back as it was.
+#include <cstdio>
+
+#include "core/editor_state.h"
+#include "dos/dos_commands.h"
+#include "dos/kept_state.h"
+#include "platform/child_process.h"
+#include "platform/display.h"
+#include "platform/process.h"
+#include "screen/video.h"
+
+void ShellCommand() {
+    const KeptState kept = KeepStateForCommand();
+    SaveScreen(*Editor.CurrentPage->Buffer);
+    ClearScreen();
+    // The terminal goes back to its own modes and main screen, cleared, with
+    // the line that says how to come back at its top.
+    platform::SuspendDisplay();
+    platform::ClearTerminalScreen();
+    char message[64];
+    std::snprintf(message, sizeof message, "Type \"EXIT\" to Return to Mosaiko %s\n", VersionText);
+    platform::WriteStandardOutput(message);
+    platform::RunShell();
+
+    RestoreScreen(*Editor.CurrentPage->Buffer);
+    Editor.TextColor = kept.TextColor;
+    Editor.ClearColor = kept.ClearColor;
+    Editor.CursorRow = kept.CursorRow;
+    Editor.CursorColumn = kept.CursorColumn;
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    // Taken back with the drawing already in place: one repaint, no flash of
+    // the cleared screen.
+    platform::ResumeDisplay();
+}
