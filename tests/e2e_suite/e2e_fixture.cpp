@@ -190,7 +190,7 @@ void EndToEnd::SendBytes(const std::string& bytes) { Tmux.Send(bytes); }
 
 ::testing::AssertionResult EndToEnd::Ended() {
     const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs());
-    while (!Tmux.State().Dead) {
+    while (!std::filesystem::exists(Tmux.EndedFile())) {
         if (Clock::now() >= deadline) return ::testing::AssertionFailure() << "the program has not ended";
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }

@@ -45,7 +45,7 @@ protected:
     ::testing::AssertionResult Shows(const std::string& name);
     // Waits until row `row` shows `text` from column `column`.
     ::testing::AssertionResult ShowsText(int row, int column, const std::string& text);
-    // Waits until the program and its wrapper shell have ended.
+    // Waits until the program has ended (its wrapper shell has noted how).
     ::testing::AssertionResult Ended();
 
     // The screen now, with the work directory's path shown as

@@ -149,7 +149,11 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
         command + "\n"
         "echo $? > .e2e-status\n"
         "stty -g > .e2e-stty-after\n"
-        "printf 'e2e shell done\\n'\n";
+        "printf 'e2e shell done\\n'\n"
+        // The pane stays alive (a dead one gets tmux's own notice on its
+        // screen), and a file tells that the program has ended.
+        "touch .e2e-ended\n"
+        "exec sleep 3600\n";
     const std::string wrapperPath = workDirectory + "/.e2e-run.sh";
     // No status bar (the pane is the whole 80x25 window), the pane kept
     // after the program ends so that its last screen can be read, and a

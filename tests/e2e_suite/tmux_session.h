@@ -58,6 +58,7 @@ public:
     std::string ExitStatusFile() { return WorkDirectory() + "/.e2e-status"; }
     std::string TtyBeforeFile() { return WorkDirectory() + "/.e2e-stty-before"; }
     std::string TtyAfterFile() { return WorkDirectory() + "/.e2e-stty-after"; }
+    std::string EndedFile() { return WorkDirectory() + "/.e2e-ended"; }
 
 private:
     int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr);
