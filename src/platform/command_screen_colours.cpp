@@ -36,4 +36,27 @@ int NearestPcColour(int red, int green, int blue) {
     return best;
 }
 
+int PcColourFromIndex(int index) {
+    if (index < 16) return PcFromAnsi(index < 0 ? 7 : index);
+    if (index < 232) {
+        // The 6 x 6 x 6 cube: levels 0, 95, 135, 175, 215, 255.
+        const int cube = index - 16;
+        const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
+        return NearestPcColour(level(cube / 36), level(cube / 6 % 6), level(cube % 6));
+    }
+    if (index < 256) {
+        const int grey = 8 + (index - 232) * 10;  // the 24 greys
+        return NearestPcColour(grey, grey, grey);
+    }
+    return 7;
+}
+
+bool IsDoubleWidth(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+           (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
 }  // namespace platform

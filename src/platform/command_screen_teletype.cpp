@@ -18,6 +18,7 @@ struct CommandScreen::State {
     bool PendingWrap = false;  // the last column was written; the next character wraps
     int Attribute = 7;
     bool Bold = false;
+    bool Reverse = false;
     // Escape sequences: where in one the bytes are.
     enum class Mode { Text, Escape, Csi, String, StringEscape } Within = Mode::Text;
     std::vector<int> Parameters;
@@ -40,18 +41,34 @@ void NewLine(State& s) {
     for (Cell& cell : s.Image.Cells[kScreenRows - 1]) cell = Cell{' ', 7};
 }
 
-void Print(State& s, char32_t character) {
+void PrintCell(State& s, uint8_t code) {
     if (s.PendingWrap) {
         s.Column = 0;
         NewLine(s);
     }
-    const int foreground = (s.Attribute & 0x0F) | (s.Bold && (s.Attribute & 0x08) == 0 ? 8 : 0);
+    int foreground = (s.Attribute & 0x0F) | (s.Bold ? 8 : 0);
+    int background = (s.Attribute >> 4) & 7;
+    if (s.Reverse) {
+        const int swap = foreground;
+        foreground = background;
+        background = swap & 7;
+    }
     s.Image.Cells[s.Row][s.Column] =
-        Cell{CodeForCharacter(character), static_cast<uint8_t>((s.Attribute & 0xF0) | foreground)};
+        Cell{code, static_cast<uint8_t>((s.Attribute & 0x80) | (background << 4) | foreground)};
     if (s.Column < kScreenColumns - 1)
         ++s.Column;
     else
         s.PendingWrap = true;
+}
+
+void Print(State& s, char32_t character) {
+    // A double-width character has no PC form: "?" and a blank.
+    if (IsDoubleWidth(character)) {
+        PrintCell(s, '?');
+        PrintCell(s, ' ');
+        return;
+    }
+    PrintCell(s, CodeForCharacter(character));
 }
 
 void SelectGraphics(State& s) {
@@ -61,6 +78,11 @@ void SelectGraphics(State& s) {
         if (p == 0) {
             s.Attribute = 7;
             s.Bold = false;
+            s.Reverse = false;
+        } else if (p == 7) {
+            s.Reverse = true;
+        } else if (p == 27) {
+            s.Reverse = false;
         } else if (p == 1) {
             s.Bold = true;
         } else if (p == 22) {
@@ -82,7 +104,12 @@ void SelectGraphics(State& s) {
         } else if (p >= 100 && p <= 107) {
             s.Attribute = (s.Attribute & 0x8F) | ((PcFromAnsi(p - 100) & 7) << 4);
         } else if ((p == 38 || p == 48) && i + 2 < s.Parameters.size() && s.Parameters[i + 1] == 5) {
-            i += 2;  // 256-colour forms are taken as the default colour
+            const int colour = PcColourFromIndex(s.Parameters[i + 2]);
+            if (p == 38)
+                s.Attribute = (s.Attribute & 0xF0) | colour;
+            else
+                s.Attribute = (s.Attribute & 0x8F) | ((colour & 7) << 4);
+            i += 2;
         } else if ((p == 38 || p == 48) && i + 4 < s.Parameters.size() && s.Parameters[i + 1] == 2) {
             const int colour = NearestPcColour(s.Parameters[i + 2], s.Parameters[i + 3], s.Parameters[i + 4]);
             if (p == 38)
