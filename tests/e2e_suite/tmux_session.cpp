@@ -112,7 +112,10 @@ int TmuxSession::Tmux(const std::vector<std::string>& arguments, std::string* ou
 
 void TmuxSession::Stop() {
     if (serverStarted) Tmux({"kill-server"});
+    // tmux leaves its socket file behind.
+    if (!socketPath.empty()) unlink(socketPath.c_str());
     serverStarted = false;
+    socketPath.clear();
 }
 
 const std::string& TmuxSession::WorkDirectory() {
@@ -178,6 +181,8 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
         return false;
     }
     serverStarted = true;
+    if (Tmux({"display-message", "-p", "#{socket_path}"}, &socketPath) != 0) socketPath.clear();
+    while (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
     return true;
 }
 

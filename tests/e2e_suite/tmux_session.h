@@ -64,6 +64,7 @@ private:
     int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
     std::string socketName;
+    std::string socketPath;
     std::string workDirectory;
     bool serverStarted = false;
     int runs = 0;
