@@ -122,8 +122,10 @@ void ShowCommandScreen(const CommandScreen& screen, const HardwareCursorState& s
 }  // namespace
 
 void RunCommandLine(const std::string& commandLine) {
+    // Failures to start are not reported: the editor carries on.
     PseudoTerminal terminal;
-    if (!OpenPseudoTerminal(terminal)) return;  // not reported: the editor carries on
+    CommandScreen screen(DisplayMemory, kStatusRow, 0, WriteToCommand, &terminal.Master);
+    if (!screen.Ready() || !OpenPseudoTerminal(terminal)) return;
 
     std::string shell = "/bin/sh", option = "-c", line = commandLine;
     char* arguments[] = {shell.data(), option.data(), line.data(), nullptr};
@@ -143,7 +145,6 @@ void RunCommandLine(const std::string& commandLine) {
     }
 
     const HardwareCursorState shape = HardwareCursor;
-    CommandScreen screen(DisplayMemory, kStatusRow, 0, WriteToCommand, &terminal.Master);
     InterruptsIgnored whileWaiting;
     const pid_t child = fork();
     if (child == 0) {

@@ -21,6 +21,10 @@ public:
     CommandScreen(const CommandScreen&) = delete;
     CommandScreen& operator=(const CommandScreen&) = delete;
 
+    // False when the screen's memory could not be had: nothing else may be
+    // called then.
+    bool Ready() const;
+
     // The command's output, as it comes.
     void Feed(const char* bytes, size_t length);
 

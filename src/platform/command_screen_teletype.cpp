@@ -9,6 +9,7 @@
 
 #include "platform/command_screen.h"
 #include "platform/display.h"
+#include "platform/memory.h"
 
 namespace platform {
 
@@ -203,13 +204,17 @@ void Take(State& s, unsigned char byte) {
 
 }  // namespace
 
-CommandScreen::CommandScreen(const ScreenImage& start, int row, int column, ReplyFunction, void*) : state(new State) {
+CommandScreen::CommandScreen(const ScreenImage& start, int row, int column, ReplyFunction, void*)
+    : state(Allocate<State>()) {
+    if (state == nullptr) return;
     state->Image = start;
     state->Row = row;
     state->Column = column;
 }
 
-CommandScreen::~CommandScreen() { delete state; }
+CommandScreen::~CommandScreen() { Release(state); }
+
+bool CommandScreen::Ready() const { return state != nullptr; }
 
 void CommandScreen::Feed(const char* bytes, size_t length) {
     for (size_t i = 0; i < length; ++i) Take(*state, static_cast<unsigned char>(bytes[i]));

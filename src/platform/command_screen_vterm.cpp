@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/command_screen.h"
+#include "platform/memory.h"
 
 namespace platform {
 
@@ -71,10 +72,16 @@ int PcColourOf(const VTermScreen* screen, VTermColor colour, bool foreground) {
 }  // namespace
 
 CommandScreen::CommandScreen(const ScreenImage& start, int row, int column, ReplyFunction reply, void* replyTarget)
-    : state(new State) {
+    : state(Allocate<State>()) {
+    if (state == nullptr) return;
     state->Reply = reply;
     state->ReplyTarget = replyTarget;
     state->Terminal = vterm_new(kScreenRows, kScreenColumns);
+    if (state->Terminal == nullptr) {
+        Release(state);
+        state = nullptr;
+        return;
+    }
     vterm_set_utf8(state->Terminal, 1);
     vterm_output_set_callback(state->Terminal, SendReply, state);
     state->Screen = vterm_obtain_screen(state->Terminal);
@@ -105,9 +112,12 @@ CommandScreen::CommandScreen(const ScreenImage& start, int row, int column, Repl
 }
 
 CommandScreen::~CommandScreen() {
+    if (state == nullptr) return;
     vterm_free(state->Terminal);
-    delete state;
+    Release(state);
 }
+
+bool CommandScreen::Ready() const { return state != nullptr; }
 
 void CommandScreen::Feed(const char* bytes, size_t length) {
     vterm_input_write(state->Terminal, bytes, length);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
 #include "unit/dos/dos_test_support.h"
 
 using namespace editing;
@@ -181,6 +182,19 @@ TEST_F(RunDosCommandTest, InterruptsDoNotReachTheEditorWhileItWaits) {
     struct sigaction after {};
     sigaction(SIGINT, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST_F(RunDosCommandTest, WithoutMemoryForItsScreenTheCommandDoesNotRun) {
+    RunKeys(Drawing());
+    const ScreenImage before = Snapshot();
+    platform::AllocationFailureHook = [](size_t) { return true; };
+    headless::SetKeys(Script(Key::Enter, "echo ran > ran", Key::Enter));
+    Press({Key::AltT});
+    platform::AllocationFailureHook = nullptr;
+    EXPECT_FALSE(Exists("ran"));
+    EXPECT_EQ(FirstDifference(before, 0, 23), "");
+    EXPECT_EQ(Editor.CursorRow, 1);
+    EXPECT_EQ(Editor.CursorColumn, 1);
 }
 
 }  // namespace
