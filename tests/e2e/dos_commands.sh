@@ -6,44 +6,8 @@
 # ends the editor with status 0 and the terminal in the modes it had.
 # Usage: dos_commands.sh PATH-TO-TESSELA
 set -euo pipefail
-binary=$(realpath "$1")
-socket="tessela-e2e-$$"
-work=$(mktemp -d)
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset COLORTERM TMUX
-pane=""
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -n "$pane" ]; then
-        echo "--- screen:" >&2
-        tm capture-pane -p -t "$pane" >&2 || true
-    fi
-    exit 1
-}
-
-# Waits (up to 5 s) until the command succeeds.
-wait_for() {
-    local description=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $description"
-}
-
-screen_has() { tm capture-pane -p -t "$pane" | grep -qF -- "$1"; }
-row_is() { [ "$(tm capture-pane -p -t "$pane" | sed -n "$(($1 + 1))p")" = "$2" ]; }
-alternate_is() { [ "$(tm display-message -p -t "$pane" '#{alternate_on}')" = "$1" ]; }
-file_exists() { [ -s "$1" ]; }
 raw_mode() { stty -a -F "$tty" | grep -q ' -icanon'; }
 cooked_mode() { stty -a -F "$tty" | grep -q ' icanon'; }
 has_children() { pgrep -P "$1" >/dev/null; }

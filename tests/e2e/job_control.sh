@@ -4,33 +4,7 @@
 # modes on the main screen; "fg" brings the editor back in raw mode on the
 # alternate screen with the drawing repainted. Usage: job_control.sh PATH-TO-TESSELA
 set -euo pipefail
-binary=$(realpath "$1")
-socket="tessela-e2e-$$"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset COLORTERM TMUX
-pane=""
-work=$(mktemp -d)
-
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -z "$pane" ] || tm capture-pane -p -t "$pane" >&2 || true
-    exit 1
-}
-wait_for() {
-    local description=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $description"
-}
-screen_has() { tm capture-pane -p -t "$pane" | grep -qF -- "$1"; }
-row_is() { [ "$(tm capture-pane -p -t "$pane" | sed -n "$(($1 + 1))p")" = "$2" ]; }
-alternate_is() { [ "$(tm display-message -p -t "$pane" '#{alternate_on}')" = "$1" ]; }
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
 tm new-session -d -x 80 -y 25 -s e2e "env -i PATH=$PATH LANG=C.UTF-8 TERM=screen PS1='ready\$ ' bash --norc --noprofile --noediting -i"
 pane=$(tm display-message -p -t e2e '#{pane_id}')

@@ -3,31 +3,8 @@
 # drops what is typed meanwhile); made large enough again, it shows the whole
 # drawing; a larger window shows it at the top-left. Usage: resize.sh PATH-TO-TESSELA
 set -euo pipefail
-binary=$(realpath "$1")
-socket="tessela-e2e-$$"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset COLORTERM TMUX
-pane=""
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1 || true' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -z "$pane" ] || tm capture-pane -p -t "$pane" >&2 || true
-    exit 1
-}
-wait_for() {
-    local description=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $description"
-}
-screen_has() { tm capture-pane -p -t "$pane" | grep -qF -- "$1"; }
-row_is() { [ "$(tm capture-pane -p -t "$pane" | sed -n "$(($1 + 1))p")" = "$2" ]; }
 resize() { tm resize-window -t "$pane" -x "$1" -y "$2"; }
 
 tm new-session -d -x 80 -y 25 -s e2e "$binary; sleep 600"

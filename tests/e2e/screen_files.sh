@@ -3,39 +3,10 @@
 # the file's bytes, and the program started again on that file showing both
 # pages. Usage: screen_files.sh PATH-TO-TESSELA
 set -euo pipefail
-binary=$(realpath "$1")
-socket="tessela-e2e-$$"
-work=$(mktemp -d)
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset COLORTERM TMUX
-pane=""
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -z "$pane" ] || tm capture-pane -p -t "$pane" >&2 || true
-    exit 1
-}
-wait_for() {
-    local description=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $description"
-}
-screen_has() { tm capture-pane -p -t "$pane" | grep -qF -- "$1"; }
-row_is() { [ "$(tm capture-pane -p -t "$pane" | sed -n "$(($1 + 1))p")" = "$2" ]; }
-starts=0
 start() {
-    # A fresh server for each start: a new session on a server that is still
-    # shutting down fails with "server exited unexpectedly".
-    tm kill-server >/dev/null 2>&1 || true
-    starts=$((starts + 1))
-    socket="tessela-e2e-$$-$starts"
+    new_server
     tm new-session -d -x 80 -y 25 -s e2e -c "$work" "$binary $*; sleep 600"
     pane=$(tm display-message -p -t e2e '#{pane_id}')
     wait_for "the title screen" screen_has "Press Any Key to Continue"

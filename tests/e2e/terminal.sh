@@ -5,44 +5,7 @@
 # dies of that signal and leaves the terminal exactly as it found it (modes,
 # main screen, visible cursor). Usage: terminal.sh PATH-TO-TESSELA
 set -euo pipefail
-binary=$(realpath "$1")
-socket="tessela-e2e-$$"
-work=$(mktemp -d)
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset COLORTERM TMUX
-pane=""
-
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -n "$pane" ]; then
-        echo "--- screen:" >&2
-        tm capture-pane -p -t "$pane" >&2 || true
-    fi
-    exit 1
-}
-
-# Waits (up to 5 s) until the command succeeds.
-wait_for() {
-    local description=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $description"
-}
-
-screen_has() { tm capture-pane -p -t "$pane" | grep -qF -- "$1"; }
-row_is() { [ "$(tm capture-pane -p -t "$pane" | sed -n "$(($1 + 1))p")" = "$2" ]; }
-pane_format() { tm display-message -p -t "$pane" "$1"; }
-file_exists() { [ -s "$1" ]; }
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
 tm new-session -d -x 80 -y 25 -s e2e "sleep 600"
 run=0
