@@ -1,12 +1,24 @@
 // Runs the whole editor over random key streams in the headless backend and
 // checks its invariants after every key of the main loop. The shell, the
 // command line, the change of directory and the exit are left out; files are
-// saved, loaded and deleted in a temporary directory.
+// saved, loaded and deleted in a temporary directory, which is set up afresh
+// for every input with a few screen files, a binary file, names that are not
+// valid UTF-8 and a directory.
+//
+// The input's bytes: 1-127 are those characters (but the slash, so that every
+// name typed stays inside the temporary directory), 128-255 pick a key that
+// gives no character, and 0 arms a failure chosen by the byte after it: below
+// 128, that many allocations from now the next one fails; from 128 on, the
+// next file step of one kind (read, write, sync, rename) fails.
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,7 +26,9 @@
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -35,16 +49,86 @@ bool Excluded(KeyCode key) {
     return key == Key::AltZ || key == Key::AltT || key == Key::AltX || key == Key::AltO;
 }
 
+// A failure armed by the input: it takes effect when the key after it is read.
+constexpr KeyCode kArmFailure = 0x7000;  // never a real key code
+
 std::vector<KeyCode> KeysFrom(const uint8_t* data, size_t size) {
     std::vector<KeyCode> keys;
     for (size_t i = 0; i < size; ++i) {
         const uint8_t byte = data[i];
+        if (byte == 0) {
+            if (i + 1 < size) keys.push_back(static_cast<KeyCode>(kArmFailure + data[++i]));
+            continue;
+        }
         KeyCode key = byte;
         if (byte >= 128) key = kSpecialKeys[(byte - 128) % (sizeof kSpecialKeys / sizeof kSpecialKeys[0])];
-        if (key == 0 || Excluded(key)) continue;
+        if (key == '/' || Excluded(key)) continue;
         keys.push_back(key);
     }
     return keys;
+}
+
+// The armed failures: an allocation countdown (-1: none) and a file step.
+int allocationsBeforeFailure = -1;
+int failingStep = -1;
+
+void Arm(int choice) {
+    if (choice < 128) allocationsBeforeFailure = choice;
+    else failingStep = choice & 3;
+}
+
+bool FailThisAllocation(size_t) {
+    if (allocationsBeforeFailure < 0) return false;
+    return allocationsBeforeFailure-- == 0;
+}
+
+int FailThisFileStep(platform::FileStep step, const std::string&) {
+    if (failingStep < 0 || static_cast<int>(step) != failingStep) return 0;
+    failingStep = -1;
+    return step == platform::FileStep::Write ? ENOSPC : EIO;
+}
+
+void WriteFixture(const char* name, const std::string& bytes) {
+    FILE* file = std::fopen(name, "wb");
+    if (file == nullptr) std::abort();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// Empties the temporary directory (one level of subdirectories too) and puts
+// the fixture files back, so that every input starts from the same files.
+void RemoveEntries(const std::string& path) {
+    DIR* directory = opendir(path.c_str());
+    if (directory == nullptr) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(directory))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(path + "/" + entry->d_name);
+    closedir(directory);
+    for (const std::string& name : names) {
+        struct stat status;
+        if (lstat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            RemoveEntries(name);
+            rmdir(name.c_str());
+        } else {
+            unlink(name.c_str());
+        }
+    }
+}
+
+void SetUpDirectory() {
+    RemoveEntries(workDirectory);
+    WriteFixture("SAMPLE.BBS", "@1F@Hello @4E@World\r\n@0E@second line\r\n");
+    // Three pages: 24 lines make a page.
+    std::string pages;
+    for (int line = 0; line < 60; ++line) pages += "@0" + std::string(1, "123456789ABCDEF"[line % 15]) + "@line\r\n";
+    WriteFixture("PAGES.BBS", pages);
+    std::string binary;
+    for (int i = 0; i < 512; ++i) binary += static_cast<char>(i * 37);
+    WriteFixture("BINARY.BIN", binary);
+    WriteFixture("BAD\xff\xfe.BBS", "@0C@bytes\r\n");
+    WriteFixture("CAF\xc3\x89.BBS", "@0A@caf\x90\r\n");
+    if (mkdir("FOLDER.BBS", 0755) != 0) std::abort();
 }
 
 int ListLength() {
@@ -66,9 +150,18 @@ void Check(bool condition, const char* what) {
     std::abort();
 }
 
+// The list's links agree both ways and every page has its image.
+bool ListIsSound() {
+    const ScreenPage* previous = nullptr;
+    for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; previous = page, page = page->Next)
+        if (page->Prev != previous || page->Buffer == nullptr) return false;
+    return true;
+}
+
 void CheckInvariants() {
     Check(Editor.CursorRow >= 0 && Editor.CursorRow <= 23, "CursorRow in 0-23");
     Check(Editor.CursorColumn >= 0 && Editor.CursorColumn <= 79, "CursorColumn in 0-79");
+    Check(ListIsSound(), "page list linked both ways, every page with its image");
     Check(Editor.PageCount == ListLength(), "PageCount equals the list's length");
     Check(Editor.PageNumber >= 1 && Editor.PageNumber <= Editor.PageCount, "PageNumber in range");
     Check(Editor.PageNumber == PositionOfCurrentPage(), "PageNumber is the current page's position");
@@ -83,15 +176,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/tessela-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
     workDirectory = pattern;
-    // A screen file to load, so the picker and the reader have something.
-    if (FILE* file = std::fopen("SAMPLE.BBS", "wb")) {
-        std::fputs("@1F@Hello @4E@World\r\n@0E@second line\r\n", file);
-        std::fclose(file);
-    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpDirectory();
     headless::ResetEditor();
     headless::ResetRecords();
     headless::SetKeys({Key::Space});  // past the title screen
@@ -99,6 +188,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Editor.CurrentDirectory = workDirectory;
     InitEditor();
     DrawStatusLine();
+    allocationsBeforeFailure = -1;
+    failingStep = -1;
+    platform::AllocationFailureHook = FailThisAllocation;
+    platform::FileFailureHook = FailThisFileStep;
+    // A failure is armed when the key read comes to it, inside a command too.
+    headless::ScriptedKeyHook = [](KeyCode key) {
+        if (key < kArmFailure) return false;
+        Arm(key - kArmFailure);
+        return true;
+    };
     headless::SetKeys(KeysFrom(data, size));
     try {
         for (;;) {
@@ -110,5 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const headless::ScriptEnded&) {
     } catch (const headless::ProgramExited&) {
     }
+    headless::ScriptedKeyHook = nullptr;
+    platform::AllocationFailureHook = nullptr;
+    platform::FileFailureHook = nullptr;
     return 0;
 }

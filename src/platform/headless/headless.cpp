@@ -26,6 +26,8 @@ std::string childInput;  // what a child process is given as typed, once
 
 }  // namespace
 
+std::function<bool(KeyCode key)> ScriptedKeyHook;
+
 void SetKeys(std::vector<KeyCode> keys) { script.assign(keys.begin(), keys.end()); }
 size_t KeysLeft() { return script.size(); }
 int BellCount() { return bells; }
@@ -85,10 +87,12 @@ void SuspendDisplay() { ++headless::suspends; }
 void ResumeDisplay() {}
 
 KeyCode WaitForKey() {
-    if (headless::script.empty()) throw headless::ScriptEnded{};
-    const KeyCode key = headless::script.front();
-    headless::script.pop_front();
-    return key;
+    for (;;) {
+        if (headless::script.empty()) throw headless::ScriptEnded{};
+        const KeyCode key = headless::script.front();
+        headless::script.pop_front();
+        if (!headless::ScriptedKeyHook || !headless::ScriptedKeyHook(key)) return key;
+    }
 }
 
 void ExitProcess(int status) { throw headless::ProgramExited{status}; }

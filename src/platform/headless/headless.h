@@ -3,6 +3,7 @@
 // reads cells, the cursor and the editor state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct ProgramExited {
 // The keys the next reads return, in order (replaces any left over).
 void SetKeys(std::vector<KeyCode> keys);
 size_t KeysLeft();
+
+// When set, sees each scripted key as it is read; a key it takes (returns
+// true for) is passed over. The fuzzer uses it to arm failures between keys.
+extern std::function<bool(KeyCode key)> ScriptedKeyHook;
 
 // What the program did to the world outside the display.
 int BellCount();                   // bells rung since the last reset
