@@ -1,5 +1,7 @@
 #include "e2e_fixture.h"
 
+#include "terminal_model.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -186,6 +188,30 @@ void EndToEnd::SendBytes(const std::string& bytes) { Tmux.Send(bytes); }
     return ::testing::AssertionFailure() << "row " << row << " does not show \"" << text << "\" at column " << column
                                          << " after " << TimeoutMs() << " ms; the screen:\n"
                                          << rows;
+}
+
+::testing::AssertionResult EndToEnd::NothingOutsideCanvas() {
+    const PaneState state = Tmux.State();
+    const std::string written = WrittenOutsideCanvas(Tmux.Capture());
+    if (!written.empty()) return ::testing::AssertionFailure() << "cells written outside the 80x25 canvas:\n" << written;
+    if (Tmux.RecordOutput) {
+        // What the pane has shown has reached the recording once it stops growing.
+        std::string output = ReadWholeFile(Tmux.OutputFile());
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::string now = ReadWholeFile(Tmux.OutputFile());
+            if (now == output) break;
+            output = std::move(now);
+        }
+        const std::string erased = ModelWrittenOutsideCanvas(output, Tmux.Columns, Tmux.Rows);
+        if (!erased.empty())
+            return ::testing::AssertionFailure() << "the terminal model shows cells outside the 80x25 canvas:\n"
+                                                 << erased;
+    }
+    if (state.CursorVisible && (state.CursorRow >= kRows || state.CursorColumn >= kColumns))
+        return ::testing::AssertionFailure() << "the cursor stands outside the canvas at " << state.CursorRow << ","
+                                             << state.CursorColumn;
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult EndToEnd::Ended() {

@@ -45,6 +45,9 @@ protected:
     ::testing::AssertionResult Shows(const std::string& name);
     // Waits until row `row` shows `text` from column `column`.
     ::testing::AssertionResult ShowsText(int row, int column, const std::string& text);
+    // In a window larger than the canvas: every cell outside it is still a
+    // blank in the terminal's own colours, and the cursor stands inside it.
+    ::testing::AssertionResult NothingOutsideCanvas();
     // Waits until the program has ended (its wrapper shell has noted how).
     ::testing::AssertionResult Ended();
 

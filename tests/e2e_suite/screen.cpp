@@ -259,6 +259,44 @@ Screen ParseCapture(const std::string& capture, const PaneState& state) {
     return screen;
 }
 
+std::string WrittenOutsideCanvas(const std::string& capture) {
+    const auto isDefault = [](const Rendition& r) {
+        const Rendition plain;
+        return r.Foreground.Type == Colour::Default && r.Background.Type == Colour::Default && r.Bold == plain.Bold &&
+               r.Dim == plain.Dim && r.Italic == plain.Italic && r.Underline == plain.Underline &&
+               r.Blink == plain.Blink && r.Reverse == plain.Reverse && r.Hidden == plain.Hidden &&
+               r.Strike == plain.Strike;
+    };
+    std::string found;
+    int shown = 0;
+    Rendition rendition;
+    int row = 0, column = 0;
+    for (size_t i = 0; i < capture.size();) {
+        const unsigned char c = static_cast<unsigned char>(capture[i]);
+        if (c == '\n') {
+            ++row;
+            column = 0;
+            ++i;
+        } else if (c == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < capture.size() && !(capture[end] >= 0x40 && capture[end] <= 0x7e)) ++end;
+            if (end < capture.size() && capture[end] == 'm') ApplySgr(rendition, capture.substr(i + 2, end - i - 2));
+            i = end + 1;
+        } else if (c == 0x1b) {
+            i += 2;
+        } else {
+            const size_t length = Utf8Length(c);
+            const std::string glyph = capture.substr(i, length);
+            if ((row >= kRows || column >= kColumns) && (glyph != " " || !isDefault(rendition)) && shown++ < 5)
+                found += std::to_string(row) + "," + std::to_string(column) + " '" + glyph + "' " + KeyOf(rendition) +
+                         "\n";
+            ++column;
+            i += length;
+        }
+    }
+    return found;
+}
+
 GoldenText FormatScreen(const Screen& screen, const Legend& seed) {
     GoldenText golden;
     golden.Letters = seed;

@@ -31,6 +31,11 @@ bool operator==(const Screen& a, const Screen& b);
 // that tmux does not report (erased and never written since).
 Screen ParseCapture(const std::string& capture, const PaneState& state);
 
+// In a window larger than 80x25, the cells outside the canvas (columns 80 on,
+// rows 25 on) that are not a blank in the terminal's default colours, as
+// "row,column 'glyph' colour" lines (at most a few); "" when there are none.
+std::string WrittenOutsideCanvas(const std::string& capture);
+
 // The colour key of a PC attribute ("1F") and its description ("white on
 // blue", "blinking white on blue").
 std::string AttributeKey(int attribute);

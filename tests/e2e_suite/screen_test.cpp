@@ -50,6 +50,26 @@ TEST(CaptureReading, ColoursCarryOverRows) {
     EXPECT_EQ(screen.Colours[1][1], "07");  // not written: the terminal's default
 }
 
+TEST(CaptureReading, CellsOutsideTheCanvas) {
+    const std::string row80(80, 'x');
+    const std::string plain = "\x1b[44m" + row80 + "\x1b[49m" + std::string(20, ' ') + "\n";
+    struct Case {
+        const char* what;
+        std::string capture;
+        std::string found;  // "" when nothing is outside
+    };
+    const Case cases[] = {
+        {"a full canvas row, then default blanks", plain + plain + "\n\n", ""},
+        {"a blank in the canvas's colour past column 79", "\x1b[44m" + row80 + " \n", "0,80 ' ' 17\n"},
+        {"a glyph past column 79", row80 + "     y\n", "0,85 'y' 07\n"},
+        {"a default blank row below the canvas", std::string(25, '\n') + "   \n", ""},
+        {"a glyph below the canvas", std::string(26, '\n') + "  z\n", "26,2 'z' 07\n"},
+        {"a colour carried past the canvas from a row above", "\x1b[41m" + row80 + "\n" + std::string(25, '\n') + " ",
+         "26,0 ' ' 47\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrittenOutsideCanvas(c.capture), c.found) << c.what;
+}
+
 TEST(GoldenFile, RoundTripAndLegend) {
     Screen screen = ParseCapture("\x1b[97m\x1b[44mAB\x1b[0m \xe2\x96\x91\x1b[92mok\x1b[5mz", CursorAt(24, 7));
     const GoldenText golden = FormatScreen(screen);

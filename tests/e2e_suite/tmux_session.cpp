@@ -145,8 +145,10 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
                           " SHELL=/bin/sh " + ShellQuote("PS1=shell> ") + " LANG=C.UTF-8 TERM=" + mode.Term +
                           (mode.TrueColour ? " COLORTERM=truecolor " : " ") + ShellQuote(program);
     for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
+    // A recorded run waits until the recording has begun.
     const std::string wrapper =
-        "cd " + ShellQuote(workDirectory) + " || exit 1\n"
+        "cd " + ShellQuote(workDirectory) + " || exit 1\n" +
+        (RecordOutput ? "while [ ! -e .e2e-go ]; do sleep 0.01; done\n" : "") +
         "stty -g > .e2e-stty-before\n"
         "printf 'e2e shell ready\\n'\n" +
         command + "\n"
@@ -173,8 +175,8 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
         return false;
     }
     std::string output;
-    const int status = Tmux({"-f", configurationPath, "new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "-c",
-                             workDirectory, "/bin/sh " + wrapperPath},
+    const int status = Tmux({"-f", configurationPath, "new-session", "-d", "-x", std::to_string(Columns), "-y",
+                             std::to_string(Rows), "-s", "e2e", "-c", workDirectory, "/bin/sh " + wrapperPath},
                             &output);
     if (status != 0) {
         error = "tmux new-session failed (" + std::to_string(status) + "): " + output;
@@ -183,6 +185,14 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
     serverStarted = true;
     if (Tmux({"display-message", "-p", "#{socket_path}"}, &socketPath) != 0) socketPath.clear();
     while (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+    if (RecordOutput) {
+        std::filesystem::remove(OutputFile());
+        if (Tmux({"pipe-pane", "-t", "e2e", "cat >> " + ShellQuote(OutputFile())}) != 0 ||
+            !WriteWholeFile(workDirectory + "/.e2e-go", "")) {
+            error = "cannot record the pane's output";
+            return false;
+        }
+    }
     return true;
 }
 

@@ -49,6 +49,13 @@ public:
     // included).
     void Send(const std::string& bytes);
 
+    // Set before Start: the window's size, and whether every byte the
+    // program writes to the pane is kept (in OutputFile()), from its first.
+    int Columns = 80;
+    int Rows = 25;
+    bool RecordOutput = false;
+    std::string OutputFile() { return WorkDirectory() + "/.e2e-output"; }
+
     // `capture-pane -p -e -N`: the pane's rows with SGR colour sequences.
     std::string Capture();
     PaneState State();
