@@ -1,21 +1,32 @@
-// Runs the key decoder over random byte streams, cut into reads at random
-// points with random pauses, and checks that every key is a character (1-255)
-// or a PC key code, never 0, and that nothing is left waiting once the escape
-// timeout has passed.
+// Runs the key decoder in two ways, chosen by the input's first byte.
+//
+// Any bytes: random byte streams, cut into reads at random points with random
+// pauses; every key is a character (1-255) or a PC key code, never 0, and
+// nothing is left waiting once the escape timeout has passed.
+//
+// Whole keys: a stream made of the sequences real terminals send (and a few
+// they send that are no key), each one's bytes cut into reads that come
+// within the escape timeout, with any pause between two of them; the keys out
+// are exactly the keys in, so that no byte of a sequence ever leaks out as a
+// character and none is lost.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/key_decoder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void CheckKey(KeyCode key) {
+    if (key < 1 || (key > 255 && key < 259) || key > 419) std::abort();
+}
+
+void AnyBytes(const uint8_t* data, size_t size) {
     platform::KeyDecoder decoder;
     decoder.AddKeyString("\x1b[OZ", Key::F1);
     int64_t now = 0;
     size_t i = 0;
-    auto check = [](KeyCode key) {
-        if (key < 1 || (key > 255 && key < 259) || key > 419) std::abort();
-    };
     while (i < size) {
         // A control byte: how many bytes the next read holds and how long
         // before it comes.
@@ -25,9 +36,76 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t take = length < size - i ? length : size - i;
         decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + i), take), now);
         i += take;
-        while (KeyCode key = decoder.Next(now)) check(key);
+        while (KeyCode key = decoder.Next(now)) CheckKey(key);
     }
-    while (KeyCode key = decoder.Next(now + platform::kEscapeTimeoutMs)) check(key);
+    while (KeyCode key = decoder.Next(now + platform::kEscapeTimeoutMs)) CheckKey(key);
     if (!decoder.Pending.empty()) std::abort();
+}
+
+struct Sequence {
+    std::string_view Bytes;
+    KeyCode Key;  // 0: a sequence that is no key and gives nothing
+};
+
+// None is the start of another, nor made of two others, so that any order of
+// them reads back unambiguously (a lone ESC and ALT-O, ALT-[ are left out:
+// ESC before a sequence is ALT and that key, ESC O A is the Up key).
+const Sequence kSequences[] = {
+    {"a", 'a'}, {"Z", 'Z'}, {"~", '~'}, {"[", '['}, {"O", 'O'}, {"1", '1'}, {";", ';'}, {" ", ' '},
+    {"\r", Key::Enter}, {"\n", Key::CtrlEnter}, {"\t", Key::Tab}, {"\x7f", Key::Backspace},
+    {"\xc3\xa9", 130}, {"\xe2\x96\x91", 176}, {"\xe2\x94\x8c", 218},
+    {"\x1bw", Key::AltW}, {"\x1b" "B", Key::AltB}, {"\x1bx", Key::AltX}, {"\x1b" "0", Key::AltF10},
+    {"\x1b[A", Key::Up}, {"\x1b[B", Key::Down}, {"\x1b[C", Key::Right}, {"\x1b[D", Key::Left},
+    {"\x1bOA", Key::Up}, {"\x1bOD", Key::Left}, {"\x1b[H", Key::Home}, {"\x1bOF", Key::End},
+    {"\x1b[1~", Key::Home}, {"\x1b[4~", Key::End}, {"\x1b[2~", Key::Ins}, {"\x1b[3~", Key::Del},
+    {"\x1b[5~", Key::PgUp}, {"\x1b[6~", Key::PgDn},
+    {"\x1bOP", Key::F1}, {"\x1bOS", Key::F4}, {"\x1b[15~", Key::F5}, {"\x1b[21~", Key::F10},
+    {"\x1b[[A", Key::F1}, {"\x1b[1;3P", Key::AltF1}, {"\x1b[21;3~", Key::AltF10},
+    {"\x1b\x1bOP", Key::AltF1}, {"\x1b[5;5~", Key::CtrlPgUp}, {"\x1b[6;5~", Key::CtrlPgDn},
+    {"\x1b[1;5F", Key::CtrlEnd}, {"\x1b[6^", Key::CtrlPgDn}, {"\x1b[Z", Key::ShiftTab},
+    {"\x1b[OZ", Key::F1},  // the terminal's own key string, added below
+    // Sent by terminals but no key: dropped whole.
+    {"\x1b[99~", 0}, {"\x1b[<0;12;5M", 0}, {"\x1b[?1;2c", 0}, {"\x1b[200~", 0}, {"\x1b[>1;2 q", 0},
+    {"\x1b[111111111111111111111111111111111111111111~", 0}, {"\xe2\x82\xac", 0},
+};
+constexpr size_t kSequenceCount = sizeof kSequences / sizeof kSequences[0];
+
+void WholeKeys(const uint8_t* data, size_t size) {
+    platform::KeyDecoder decoder;
+    decoder.AddKeyString("\x1b[OZ", Key::F1);
+    std::vector<KeyCode> sent, got;
+    int64_t now = 0;
+    const auto collect = [&](int64_t at) {
+        while (KeyCode key = decoder.Next(at)) got.push_back(key);
+    };
+    // Two bytes a sequence: which one, and how it arrives (the pause before
+    // it in the high bits, where its bytes are cut in the low ones).
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        const Sequence& sequence = kSequences[data[i] % kSequenceCount];
+        const uint8_t how = data[i + 1];
+        now += (how >> 5) * 25;  // 0 to 175 ms: often past the timeout
+        collect(now);
+        const size_t cut = (how & 0x1F) % sequence.Bytes.size();
+        if (cut == 0) {
+            decoder.Feed(sequence.Bytes, now);
+        } else {
+            decoder.Feed(sequence.Bytes.substr(0, cut), now);
+            collect(now);
+            now += platform::kEscapeTimeoutMs - 1;  // the rest just inside the timeout
+            decoder.Feed(sequence.Bytes.substr(cut), now);
+        }
+        collect(now);
+        if (sequence.Key != 0) sent.push_back(sequence.Key);
+    }
+    collect(now + platform::kEscapeTimeoutMs);
+    if (got != sent || !decoder.Pending.empty()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    if (data[0] & 1) WholeKeys(data + 1, size - 1);
+    else AnyBytes(data + 1, size - 1);
     return 0;
 }
