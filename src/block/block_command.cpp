@@ -4,9 +4,8 @@
 #include "block/block_menu.h"
 #include "block/clipboard.h"
 #include "block/place_block.h"
+#include "block/status_row_save.h"
 #include "core/cursor.h"
-#include "core/status_line.h"
-#include "platform/memory.h"
 #include "screen/video.h"
 
 namespace {
@@ -14,19 +13,12 @@ namespace {
 // Row 24 as it was when ALT-B began, or none while no ALT-B runs.
 Cell* Row24Save = nullptr;
 
-void ReleaseRow24Save() {
-    platform::Release(Row24Save, kScreenColumns);
-    Row24Save = nullptr;
-}
-
 }  // namespace
 
 void BlockCommand() {
     // Row 24 as it was, to be put back at the end. Without memory for it the
-    // command still runs, and the status line is drawn afresh at the end:
-    // ALT-B comes from the main loop, where row 24 is the status line.
-    Row24Save = platform::Allocate<Cell>(kScreenColumns);
-    if (Row24Save != nullptr) SaveRect(24, 0, 24, 79, Row24Save);
+    // command still runs, and the status line is drawn afresh at the end.
+    Row24Save = KeepStatusRow();
     const int clearColor = Editor.ClearColor;
     Editor.ClearColor = 7;  // the corner prompts stand on grey on black
     const int cursorRow = Editor.CursorRow;
@@ -57,12 +49,7 @@ void BlockCommand() {
     ReleaseBlockMenu();
     Editor.CursorRow = cursorRow;
     Editor.CursorColumn = cursorColumn;
-    if (Row24Save != nullptr) {
-        RestoreRect(24, 0, 24, 79, Row24Save);
-        ReleaseRow24Save();
-    } else {
-        DrawStatusLine();
-    }
+    PutBackStatusRow(Row24Save);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     RestoreCursorShape();
 }
@@ -74,7 +61,7 @@ bool BlockWorkBuffersHeld() {
 void ResetBlockCommands() {
     // A run can stop inside a command (a test script or a fuzz input running
     // out of keys): whatever it held is let go here.
-    ReleaseRow24Save();
+    ReleaseStatusRow(Row24Save);
     ReleaseBlockMenu();
     ReleaseMovingBuffer();
     ReleasePasteRow24Save();

@@ -1,5 +1,7 @@
 #include "block/block_marking.h"
 
+#include <cstring>
+
 #include "core/cursor.h"
 #include "core/read_key.h"
 #include "screen/video.h"
@@ -32,6 +34,12 @@ void InvertColumnSpan(int column, int top, int bottom) {
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
+size_t BlockCellCount() {
+    return static_cast<size_t>(BlockRect.Bottom - BlockRect.Top + 1) * static_cast<size_t>(BlockRect.Right - BlockRect.Left + 1);
+}
+
+void RestoreDisplay() { RestoreScreen(*Editor.CurrentPage->Buffer); }
+
 void InvertCells(Cell* cells, size_t count) {
     for (size_t i = 0; i < count; ++i) cells[i].Attribute = static_cast<uint8_t>(InvertAttribute(cells[i].Attribute));
 }
@@ -51,15 +59,27 @@ void ClearPromptRow() {
     Editor.CursorColumn = column;
 }
 
+// A corner's prompt on the cleared row 24: the words in yellow, then
+// "SPACE]  [ESC] Aborts" with the key names in bright white, each piece
+// following the one before.
+void ShowCornerPrompt(const char* words) {
+    struct Piece {
+        int Attribute;
+        const char* Text;
+    };
+    const Piece pieces[] = {{14, words}, {15, "SPACE"}, {14, "]  ["}, {15, "ESC"}, {14, "] Aborts"}};
+    ClearPromptRow();
+    int column = 0;
+    for (const Piece& piece : pieces) {
+        PutText(24, column, piece.Attribute, piece.Text);
+        column += static_cast<int>(std::strlen(piece.Text));
+    }
+}
+
 }  // namespace
 
 void PickUpperLeftCorner() {
-    ClearPromptRow();
-    PutText(24, 0, 14, "Move to Upper Left Corner and Press [");
-    PutText(24, 37, 15, "SPACE");
-    PutText(24, 42, 14, "]  [");
-    PutText(24, 46, 15, "ESC");
-    PutText(24, 49, 14, "] Aborts");
+    ShowCornerPrompt("Move to Upper Left Corner and Press [");
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     InvertCellUnderCursor();
     for (;;) {
@@ -82,12 +102,7 @@ void PickUpperLeftCorner() {
 }
 
 void PickLowerRightCorner() {
-    ClearPromptRow();
-    PutText(24, 0, 14, "Move to Lower Right Corner and Press [");
-    PutText(24, 38, 15, "SPACE");
-    PutText(24, 43, 14, "]  [");
-    PutText(24, 47, 15, "ESC");
-    PutText(24, 50, 14, "] Aborts");
+    ShowCornerPrompt("Move to Lower Right Corner and Press [");
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     // Each key adds or takes away the one row or column span at the cursor;
     // the block never reaches above or left of the first corner, nor row 24.
@@ -120,7 +135,7 @@ void PickLowerRightCorner() {
                 break;
             case Key::Space: return;
             case Key::Esc:
-                RestoreScreen(*Editor.CurrentPage->Buffer);
+                RestoreDisplay();
                 Editor.CursorRow = -1;
                 return;
             default: break;

@@ -16,6 +16,13 @@ struct BlockRectangle {
     int16_t Right = 0;
 };
 extern BlockRectangle BlockRect;
+// How many cells the block holds.
+size_t BlockCellCount();
+
+// Restoring the display: the whole display copied back from the current
+// page's image, which ALT-B filled with the unmarked picture when it began.
+// It takes away the highlight, the menu and any prompt in one step.
+void RestoreDisplay();
 
 // Foreground and background colours trade places; blink (bit 7) and
 // intensity (bit 3) stay. Its own inverse: one call marks, the next unmarks.

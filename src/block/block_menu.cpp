@@ -51,8 +51,6 @@ void ShowOneLineMenu() {
     PutText(24, 60, 14, "] Aborts");
 }
 
-void RestoreDisplay() { RestoreScreen(*Editor.CurrentPage->Buffer); }
-
 // Letters count alike in upper and lower case.
 int LowerCase(KeyCode key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
 

@@ -8,16 +8,6 @@
 #include "screen/frame.h"
 #include "screen/video.h"
 
-namespace {
-
-size_t BlockCellCount() {
-    return static_cast<size_t>(BlockRect.Bottom - BlockRect.Top + 1) * static_cast<size_t>(BlockRect.Right - BlockRect.Left + 1);
-}
-
-void RestoreDisplay() { RestoreScreen(*Editor.CurrentPage->Buffer); }
-
-}  // namespace
-
 int BlockBoxStyle() { return Editor.CharacterSet <= 4 ? Editor.CharacterSet : 4; }
 
 void BoxDraw() {

@@ -4,9 +4,9 @@
 
 #include "block/block_command.h"
 #include "block/block_marking.h"
+#include "block/status_row_save.h"
 #include "core/cursor.h"
 #include "core/read_key.h"
-#include "core/status_line.h"
 #include "platform/memory.h"
 #include "screen/video.h"
 
@@ -32,7 +32,7 @@ void CutToClipboard() {
     Clipboard.Columns = static_cast<int16_t>(BlockRect.Right - BlockRect.Left + 1);
     Clipboard.Rows = static_cast<int16_t>(BlockRect.Bottom - BlockRect.Top + 1);
     Clipboard.Cells = platform::Allocate<Cell>(ClipboardCellCount());
-    RestoreScreen(*Editor.CurrentPage->Buffer);  // the menu and the highlight go
+    RestoreDisplay();  // the menu and the highlight go
     if (Clipboard.Cells == nullptr) {
         // The old contents are gone already: the clipboard stays empty.
         Editor.CursorRow = kStatusRow;
@@ -47,18 +47,14 @@ void CutToClipboard() {
 
 Cell* PasteRow24Save = nullptr;
 
-void ReleasePasteRow24Save() {
-    platform::Release(PasteRow24Save, kScreenColumns);
-    PasteRow24Save = nullptr;
-}
+void ReleasePasteRow24Save() { ReleaseStatusRow(PasteRow24Save); }
 
 namespace {
 
 void ShowClipboardEmpty() {
     // Row 24 is kept to be put back; without memory for that, the status
-    // line is drawn afresh instead, which is what row 24 shows between keys.
-    PasteRow24Save = platform::Allocate<Cell>(kScreenColumns);
-    if (PasteRow24Save != nullptr) SaveRect(24, 0, 24, 79, PasteRow24Save);
+    // line is drawn afresh instead.
+    PasteRow24Save = KeepStatusRow();
     const int clearColor = Editor.ClearColor;
     const int cursorRow = Editor.CursorRow;
     const int cursorColumn = Editor.CursorColumn;
@@ -71,12 +67,7 @@ void ShowClipboardEmpty() {
     Editor.ClearColor = clearColor;
     Editor.CursorRow = cursorRow;
     Editor.CursorColumn = cursorColumn;
-    if (PasteRow24Save != nullptr) {
-        RestoreRect(24, 0, 24, 79, PasteRow24Save);
-        ReleasePasteRow24Save();
-    } else {
-        DrawStatusLine();
-    }
+    PutBackStatusRow(PasteRow24Save);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 

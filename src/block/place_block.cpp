@@ -71,8 +71,7 @@ void ShowPrompt(bool move) {
 }  // namespace
 
 void PlaceBlock(bool move) {
-    const size_t count = static_cast<size_t>(BlockRect.Bottom - BlockRect.Top + 1) *
-                         static_cast<size_t>(BlockRect.Right - BlockRect.Left + 1);
+    const size_t count = BlockCellCount();
     MovingBuffer = platform::Allocate<Cell>(count);
     if (MovingBuffer == nullptr) {
         Editor.CursorRow = kStatusRow;
@@ -80,7 +79,7 @@ void PlaceBlock(bool move) {
         ClearToEndOfRow();
         PutText(24, 0, 12, "Not Enough Memory to Cut Marked Block");
         ReadKey();
-        RestoreScreen(*Editor.CurrentPage->Buffer);
+        RestoreDisplay();
         return;
     }
     movingCells = count;
@@ -122,7 +121,7 @@ void PlaceBlock(bool move) {
                 done = true;
                 break;
             case Key::Esc:
-                RestoreScreen(*Editor.CurrentPage->Buffer);
+                RestoreDisplay();
                 ReleaseMovingBuffer();
                 return;
             default: continue;

@@ -7,26 +7,21 @@
 
 namespace {
 
-// Foreground and background step through their eight colours in a ring.
-void PreviousForeground() {
-    ColorDialog.PrevForeground = ColorDialog.Foreground;
-    ColorDialog.Foreground = ColorDialog.Foreground == 0 ? 7 : ColorDialog.Foreground - 1;
+// Foreground and background step through their eight colours in a ring:
+// 0, unit, ..., 7 x unit, where unit is 1 for the foreground and 16 for the
+// background kept in place. The value before the step is kept, so that its
+// marker can be erased.
+void StepColor(int& part, int& previous, int unit, bool forward) {
+    const int last = 7 * unit;
+    previous = part;
+    if (forward) part = part == last ? 0 : part + unit;
+    else part = part == 0 ? last : part - unit;
 }
 
-void NextForeground() {
-    ColorDialog.PrevForeground = ColorDialog.Foreground;
-    ColorDialog.Foreground = ColorDialog.Foreground == 7 ? 0 : ColorDialog.Foreground + 1;
-}
-
-void PreviousBackground() {
-    ColorDialog.PrevBackground = ColorDialog.Background;
-    ColorDialog.Background = ColorDialog.Background == 0 ? 112 : ColorDialog.Background - 16;
-}
-
-void NextBackground() {
-    ColorDialog.PrevBackground = ColorDialog.Background;
-    ColorDialog.Background = ColorDialog.Background == 112 ? 0 : ColorDialog.Background + 16;
-}
+void PreviousForeground() { StepColor(ColorDialog.Foreground, ColorDialog.PrevForeground, 1, false); }
+void NextForeground() { StepColor(ColorDialog.Foreground, ColorDialog.PrevForeground, 1, true); }
+void PreviousBackground() { StepColor(ColorDialog.Background, ColorDialog.PrevBackground, 16, false); }
+void NextBackground() { StepColor(ColorDialog.Background, ColorDialog.PrevBackground, 16, true); }
 
 // A toggle draws the whole dialog again over the screen, without clearing it,
 // so that the foreground swatches and the indicator take the new value.

@@ -1,0 +1,13 @@
+// Row 24 kept while a block command writes its prompts there, and put back
+// when it ends (ALT-B, and ALT-P's "Clipboard is Empty").
+#pragma once
+
+#include "core/editor_state.h"
+
+// A copy of row 24 in a buffer of its own, or none without memory for it.
+Cell* KeepStatusRow();
+// Row 24 back from the copy, which is then released. Without a copy, the
+// status line is drawn afresh: both commands come from the main loop, where
+// row 24 is the status line between keys.
+void PutBackStatusRow(Cell*& kept);
+void ReleaseStatusRow(Cell*& kept);
