@@ -17,10 +17,7 @@ namespace {
 // right, after a blank.
 bool ConfirmDelete() {
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    Editor.CursorRow = 23;
-    Editor.CursorColumn = 0;
-    SetCursor(23, 0);
-    ClearToEndOfRow();
+    ClearMessageRow(23);
     PutText(23, 0, 12, "Are You Sure (Y or N) ");
     Beep();
     Editor.CursorColumn = 23;

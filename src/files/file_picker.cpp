@@ -58,10 +58,7 @@ void PutEntry(int index, int start, int attribute) {
 
 // The selected name in full (as far as the row goes) on row 24.
 void ShowSelectedName(int index) {
-    Editor.CursorRow = 24;
-    Editor.CursorColumn = 0;
-    SetCursor(24, 0);
-    ClearToEndOfRow();
+    ClearMessageRow(24);
     PutText(24, 0, 15, DisplayName(NameOf(index), 80).c_str());
 }
 
@@ -240,10 +237,7 @@ std::string PickFile() {
     // A typed character starts a name, LF puts the selected one up for
     // editing; the list stays on screen until the field ends.
     if (key != Key::Enter && !name.empty()) {
-        Editor.CursorRow = 24;
-        Editor.CursorColumn = 0;
-        SetCursor(24, 0);
-        ClearToEndOfRow();
+        ClearMessageRow(24);
         char field[kNameTextSize] = {};
         std::strncpy(field, name.c_str(), sizeof field - 1);
         EditField(static_cast<int>(kNameTextSize) - 1, field);

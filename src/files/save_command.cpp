@@ -12,14 +12,6 @@
 
 namespace {
 
-// Clears a message row from column 0 (spaces in ClearColor).
-void ClearMessageRow(int row) {
-    Editor.CursorRow = row;
-    Editor.CursorColumn = 0;
-    SetCursor(row, 0);
-    ClearToEndOfRow();
-}
-
 // A failure of the save: the reason in light red over the key prompt, until
 // a key; then the rows are put back.
 void ShowSaveFailure(const char* reason) {

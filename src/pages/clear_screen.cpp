@@ -20,10 +20,7 @@ void ClearScreenCommand() {
 
     // The question row is bright white on black whatever the clear colour.
     Editor.ClearColor = 15;
-    Editor.CursorRow = 23;
-    Editor.CursorColumn = 0;
-    SetCursor(23, 0);
-    ClearToEndOfRow();
+    ClearMessageRow(23);
     PutText(23, 0, 14, "Clear [");
     PutText(23, 7, 15, "A");
     PutText(23, 8, 14, "]ll Pages or [");

@@ -3,6 +3,7 @@
 #include "core/cursor.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
+#include "screen/message_line.h"
 #include "screen/video.h"
 
 namespace {
@@ -41,10 +42,7 @@ void ReportNoPageMemory() {
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
     Editor.ClearColor = 7;
-    Editor.CursorRow = 23;
-    Editor.CursorColumn = 0;
-    SetCursor(23, 0);
-    ClearToEndOfRow();
+    ClearMessageRow(23);
     PutText(23, 0, 12, "Unable to Allocate New Screen Page");
     ReadKey();
     Editor.CursorRow = row;

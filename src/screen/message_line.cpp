@@ -8,6 +8,13 @@
 #include "core/read_key.h"
 #include "screen/video.h"
 
+void ClearMessageRow(int row) {
+    Editor.CursorRow = row;
+    Editor.CursorColumn = 0;
+    SetCursor(row, 0);
+    ClearToEndOfRow();
+}
+
 void ShowMessage(int attribute, const char* text, bool waitForKey, bool beep) {
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;

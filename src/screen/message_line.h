@@ -2,6 +2,10 @@
 // text entry field, each putting back what it covered.
 #pragma once
 
+// Clears a message row (23 or 24) from column 0 in ClearColor; the editing
+// cursor and the hardware cursor go to its column 0.
+void ClearMessageRow(int row);
+
 // A one-row message on row 23; with waitForKey it stays until a key.
 void ShowMessage(int attribute, const char* text, bool waitForKey, bool beep);
 // The same over rows 23 and 24.
