@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -178,7 +179,13 @@ void RunCommandLine(const std::string& commandLine) {
         if (!hungUp) hungUp = !TakeOutput(terminal.Master, screen);
         int status = 0;
         pid_t result;
-        while ((result = waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+        while ((result = waitpid(child, &status, WNOHANG | WUNTRACED)) < 0 && errno == EINTR) {
+        }
+        if (result == child && WIFSTOPPED(status)) {
+            // Stopped (there is no suspend key, but a signal can do it): no one
+            // else can continue it, and the editor waits for it to end.
+            kill(-child, SIGCONT);
+            result = 0;
         }
         ended = result == child || result < 0;
         if (ended && !hungUp) TakeOutput(terminal.Master, screen);  // what it wrote just before it ended

@@ -10,15 +10,6 @@ using namespace editing;
 
 namespace {
 
-// A drawing with something on row 23 (which the prompt covers), the cursor
-// left at (1, 1) and the text colour changed by ALT-U.
-std::vector<KeyCode> Drawing() { return Script("abc", Key::PgDn, "z", Key::Down, Key::Right); }
-
-std::vector<KeyCode> Then(std::vector<KeyCode> keys, const std::vector<KeyCode>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
 class ChangeDirectoryTest : public DosTest {};
 
 TEST_F(ChangeDirectoryTest, PromptOnRows23And24) {
@@ -72,13 +63,7 @@ TEST_F(ChangeDirectoryTest, AfterwardsTheDrawingCursorAndColoursAreBack) {
          {Script(Key::AltO, "sub", Key::Enter), Script(Key::AltO, "missing", Key::Enter, Key::Space)}) {
         std::filesystem::current_path(Directory());
         RunKeys(Then(Drawing(), keys));
-        EXPECT_EQ(FirstDifference(before), "");
-        EXPECT_EQ(Editor.CursorRow, 1);
-        EXPECT_EQ(Editor.CursorColumn, 1);
-        EXPECT_EQ(platform::HardwareCursor.Row, 1);
-        EXPECT_EQ(platform::HardwareCursor.Column, 1);
-        EXPECT_EQ(Editor.TextColor, 15);
-        EXPECT_EQ(Editor.ClearColor, 7);
+        ExpectDrawingBack(before);
     }
     // Colours that are not 15 come back too: ALT-D chose a clear colour of 1.
     RunKeys(Then(Drawing(), Script(Key::AltO, "sub", Key::Enter)));

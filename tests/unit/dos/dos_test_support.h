@@ -11,9 +11,31 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 #include "unit/editing_support.h"
+
+// A drawing with something on rows 0 and 23 (row 23 is what the prompts
+// cover), the cursor left at (1, 1).
+inline std::vector<KeyCode> Drawing() { return Script("abc", Key::PgDn, "z", Key::Down, Key::Right); }
+
+inline std::vector<KeyCode> Then(std::vector<KeyCode> keys, const std::vector<KeyCode>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+// After a command that leaves the drawing as it found it: the display as it
+// was before, the cursor back at (1, 1), the colours the start-up ones.
+inline void ExpectDrawingBack(const ScreenImage& before, const std::string& label = "") {
+    EXPECT_EQ(editing::FirstDifference(before), "") << label;
+    EXPECT_EQ(Editor.CursorRow, 1) << label;
+    EXPECT_EQ(Editor.CursorColumn, 1) << label;
+    EXPECT_EQ(platform::HardwareCursor.Row, 1) << label;
+    EXPECT_EQ(platform::HardwareCursor.Column, 1) << label;
+    EXPECT_EQ(Editor.TextColor, 15) << label;
+    EXPECT_EQ(Editor.ClearColor, 7) << label;
+}
 
 class DosTest : public ::testing::Test {
 protected:

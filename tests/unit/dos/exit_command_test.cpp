@@ -10,13 +10,6 @@ using namespace editing;
 
 namespace {
 
-std::vector<KeyCode> Drawing() { return Script("abc", Key::PgDn, "z", Key::Down, Key::Right); }
-
-std::vector<KeyCode> Then(std::vector<KeyCode> keys, const std::vector<KeyCode>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
 class ExitCommandTest : public DosTest {};
 
 TEST_F(ExitCommandTest, TheQuestion) {
@@ -38,13 +31,7 @@ TEST_F(ExitCommandTest, AnythingButYesReturnsUnchanged) {
           Script("x", Key::Enter), Script("y", Key::Esc)}) {
         const headless::RunResult result = RunKeys(Then(Drawing(), Then(Script(Key::AltX), answer)));
         EXPECT_FALSE(result.Exited);
-        EXPECT_EQ(FirstDifference(before), "");
-        EXPECT_EQ(Editor.CursorRow, 1);
-        EXPECT_EQ(Editor.CursorColumn, 1);
-        EXPECT_EQ(platform::HardwareCursor.Row, 1);
-        EXPECT_EQ(platform::HardwareCursor.Column, 1);
-        EXPECT_EQ(Editor.TextColor, 15);
-        EXPECT_EQ(Editor.ClearColor, 7);
+        ExpectDrawingBack(before);
     }
 }
 

@@ -12,13 +12,6 @@ using namespace editing;
 
 namespace {
 
-std::vector<KeyCode> Drawing() { return Script("abc", Key::PgDn, "z", Key::Down, Key::Right); }
-
-std::vector<KeyCode> Then(std::vector<KeyCode> keys, const std::vector<KeyCode>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
 // ALT-T answered N (the proposed Y rubbed out), then the command line.
 std::vector<KeyCode> KeepOutput(const char* line) {
     return Then(Drawing(), Script(Key::AltT, Key::Backspace, "n", Key::Enter, line, Key::Enter));
@@ -70,14 +63,8 @@ TEST_F(RunDosCommandTest, YesBringsTheDrawingCursorAndStatusLineBack) {
             RunKeys(Then(Drawing(), Then(Then(Script(Key::AltT), c.answer), Script(c.line, Key::Enter))));
         EXPECT_FALSE(result.Exited) << c.name;
         EXPECT_TRUE(Exists("ran")) << c.name;
-        EXPECT_EQ(FirstDifference(before), "") << c.name;
-        EXPECT_EQ(Editor.CursorRow, 1) << c.name;
-        EXPECT_EQ(Editor.CursorColumn, 1) << c.name;
-        EXPECT_EQ(platform::HardwareCursor.Row, 1) << c.name;
-        EXPECT_EQ(platform::HardwareCursor.Column, 1) << c.name;
+        ExpectDrawingBack(before, c.name);
         EXPECT_EQ(platform::HardwareCursor.StartLine, 6) << c.name;
-        EXPECT_EQ(Editor.TextColor, 15) << c.name;
-        EXPECT_EQ(Editor.ClearColor, 7) << c.name;
     }
 }
 
@@ -169,6 +156,18 @@ TEST_F(RunDosCommandTest, CtrlCStopsTheCommandNotTheEditor) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_FALSE(result.Exited);
     EXPECT_FALSE(Exists("slept"));
+    EXPECT_EQ(CharAt(0, 0), 'Q');
+}
+
+// A command that stops itself has nobody to continue it but the editor,
+// which waits for it to end.
+TEST_F(RunDosCommandTest, AStoppedCommandIsContinued) {
+    const auto start = std::chrono::steady_clock::now();
+    const headless::RunResult result =
+        RunKeys(Then(KeepOutput("kill -STOP $$; echo continued > continued"), Script("Q")));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_FALSE(result.Exited);
+    EXPECT_TRUE(Exists("continued"));
     EXPECT_EQ(CharAt(0, 0), 'Q');
 }
 

@@ -12,13 +12,6 @@ using namespace editing;
 
 namespace {
 
-std::vector<KeyCode> Drawing() { return Script("abc", Key::PgDn, "z", Key::Down, Key::Right); }
-
-std::vector<KeyCode> Then(std::vector<KeyCode> keys, const std::vector<KeyCode>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
 std::string ReadText(const std::string& name) {
     std::ifstream in(name);
     std::stringstream text;
@@ -49,13 +42,7 @@ TEST_F(ShellCommandTest, TheShellRunsAndTheDrawingComesBack) {
     EXPECT_EQ(headless::StandardOutput(), "Type \"EXIT\" to Return to Mosaiko v1.00\n");
     EXPECT_EQ(headless::SuspendCount(), 1);
     EXPECT_EQ(ReadText("started"), (Directory() / "shell").string() + " 0\n" + (Directory() / "sub").string() + "\n");
-    EXPECT_EQ(FirstDifference(before), "");
-    EXPECT_EQ(Editor.CursorRow, 1);
-    EXPECT_EQ(Editor.CursorColumn, 1);
-    EXPECT_EQ(platform::HardwareCursor.Row, 1);
-    EXPECT_EQ(platform::HardwareCursor.Column, 1);
-    EXPECT_EQ(Editor.TextColor, 15);
-    EXPECT_EQ(Editor.ClearColor, 7);
+    ExpectDrawingBack(before);
     struct sigaction handlerAfter {};
     sigaction(SIGINT, nullptr, &handlerAfter);
     EXPECT_EQ(handlerAfter.sa_handler, handlerBefore.sa_handler);
