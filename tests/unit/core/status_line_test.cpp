@@ -160,17 +160,38 @@ TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
 }
 
 // The colour dialog puts back the screen it covered, row 24 as it was; then
-// ALT-A redraws the whole status line and ALT-D only the position field.
-TEST(StatusLine, AltARedrawsTheLineAltDDoesNot) {
+// ALT-A redraws the whole status line and ALT-D only the position field. Of
+// the commands, only ALT-A, ALT-C, ALT-E, the page changes, ALT-L and ALT-T
+// are followed by the whole line; after the rest only the position field is
+// drawn.
+TEST(StatusLine, OnlyTheListedCommandsRedrawTheWholeLine) {
     struct Case {
         KeyCode Key;
         int Redrawn;
-    } cases[] = {{Key::AltA, All}, {Key::AltD, Position}};
+        std::vector<KeyCode> Answers{Key::Esc};  // the command's own keys
+    } cases[] = {
+        {Key::AltA, All},
+        {Key::AltC, All, {}},
+        {Key::AltD, Position},
+        {Key::AltE, All},
+        {Key::AltL, All},
+        {Key::AltT, All, {Key::Enter, Key::Enter}},  // Y, and no command
+        {Key::CtrlPgDn, All, {}},
+        {Key::CtrlPgUp, All, {}},
+        {Key::AltK, Position},
+        {Key::AltO, Position},
+        {Key::AltX, Position},
+        {Key::AltW, Position},
+        {Key::AltH, Position},
+        {Key::AltB, Position},
+        {Key::AltS, Position},
+        {Key::AltP, Position},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
         StartEditor();
         for (int column = 0; column < 80; ++column) platform::DisplayMemory.Cells[24][column] = Cell{'#', 0x77};
-        headless::SetKeys({Key::Esc});
+        headless::SetKeys(c.Answers);
         Press({c.Key});
         ASSERT_EQ(headless::KeysLeft(), 0u);
         for (const FieldColumns& field : kFields)
