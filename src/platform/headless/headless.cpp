@@ -1,7 +1,9 @@
 #include "platform/headless/headless.h"
 
 #include <poll.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <deque>
 #include <utility>
 
@@ -102,7 +104,20 @@ void WriteStandardOutput(const std::string& text) { headless::output += text; }
 void ClearTerminalScreen() {}
 
 std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
-    if (!headless::childInput.empty()) return std::exchange(headless::childInput, std::string());
+    // The scripted bytes are typed as a person would: once the command has
+    // had a moment (a quarter of a second after its terminal has a foreground
+    // process group) to get going; a Ctrl-C sent sooner can fall between the
+    // shell and the program it is starting.
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point runningSince{};
+    if (headless::childInput.empty() || descriptor < 0 || tcgetpgrp(descriptor) <= 0) {
+        runningSince = Clock::time_point{};
+    } else if (runningSince == Clock::time_point{}) {
+        runningSince = Clock::now();
+    } else if (Clock::now() - runningSince >= std::chrono::milliseconds(250)) {
+        runningSince = Clock::time_point{};
+        return std::exchange(headless::childInput, std::string());
+    }
     pollfd wait{descriptor, POLLIN, 0};
     poll(&wait, 1, timeoutMs);
     return "";
