@@ -48,10 +48,11 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    ReadScreenText(text.Bytes, text.Size);
-    // The save proposes this name; one the field could not hold would save
-    // under another name, so none is proposed then.
-    if (name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
+    const bool whole = ReadScreenText(text.Bytes, text.Size);
+    // The save proposes this name. One the field could not hold would save
+    // under another name, and a drawing that holds only part of the file
+    // would cut the file short: no name is proposed then.
+    if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
 }
 

@@ -43,7 +43,7 @@ int WriteScreenFile(platform::OutputFile& file) {
     return error;
 }
 
-void ReadScreenText(const uint8_t* text, size_t size) {
+bool ReadScreenText(const uint8_t* text, size_t size) {
     Editor.CurrentPage = &Editor.FirstPage;
     ClearScreen();
     SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
@@ -55,12 +55,14 @@ void ReadScreenText(const uint8_t* text, size_t size) {
     ScreenTextReader reader;
     StartScreenText(reader, text, size);
     ScreenPage* page = &Editor.FirstPage;
+    bool whole = true;
     while (ReadScreenPage(reader, *page->Buffer)) {
         ScreenPage* next = Editor.PageCount < kMaxLoadedPages ? AppendPage() : nullptr;
         if (next == nullptr) {
             // What was read stays; page 1 is shown under the message.
             RestoreScreen(*Editor.FirstPage.Buffer);
             ReportNoPageMemory();
+            whole = false;
             break;
         }
         page = next;
@@ -68,4 +70,5 @@ void ReadScreenText(const uint8_t* text, size_t size) {
     Editor.CurrentPage = &Editor.FirstPage;
     Editor.PageNumber = 1;
     RestoreScreen(*Editor.FirstPage.Buffer);
+    return whole;
 }

@@ -25,5 +25,6 @@ int WriteScreenFile(platform::OutputFile& file);
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
 // the text does not reach. Page 1 is current and shown afterwards. When a page
-// cannot be had the pages read so far stay, and the user is told.
-void ReadScreenText(const uint8_t* text, size_t size);
+// cannot be had the pages read so far stay, and the user is told; then it
+// returns false (the drawing holds only part of the file).
+bool ReadScreenText(const uint8_t* text, size_t size);

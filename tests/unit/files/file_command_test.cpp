@@ -189,7 +189,7 @@ TEST_F(FileCommandTest, APageThatCannotBeHadKeepsThePagesRead) {
     EXPECT_EQ(Editor.PageCount, 1);
     EXPECT_EQ(ListLength(), 1);
     EXPECT_EQ(RowText(0, 0, 5), "first");
-    EXPECT_STREQ(Editor.FileName, "two.bbs");
+    EXPECT_STREQ(Editor.FileName, "");  // a save must not propose cutting the file short
 }
 
 TEST_F(FileCommandTest, LineEndsWithoutCarriageReturns) {
@@ -232,4 +232,5 @@ TEST_F(FileCommandTest, ADrawingHasAtMostTheLoadablePages) {
     EXPECT_EQ(Editor.PageCount, kMaxLoadedPages);
     EXPECT_EQ(ListLength(), kMaxLoadedPages);
     EXPECT_EQ(Editor.PageNumber, 1);
+    EXPECT_STREQ(Editor.FileName, "");
 }
