@@ -48,7 +48,7 @@ namespace {
 
 // Row 24 cleared from column 0 (in ClearColor, which is grey on black while
 // the corners are picked); the editing cursor stays where it was.
-void ClearPromptRow() {
+void ClearMessageRow() {
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
     Editor.CursorRow = kStatusRow;
@@ -68,7 +68,7 @@ void ShowCornerPrompt(const char* words) {
         const char* Text;
     };
     const Piece pieces[] = {{14, words}, {15, "SPACE"}, {14, "]  ["}, {15, "ESC"}, {14, "] Aborts"}};
-    ClearPromptRow();
+    ClearMessageRow();
     int column = 0;
     for (const Piece& piece : pieces) {
         PutText(24, column, piece.Attribute, piece.Text);

@@ -30,8 +30,8 @@ std::string CleanSpecification(std::string text) {
 void ChangeDirectoryCommand() {
     const KeptState kept = KeepStateForCommand();
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    ClearPromptRow(23);
-    ClearPromptRow(24);
+    ClearMessageRow(23);
+    ClearMessageRow(24);
     PutText(23, 0, 14, "Enter New Drive/Directory Specification");
     SetCursor(24, 0);
     char specification[kSpecificationLength + 1] = {};

@@ -11,7 +11,7 @@ void ExitCommand() {
     const KeptState kept = KeepStateForCommand();
     // The question is asked as AskYesNo asks, but without its beep.
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    ClearPromptRow(23);
+    ClearMessageRow(23);
     PutText(23, 0, 15, "Exit Tessela (Y or N)? ");
     Editor.CursorColumn = 23;
     SetCursor(23, 23);

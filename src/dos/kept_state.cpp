@@ -10,8 +10,3 @@ KeptState KeepStateForCommand() {
     return kept;
 }
 
-void ClearPromptRow(int row) {
-    Editor.CursorRow = row;
-    Editor.CursorColumn = 0;
-    ClearToEndOfRow();
-}

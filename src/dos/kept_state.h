@@ -2,6 +2,8 @@
 // variables and the colours it found.
 #pragma once
 
+#include "screen/message_line.h"  // ClearMessageRow
+
 struct KeptState {
     int CursorRow;
     int CursorColumn;
@@ -13,6 +15,3 @@ struct KeptState {
 // 15, so that cleared rows are spaces in 0x0F and typed text is bright white.
 KeptState KeepStateForCommand();
 
-// Clears a whole row: the cursor variables go to the row and column 0, then
-// ClearToEndOfRow.
-void ClearPromptRow(int row);

@@ -16,7 +16,7 @@ constexpr int kCommandLineLength = 79;  // the field from column 0 keeps the cur
 
 void RunDosCommand() {
     const KeptState kept = KeepStateForCommand();
-    ClearPromptRow(24);
+    ClearMessageRow(24);
     PutText(24, 0, 14, "Save and Restore Current Screen (Y or N) ");
     Editor.CursorColumn = 41;
     SetCursor(24, 41);
@@ -27,8 +27,8 @@ void RunDosCommand() {
     // draws the status line again afterwards.
     if (restore) SaveScreen(*Editor.CurrentPage->Buffer);
 
-    ClearPromptRow(23);
-    ClearPromptRow(24);
+    ClearMessageRow(23);
+    ClearMessageRow(24);
     PutText(23, 0, 14, "Enter DOS Command Below");
     char commandLine[kCommandLineLength + 1] = {};
     SetCursor(24, 0);
@@ -37,7 +37,7 @@ void RunDosCommand() {
         // The output starts at the beginning of row 24, on a row of its own:
         // the line typed there goes, as a terminal's prompt line would scroll
         // away.
-        ClearPromptRow(24);
+        ClearMessageRow(24);
         platform::RunCommandLine(commandLine);
     }
 
