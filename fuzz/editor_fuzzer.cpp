@@ -176,6 +176,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/tessela-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
     workDirectory = pattern;
+    // The directory goes when the run ends (a crash leaves it to look at).
+    std::atexit([] {
+        RemoveEntries(workDirectory);
+        rmdir(workDirectory.c_str());
+    });
     return 0;
 }
 
