@@ -15,43 +15,38 @@ void ClearMessageRow(int row) {
     ClearToEndOfRow();
 }
 
-void ShowMessage(int attribute, const char* text, bool waitForKey, bool beep) {
+namespace {
+
+// A message on row 23, or on rows 23 and 24 when text2 is given: the rows are
+// kept, blanked in ClearColor and written; after the bell and the key they
+// come back, and so does the editing cursor.
+void ShowMessageRows(int attribute1, const char* text1, int attribute2, const char* text2, bool waitForKey,
+                     bool beep) {
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    Editor.CursorColumn = 0;
-    Editor.CursorRow = 23;
-    SetCursor(23, 0);
-    ClearToEndOfRow();
-    PutText(23, 0, attribute, text);
+    const int lastRow = text2 != nullptr ? 24 : 23;
+    Cell* saved = lastRow == 24 ? Editor.MessageRowsSave : Editor.MessageRowSave;
+    SaveRect(23, 0, lastRow, 79, saved);
+    for (int r = 23; r <= lastRow; ++r) ClearMessageRow(r);
+    PutText(23, 0, attribute1, text1);
+    if (text2 != nullptr) PutText(24, 0, attribute2, text2);
     if (beep) Beep();
     if (waitForKey) ReadKey();
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    RestoreRect(23, 0, lastRow, 79, saved);
     Editor.CursorRow = row;
     Editor.CursorColumn = column;
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
+}  // namespace
+
+void ShowMessage(int attribute, const char* text, bool waitForKey, bool beep) {
+    ShowMessageRows(attribute, text, 0, nullptr, waitForKey, beep);
+}
+
 void ShowTwoLineMessage(int attribute1, const char* text1, int attribute2, const char* text2, bool waitForKey,
                         bool beep) {
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
-    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    Editor.CursorColumn = 0;
-    Editor.CursorRow = 23;
-    SetCursor(23, 0);
-    ClearToEndOfRow();
-    Editor.CursorRow = 24;
-    SetCursor(24, 0);
-    ClearToEndOfRow();
-    PutText(23, 0, attribute1, text1);
-    PutText(24, 0, attribute2, text2);
-    if (beep) Beep();
-    if (waitForKey) ReadKey();
-    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    ShowMessageRows(attribute1, text1, attribute2, text2 != nullptr ? text2 : "", waitForKey, beep);
 }
 
 void AskYesNo(int attribute, const char* prompt, bool beep, char answer[2]) {
