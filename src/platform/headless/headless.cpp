@@ -60,10 +60,12 @@ void ResetEditor() {
     platform::AllocationFailureHook = nullptr;
 }
 
-RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys) {
+RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,
+                    std::function<bool(size_t)> allocationFailure) {
     ResetEditor();
     ResetRecords();
     SetKeys(std::move(keys));
+    platform::AllocationFailureHook = std::move(allocationFailure);
     std::vector<std::string> words{"tessela"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

@@ -51,6 +51,9 @@ struct RunResult {
 // Resets the editor, then runs start-up and the main loop with these
 // command-line arguments (the program name is added) over the keys, until the
 // script runs out or the program exits.
-RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys);
+// A failure hook, when given, is set after the reset (which clears it) and
+// stays set until the test clears it.
+RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,
+                    std::function<bool(size_t bytes)> allocationFailure = nullptr);
 
 }  // namespace headless

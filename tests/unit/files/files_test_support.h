@@ -21,22 +21,8 @@
 // editor (a reset clears it); the hook stays set until the test clears it.
 inline void RunKeysFailingAllocations(std::function<bool(size_t)> hook, std::vector<KeyCode> keys,
                                       const std::vector<std::string>& arguments = {}) {
-    headless::ResetEditor();
-    headless::ResetRecords();
     keys.insert(keys.begin(), Key::Space);
-    headless::SetKeys(std::move(keys));
-    platform::AllocationFailureHook = std::move(hook);
-    std::vector<std::string> words{"tessela"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    try {
-        MainLoop(static_cast<int>(words.size()), argv.data());
-    } catch (const headless::ScriptEnded&) {
-    } catch (const headless::ProgramExited&) {
-        ADD_FAILURE() << "the program ended";
-    }
+    if (headless::RunEditor(arguments, std::move(keys), std::move(hook)).Exited) ADD_FAILURE() << "the program ended";
 }
 
 class FilesTest : public ::testing::Test {
