@@ -221,16 +221,14 @@ std::string DescribeColour(const std::string& key) {
     return text;
 }
 
-Screen ParseCapture(const std::string& capture, const PaneState& state) {
-    Screen screen;
-    for (auto& row : screen.Glyphs)
-        for (std::string& glyph : row) glyph = " ";
-    for (auto& row : screen.Colours)
-        for (std::string& colour : row) colour = "07";
-    // tmux carries the colours in force from one row to the next.
+// Walks a capture of `tmux capture-pane -p -e`: calls cell(row, column,
+// glyph, rendition) for each character, the rendition in force carried from
+// one row to the next as tmux writes it.
+template <typename CellFunction>
+void WalkCapture(const std::string& capture, CellFunction cell) {
     Rendition rendition;
     int row = 0, column = 0;
-    for (size_t i = 0; i < capture.size() && row < kRows;) {
+    for (size_t i = 0; i < capture.size();) {
         const unsigned char c = static_cast<unsigned char>(capture[i]);
         if (c == '\n') {
             ++row;
@@ -245,14 +243,24 @@ Screen ParseCapture(const std::string& capture, const PaneState& state) {
             i += 2;  // no other sequence is expected; skip it
         } else {
             const size_t length = Utf8Length(c);
-            if (column < kColumns) {
-                screen.Glyphs[row][column] = capture.substr(i, length);
-                screen.Colours[row][column] = KeyOf(rendition);
-            }
+            cell(row, column, capture.substr(i, length), rendition);
             ++column;
             i += length;
         }
     }
+}
+
+Screen ParseCapture(const std::string& capture, const PaneState& state) {
+    Screen screen;
+    for (auto& row : screen.Glyphs)
+        for (std::string& glyph : row) glyph = " ";
+    for (auto& row : screen.Colours)
+        for (std::string& colour : row) colour = "07";
+    WalkCapture(capture, [&](int row, int column, const std::string& glyph, const Rendition& rendition) {
+        if (row >= kRows || column >= kColumns) return;
+        screen.Glyphs[row][column] = glyph;
+        screen.Colours[row][column] = KeyOf(rendition);
+    });
     screen.CursorRow = state.CursorRow;
     screen.CursorColumn = state.CursorColumn;
     screen.CursorVisible = state.CursorVisible;
@@ -269,31 +277,11 @@ std::string WrittenOutsideCanvas(const std::string& capture) {
     };
     std::string found;
     int shown = 0;
-    Rendition rendition;
-    int row = 0, column = 0;
-    for (size_t i = 0; i < capture.size();) {
-        const unsigned char c = static_cast<unsigned char>(capture[i]);
-        if (c == '\n') {
-            ++row;
-            column = 0;
-            ++i;
-        } else if (c == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
-            size_t end = i + 2;
-            while (end < capture.size() && !(capture[end] >= 0x40 && capture[end] <= 0x7e)) ++end;
-            if (end < capture.size() && capture[end] == 'm') ApplySgr(rendition, capture.substr(i + 2, end - i - 2));
-            i = end + 1;
-        } else if (c == 0x1b) {
-            i += 2;
-        } else {
-            const size_t length = Utf8Length(c);
-            const std::string glyph = capture.substr(i, length);
-            if ((row >= kRows || column >= kColumns) && (glyph != " " || !isDefault(rendition)) && shown++ < 5)
-                found += std::to_string(row) + "," + std::to_string(column) + " '" + glyph + "' " + KeyOf(rendition) +
-                         "\n";
-            ++column;
-            i += length;
-        }
-    }
+    WalkCapture(capture, [&](int row, int column, const std::string& glyph, const Rendition& rendition) {
+        if ((row >= kRows || column >= kColumns) && (glyph != " " || !isDefault(rendition)) && shown++ < 5)
+            found += std::to_string(row) + "," + std::to_string(column) + " '" + glyph + "' " + KeyOf(rendition) +
+                     "\n";
+    });
     return found;
 }
 
