@@ -1,5 +1,7 @@
 // Screen files in a real terminal: saving to disk, starting again with the
 // file, the overwrite question, and the file picker.
+#include <filesystem>
+
 #include "e2e_fixture.h"
 
 namespace e2e {
@@ -69,6 +71,34 @@ TEST_P(EndToEnd, FilePicker) {
     ASSERT_TRUE(Shows("picker_not_found"));
     Press(" ");
     ASSERT_TRUE(Shows("picker_loaded"));
+}
+
+// The name fields in a real terminal: a UTF-8 name opened from the picker
+// with LF shows its é and loads; ALT-S proposes it, Backspace takes its last
+// character and Esc then saves nothing; an é typed into a new name goes to
+// disk as UTF-8.
+TEST_P(EndToEnd, NamePrompts) {
+    const std::string screen = "@0E@Caf\x82\r\n";  // é is 82h in the PC set
+    ASSERT_TRUE(WriteWholeFile(WorkFile("caf\xC3\xA9.bbs"), screen));
+    ASSERT_TRUE(StartPastTitle());
+    Press(Keys.Alt('l'));
+    ASSERT_TRUE(ShowsText(0, 0, "Use  Arrows"));
+    Press("\n", "x");
+    ASSERT_TRUE(ShowsText(24, 0, "caf\xC3\xA9.bbsx "));
+    Press(Keys.Backspace, Keys.Enter);
+    ASSERT_TRUE(ShowsText(0, 0, "Caf\xC3\xA9 "));
+
+    Press(Keys.Alt('s'));
+    ASSERT_TRUE(ShowsText(24, 0, "caf\xC3\xA9.bbs "));
+    Press(Keys.Backspace);
+    ASSERT_TRUE(ShowsText(24, 0, "caf\xC3\xA9.bb "));
+    Press(Keys.Esc);
+    ASSERT_TRUE(ShowsText(24, 0, "(01,01) Color "));
+    EXPECT_FALSE(std::filesystem::exists(WorkFile("caf\xC3\xA9.bb")));
+
+    Press(Keys.Alt('s'), "n\xC3\xA9.bbs", Keys.Enter);
+    ASSERT_TRUE(FileHolds("n\xC3\xA9.bbs", screen + BlankLines(23)));
+    EXPECT_EQ(ReadWholeFile(WorkFile("caf\xC3\xA9.bbs")), screen);
 }
 
 }  // namespace
