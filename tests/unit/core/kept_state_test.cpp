@@ -114,8 +114,7 @@ TEST_F(KeptStateTest, EveryCommandPutsBackTheCursorItsShapeAndBothColours) {
         EXPECT_EQ(platform::HardwareCursor.StartLine, 0);
         EXPECT_EQ(platform::HardwareCursor.EndLine, 7);
         EXPECT_EQ(Editor.InsertMode, -1);
-        if (c.drawingBack) EXPECT_EQ(FirstDifference(before, 0, 23), "");
-        else EXPECT_NE(FirstDifference(before, 0, 23), "");
+        EXPECT_EQ(FirstDifference(before, 0, 23).empty(), c.drawingBack);
     }
 }
 

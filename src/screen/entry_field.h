@@ -1,0 +1,23 @@
+// The one-line text entry field with which every name, directory, command
+// and answer is typed. It edits on the display and reads its text back from
+// there.
+#pragma once
+
+#include <string>
+
+#include "core/editor_state.h"  // KeyCode
+
+// The field at the editing cursor, maxLength cells wide. The text is UTF-8:
+// it shows as its code page 437 glyphs and comes back byte for byte where it
+// was not edited; typed PC characters beyond ASCII come back as their UTF-8.
+// Enter gives the text the field shows, or keeps the old one when the field
+// is empty; Esc keeps the old one. Returns true for Enter. A firstKey other
+// than 0 acts as the first key typed into the field.
+bool EditField(int maxLength, std::string& text, KeyCode firstKey = 0);
+
+// Whether a key types a character into a field: printable ASCII, and the PC
+// characters beyond it that a UTF-8 keyboard gives.
+bool IsFieldCharacter(KeyCode key);
+
+// A typed text without the blanks at its end.
+std::string WithoutTrailingBlanks(std::string text);
