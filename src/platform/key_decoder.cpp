@@ -25,6 +25,11 @@
 //   ESC ESC key      rxvt and PuTTY's ALT: ALT and the key (ESC ESC [11~ ALT-F1)
 //   UTF-8            a character code page 437 has arrives as its code
 //                    (128-255); any other is dropped
+//   ESC P 0|1 $|+ r ... ST
+//                    the terminal's answer to a DECRQSS or XTGETTCAP request
+//                    (ST is ESC \ or BEL): a report, kept in Reports, never a
+//                    key; ESC P and anything else is ALT-P and what follows
+//   CSI ? n;... c    the terminal's device attributes (DA1): a report
 //   anything else    an unknown CSI or SS3 sequence, or a broken one, is
 //                    dropped whole; its bytes never arrive as characters.
 // Key strings of the terminal's terminfo entry are matched before these.
@@ -41,6 +46,11 @@ constexpr char kEsc = 0x1B;
 // pending bytes stay few.
 constexpr size_t kLongestSequence = 32;
 constexpr KeyCode kSkipRest = -1;  // Decoded.Key: drop, and skip the sequence's rest
+constexpr KeyCode kReport = -2;    // Decoded.Key: a terminal report, kept in Reports
+constexpr KeyCode kSkipString = -3;  // Decoded.Key: drop, and skip the string's rest up to ST
+// A terminal report longer than this is junk: dropped, and the rest of a
+// device string skipped up to its ST.
+constexpr size_t kLongestReport = 256;
 
 // A decoding of the front of the pending bytes: how many bytes it takes and
 // the key they give (0: the bytes are dropped). Length 0: more bytes needed.
@@ -164,10 +174,28 @@ Decoded DecodeUtf8(std::string_view bytes, bool final) {
     return {length, code < 0 ? 0 : code};
 }
 
+// CSI ? n;... c, the device attributes, as a report; kNeedMore while only
+// digits and semicolons have come; length 0 with key 1 when it is another
+// sequence.
+constexpr Decoded kNotReport{0, 1};
+Decoded DecodeDeviceAttributes(std::string_view bytes, bool final) {
+    for (size_t j = 3; j < bytes.size() && j < kLongestReport; ++j) {
+        const char c = bytes[j];
+        if (c == 'c') return {j + 1, kReport};
+        if (!((c >= '0' && c <= '9') || c == ';')) return kNotReport;
+    }
+    if (bytes.size() >= kLongestReport) return kNotReport;
+    return final ? kNotReport : kNeedMore;
+}
+
 // ESC [ ...
 Decoded DecodeCsi(std::string_view bytes, bool final) {
     const size_t n = bytes.size();
     if (n == 2) return final ? Decoded{2, 0} : kNeedMore;
+    if (bytes[2] == '?') {
+        const Decoded attributes = DecodeDeviceAttributes(bytes, final);
+        if (attributes.Length != 0 || attributes.Key == 0) return attributes;
+    }
     if (bytes[2] == '[') {  // the Linux console's F1-F5
         if (n == 3) return final ? Decoded{3, 0} : kNeedMore;
         const char c = bytes[3];
@@ -253,6 +281,30 @@ Decoded DecodeSs3(std::string_view bytes, bool final) {
     return final ? Decoded{n, 0} : kNeedMore;
 }
 
+// ESC P ...: the terminal's answer to a DECRQSS or XTGETTCAP request
+// ("ESC P 0|1 $|+ r", its text, ST), or ALT-P (with Shift) and the keys after it.
+Decoded DecodeDeviceString(std::string_view bytes, bool final) {
+    const size_t n = bytes.size();
+    constexpr std::string_view kOpening[] = {"01", "$+", "r"};  // the bytes after ESC P, one of each
+    for (size_t j = 2; j < 5; ++j) {
+        if (j == n) {
+            if (!final) return kNeedMore;
+            return j < 4 ? Decoded{2, Key::AltP} : Decoded{n, 0};  // cut short: dropped
+        }
+        if (kOpening[j - 2].find(bytes[j]) == std::string_view::npos) return {2, Key::AltP};
+    }
+    for (size_t j = 5; j < n; ++j) {
+        if (bytes[j] == '\a') return {j + 1, kReport};
+        if (bytes[j] == kEsc) {
+            if (j + 1 == n) return final ? Decoded{n, 0} : kNeedMore;
+            if (bytes[j + 1] == '\\') return {j + 2, kReport};
+            return {j, 0};  // no ST: broken, and a new key begins
+        }
+        if (j >= kLongestReport) return {j, kSkipString};
+    }
+    return final ? Decoded{n, 0} : kNeedMore;
+}
+
 // ALT with a key that came as a sequence after ESC ESC.
 KeyCode WithAlt(KeyCode key) { return key >= 256 ? WithModifiers(key, kAlt) : 0; }
 
@@ -272,6 +324,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final) {
     const char c = bytes[1];
     if (c == '[') return DecodeCsi(bytes, final);
     if (c == 'O') return DecodeSs3(bytes, final);
+    if (c == 'P') return DecodeDeviceString(bytes, final);
     if (c == kEsc) {
         if (bytes.size() == 2) return final ? Decoded{1, Key::Esc} : kNeedMore;
         if (bytes[2] != '[' && bytes[2] != 'O') return {1, Key::Esc};  // Escape, then ALT-something
@@ -329,11 +382,29 @@ void KeyDecoder::SkipSequenceRest(bool final) {
     if (final) Skipping = false;
 }
 
+// Drops the rest of an overlong device string up to its ST (ESC \ or BEL).
+// Another ESC, or the timeout, ends the skipping: a new key begins.
+void KeyDecoder::SkipStringRest(bool final) {
+    while (SkippingString && !Pending.empty()) {
+        const char c = Pending[0];
+        if (c == kEsc) {
+            if (Pending.size() >= 2 && Pending[1] == '\\') Pending.erase(0, 2);
+            else if (Pending.size() == 1 && !final) return;  // ESC alone: perhaps ST's start
+            SkippingString = false;
+            break;
+        }
+        Pending.erase(0, 1);
+        if (c == '\a') SkippingString = false;
+    }
+    if (final) SkippingString = false;
+}
+
 KeyCode KeyDecoder::Next(int64_t nowMs) {
     const bool final = nowMs - LastByteTime >= kEscapeTimeoutMs;
     for (;;) {
         SkipSequenceRest(final);
-        if (Pending.empty()) return 0;
+        SkipStringRest(final);
+        if (SkippingString || Pending.empty()) return 0;
         const std::string_view bytes = Pending;
         Decoded decoded = kNeedMore;
         if (bytes[0] == kEsc) {
@@ -350,12 +421,18 @@ KeyCode KeyDecoder::Next(int64_t nowMs) {
         }
         if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
         if (decoded.Length == 0) return 0;
+        if (decoded.Key == kReport) Reports.emplace_back(Pending, 0, decoded.Length);
         Pending.erase(0, decoded.Length);
         if (decoded.Key == kSkipRest) Skipping = true;
-        else if (decoded.Key != 0) return decoded.Key;
+        else if (decoded.Key == kSkipString) SkippingString = true;
+        else if (decoded.Key > 0) return decoded.Key;
     }
 }
 
-int64_t KeyDecoder::Deadline() const { return Pending.empty() ? -1 : LastByteTime + kEscapeTimeoutMs; }
+int64_t KeyDecoder::Deadline() const {
+    // While a sequence or string is skipped, its end is awaited too.
+    if (Pending.empty() && !Skipping && !SkippingString) return -1;
+    return LastByteTime + kEscapeTimeoutMs;
+}
 
 }  // namespace platform

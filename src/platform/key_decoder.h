@@ -58,12 +58,19 @@ struct KeyDecoder {
     void Clear() {
         Pending.clear();
         Skipping = false;
+        SkippingString = false;
     }
     void SkipSequenceRest(bool final);
+    void SkipStringRest(bool final);
 
     std::string Pending;         // bytes received, not yet decoded
     int64_t LastByteTime = 0;    // when the last byte arrived
     bool Skipping = false;       // dropping the rest of an overlong sequence
+    bool SkippingString = false; // dropping the rest of an overlong device string
+    // The terminal's reports (answers to DECRQSS and XTGETTCAP requests, the
+    // device attributes), whole, in the order they came; the backend takes
+    // them out. They never arrive as keys.
+    std::vector<std::string> Reports;
     std::vector<std::pair<std::string, KeyCode>> KeyStrings;  // from AddKeyString
 };
 

@@ -4,12 +4,14 @@
 // wake-up pipe of the signal handlers, with no timeout unless an unfinished
 // escape sequence is waiting for its rest: an idle editor makes no wakeups.
 // Nothing is sent to the terminal here, except the repaint after a change of
-// window size or a continue.
+// window size or a continue. The terminal's reports among the bytes (answers
+// to the start-up questions) go to TakeReports, never out as keys.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <deque>
 
 #include "platform/display.h"
 #include "platform/key_decoder.h"
@@ -25,11 +27,17 @@ KeyDecoder Decoder;  // the terminal's bytes not yet made into keys
 
 namespace {
 
+std::deque<KeyCode> heldKeys;  // keys decoded while the start-up answers were awaited
+
+}  // namespace
+
 int64_t NowMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+namespace {
 
 // Reads what the terminal has sent; false when it has gone.
 bool ReadTerminal() {
@@ -44,7 +52,21 @@ bool ReadTerminal() {
 
 }  // namespace
 
-void DiscardPendingKeys() { Decoder.Clear(); }
+void DiscardPendingKeys() {
+    Decoder.Clear();
+    heldKeys.clear();
+}
+
+bool ReadTerminalFor(int timeoutMs) {
+    pollfd wait{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&wait, 1, timeoutMs);
+    if (ready <= 0) return true;  // time up, or a signal
+    return ReadTerminal();
+}
+
+void HoldDecodedKeys() {
+    while (const KeyCode key = Decoder.Next(NowMs())) heldKeys.push_back(key);
+}
 
 }  // namespace terminal
 
@@ -53,7 +75,17 @@ using namespace terminal;
 KeyCode WaitForKey() {
     for (;;) {
         if (ResizePending || ContinuePending) UpdateDisplay();  // repaints at the new size
-        const KeyCode key = Decoder.Next(NowMs());
+        KeyCode key = 0;
+        if (!heldKeys.empty()) {
+            key = heldKeys.front();
+            heldKeys.pop_front();
+        } else {
+            key = Decoder.Next(NowMs());
+        }
+        if (!Decoder.Reports.empty()) {
+            TakeReports();
+            UpdateDisplay();  // a late answer may have changed the colours
+        }
         if (key != 0) {
             if (WindowTooSmall()) continue;  // typed blind: dropped
             return key;
