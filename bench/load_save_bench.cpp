@@ -98,10 +98,11 @@ Timings MeasureDrawing(const std::string& folder, int pages) {
             if (++keys == 1) return ' ';  // past the title
             if (keys > 2) return 0;
             *Editor.FirstPage.Buffer = art[0];
+            ScreenPage* last = &Editor.FirstPage;
             for (int page = 1; page < pages; ++page) {
-                ScreenPage* added = AppendPage();
-                if (added == nullptr) return 0;
-                *added->Buffer = art[static_cast<size_t>(page)];
+                last = AppendPage(last);
+                if (last == nullptr) return 0;
+                *last->Buffer = art[static_cast<size_t>(page)];
             }
             RestoreScreen(*Editor.FirstPage.Buffer);
             timings.Save = BestSeconds([&] {
