@@ -74,6 +74,7 @@ HistoryFigures HistoryNow() {
     figures.RedoSteps = History.Log.RedoSteps();
     figures.Bytes = History.Log.Bytes();
     figures.CopyBytes = History.Copy.Count * (sizeof(PageCopy) + sizeof(PageCopy*));
+    figures.HasCopy = History.Copy.Taken;
     return figures;
 }
 

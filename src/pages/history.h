@@ -58,6 +58,7 @@ struct HistoryFigures {
     size_t RedoSteps = 0;
     size_t Bytes = 0;      // the records' chunks
     size_t CopyBytes = 0;  // the copy of the drawing
+    bool HasCopy = false;  // false while memory for the copy could not be had
 };
 HistoryFigures HistoryNow();
 // Whether the history's copy is the drawing as it is now (it is between two
