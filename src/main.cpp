@@ -10,7 +10,8 @@ namespace {
 const char* const kUsage =
     "Usage: tessela [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
-    "FILE, when given, is loaded at start; ALT-H in the editor shows the keys.\n"
+    "FILE, when given, is loaded at start; ALT-H in the editor shows the keys,\n"
+    "Ctrl-Z undoes the last change of the drawing and Ctrl-Y redoes it.\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "To open a file called --help or --version, name it ./--help or ./--version.\n";
