@@ -23,6 +23,7 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 void MeasureScreenBytes(Report& report);
 void MeasureThroughput(Report& report);
 void MeasureScreenFiles(Report& report);
+void MeasureHistory(Report& report);
 
 struct Programs {
     std::string Tessela;
