@@ -36,7 +36,11 @@ void KeepRecord() {
         return;
     }
     while (History.Log.Bytes() > kHistoryByteLimit && History.Log.UndoSteps() > 1) History.Log.DropOldest();
-    if (History.Log.Bytes() > kHistoryByteLimit) History.Log.Clear();  // one step beyond the limit
+    if (History.Log.Bytes() > kHistoryByteLimit) {
+        // One step alone beyond the limit cannot be kept either.
+        History.Log.Clear();
+        Beep();
+    }
 }
 
 void LoseHistory() {
