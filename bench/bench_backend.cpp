@@ -71,6 +71,12 @@ KeyCode WaitForKey() {
     return key;
 }
 
+// The bench types no mouse reports.
+const MouseEvent& LastMouseEvent() {
+    static const MouseEvent none;
+    return none;
+}
+
 void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}
 

@@ -6,3 +6,9 @@
 // Brings the screen up to date, waits for a key and returns its KeyCode
 // (1-255 for a character, 256 + scan code otherwise; never 0).
 KeyCode ReadKey();
+
+// The mouse report of the last Key::Mouse that ReadKey returned. Only reports
+// on the 80x25 canvas come through: a press or a wheel turn outside it is
+// dropped, and a drag or release outside it is held at the canvas's edge, so
+// that a drag that left the canvas still ends.
+const MouseEvent& LastMouse();

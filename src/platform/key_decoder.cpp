@@ -23,6 +23,16 @@
 //   SS3 a-d          rxvt: Ctrl and an arrow
 //   SS3 M, j-y, X    keypad in application mode: Enter, * + , - . / 0-9, =
 //   ESC ESC key      rxvt and PuTTY's ALT: ALT and the key (ESC ESC [11~ ALT-F1)
+//   CSI < b;x;y M/m  a mouse report in the SGR form: M a press or a drag, m a
+//                    release; b is the button (0 left, 1 middle, 2 right)
+//                    plus Shift 4, ALT 8, Ctrl 16, motion 32 (a drag), wheel
+//                    64 (64 up, 65 down); x and y are the 1-based column and
+//                    row, of any size. The key is Mouse (512), the report
+//                    LastMouse; motion without a button and sideways wheels
+//                    are dropped whole
+//   CSI M b x y      the older X10 mouse report: three bytes, each its value
+//                    plus 32 (b as above, 3 a release of some button); the
+//                    same Mouse key
 //   UTF-8            a character code page 437 has arrives as its code
 //                    (128-255); any other is dropped
 //   anything else    an unknown CSI or SS3 sequence, or a broken one, is
@@ -47,6 +57,7 @@ constexpr KeyCode kSkipRest = -1;  // Decoded.Key: drop, and skip the sequence's
 struct Decoded {
     size_t Length;
     KeyCode Key;
+    MouseEvent Mouse{};  // the report, when Key is Key::Mouse
 };
 constexpr Decoded kNeedMore{0, 0};
 
@@ -164,10 +175,72 @@ Decoded DecodeUtf8(std::string_view bytes, bool final) {
     return {length, code < 0 ? 0 : code};
 }
 
+// A mouse report's button value b, 1-based column x and row y as an event,
+// or a drop (key 0) for what the editor has no use for.
+Decoded MouseReport(size_t length, int b, int x, int y, bool released) {
+    if (x < 1 || y < 1) return {length, 0};
+    MouseEvent event;
+    event.Row = y - 1;
+    event.Column = x - 1;
+    event.Modifiers = ((b & 4) ? kShift : 0) | ((b & 8) ? kAlt : 0) | ((b & 16) ? kCtrl : 0);
+    const int button = b & 3;
+    if (b & 64) {
+        if (released || (b & 32) || button > 1) return {length, 0};  // sideways wheel
+        event.Action = button == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+        event.Button = -1;
+        return {length, Key::Mouse, event};
+    }
+    if (b & 128) return {length, 0};  // extra buttons 8-11
+    if (button == 3) {
+        if (b & 32) return {length, 0};  // motion with no button held
+        event.Action = MouseAction::Release;  // the X10 form does not say which
+        event.Button = -1;
+        return {length, Key::Mouse, event};
+    }
+    event.Button = button;
+    event.Action = released ? MouseAction::Release : (b & 32) ? MouseAction::Drag : MouseAction::Press;
+    return {length, Key::Mouse, event};
+}
+
+// ESC [ < b ; x ; y M (or m): the SGR mouse report.
+Decoded DecodeSgrMouse(std::string_view bytes, bool final) {
+    const size_t n = bytes.size();
+    int values[3] = {0, 0, 0};
+    int index = 0;
+    for (size_t j = 3; j < n; ++j) {
+        const char c = bytes[j];
+        if (j >= kLongestSequence) return {j, kSkipRest};
+        if (c >= '0' && c <= '9') {
+            if (index < 3 && values[index] < 100000) values[index] = values[index] * 10 + (c - '0');
+            continue;
+        }
+        if (c == ';') {
+            ++index;
+            continue;
+        }
+        if (c >= 0x20 && c <= 0x3F) continue;  // other parameter bytes: not a report we know
+        if (c >= 0x40 && c <= 0x7E) {
+            if (index != 2 || (c != 'M' && c != 'm')) return {j + 1, 0};
+            return MouseReport(j + 1, values[0], values[1], values[2], c == 'm');
+        }
+        return {j, 0};  // a control byte inside: drop the broken start
+    }
+    return final ? Decoded{n, 0} : kNeedMore;
+}
+
+// ESC [ M b x y: the X10 mouse report, three raw bytes after the M.
+Decoded DecodeX10Mouse(std::string_view bytes, bool final) {
+    if (bytes.size() < 6) return final ? Decoded{bytes.size(), 0} : kNeedMore;
+    const auto value = [&](size_t i) { return static_cast<unsigned char>(bytes[i]) - 32; };
+    return MouseReport(6, value(3), value(4), value(5), false);
+}
+
 // ESC [ ...
 Decoded DecodeCsi(std::string_view bytes, bool final) {
     const size_t n = bytes.size();
     if (n == 2) return final ? Decoded{2, 0} : kNeedMore;
+    if (bytes[2] == '<') return DecodeSgrMouse(bytes, final);
+    if (bytes[2] == 'M') return DecodeX10Mouse(bytes, final);
     if (bytes[2] == '[') {  // the Linux console's F1-F5
         if (n == 3) return final ? Decoded{3, 0} : kNeedMore;
         const char c = bytes[3];
@@ -351,8 +424,12 @@ KeyCode KeyDecoder::Next(int64_t nowMs) {
         if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
         if (decoded.Length == 0) return 0;
         Pending.erase(0, decoded.Length);
-        if (decoded.Key == kSkipRest) Skipping = true;
-        else if (decoded.Key != 0) return decoded.Key;
+        if (decoded.Key == kSkipRest) {
+            Skipping = true;
+        } else if (decoded.Key != 0) {
+            if (decoded.Key == Key::Mouse) LastMouse = decoded.Mouse;
+            return decoded.Key;
+        }
     }
 }
 

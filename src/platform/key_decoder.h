@@ -61,6 +61,7 @@ struct KeyDecoder {
     }
     void SkipSequenceRest(bool final);
 
+    MouseEvent LastMouse;        // the report of the last Key::Mouse that Next gave
     std::string Pending;         // bytes received, not yet decoded
     int64_t LastByteTime = 0;    // when the last byte arrived
     bool Skipping = false;       // dropping the rest of an overlong sequence

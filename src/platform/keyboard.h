@@ -9,4 +9,8 @@ namespace platform {
 // KeyCode, 1-255 or 256 + scan code; never 0. Implemented by the backend.
 KeyCode WaitForKey();
 
+// The report of the last Key::Mouse that WaitForKey gave, in screen cells.
+// Implemented by the backend.
+const MouseEvent& LastMouseEvent();
+
 }  // namespace platform

@@ -9,4 +9,8 @@ namespace platform {
 // message when standard input or output is not a terminal.
 void StartTerminal();
 
+// Leaves the mouse to the terminal (its own selection) instead of reporting
+// it to the editor. Called before StartTerminal.
+void RefuseMouse();
+
 }  // namespace platform

@@ -50,6 +50,8 @@ void DiscardPendingKeys() { Decoder.Clear(); }
 
 using namespace terminal;
 
+const MouseEvent& LastMouseEvent() { return Decoder.LastMouse; }
+
 KeyCode WaitForKey() {
     for (;;) {
         if (ResizePending || ContinuePending) UpdateDisplay();  // repaints at the new size

@@ -1,6 +1,10 @@
 // The terminal's modes and the signals that concern them. Sequences sent here:
 //
 //   ESC [ ? 1049 h   on entry: save the cursor, switch to the alternate screen
+//   ESC [ ? 1002 h   on entry, unless the mouse is refused: report presses,
+//   ESC [ ? 1006 h   releases and drags, in the SGR form
+//   ESC [ ? 1006 l   on the way out, when the mouse was taken: the SGR form
+//   ESC [ ? 1002 l   and the reports switched off again
 //   ESC [ 0 m        on the way out: colours and attributes reset
 //   ESC [ 0 SP q     on the way out: the cursor in the terminal's own style
 //   ESC [ ? 25 h     on the way out: the cursor visible
@@ -31,6 +35,11 @@ namespace {
 
 constexpr char kEnterSequence[] = "\x1b[?1049h";
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr char kMouseOnSequence[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOffSequence[] = "\x1b[?1006l\x1b[?1002l";
+
+bool mouseWanted = true;                   // the user has not refused the mouse
+volatile sig_atomic_t mouseReporting = 0;  // the terminal reports the mouse now
 
 termios savedMode;                    // the terminal's modes before the program took it
 volatile sig_atomic_t haveSavedMode = 0;
@@ -50,6 +59,8 @@ void WakeUp() {
 void PutTerminalBack() {
     if (!inTerminalMode) return;
     inTerminalMode = 0;
+    if (mouseReporting) WriteAll(kMouseOffSequence, sizeof kMouseOffSequence - 1);
+    mouseReporting = 0;
     WriteAll(kLeaveSequence, sizeof kLeaveSequence - 1);
     if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedMode);
 }
@@ -167,11 +178,17 @@ void EnterTerminalMode() {
     raw.c_cc[VTIME] = 0;
     // TCSAFLUSH: keys typed before the editor (or while a child ran) are dropped.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    if (!inTerminalMode) WriteAll(kEnterSequence, sizeof kEnterSequence - 1);
+    if (!inTerminalMode) {
+        WriteAll(kEnterSequence, sizeof kEnterSequence - 1);
+        if (mouseWanted) WriteAll(kMouseOnSequence, sizeof kMouseOnSequence - 1);
+        mouseReporting = mouseWanted ? 1 : 0;
+    }
     inTerminalMode = 1;
 }
 
 void LeaveTerminalMode() { PutTerminalBack(); }
+
+void WantMouse(bool wanted) { mouseWanted = wanted; }
 
 bool InTerminalMode() { return inTerminalMode != 0; }
 

@@ -17,6 +17,10 @@ void EnterTerminalMode();
 void LeaveTerminalMode();
 bool InTerminalMode();
 
+// Whether entering the terminal mode also switches mouse reporting on (it is,
+// unless the user refused it); the way out switches it off again.
+void WantMouse(bool wanted);
+
 // Set by the signal handlers; the key wait looks at them. Each handler also
 // writes a byte to the wake-up pipe so that a waiting poll() returns.
 extern volatile sig_atomic_t ResizePending;    // the window changed size
