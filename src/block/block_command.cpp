@@ -15,16 +15,52 @@ Cell* Row24Save = nullptr;
 
 }  // namespace
 
-void BlockCommand() {
+namespace {
+
+// The block is marked: the menu on it, then its command.
+void RunMenuOnBlock(int clearColor) {
+    Editor.ClearColor = clearColor;
+    Editor.CursorRow = kStatusRow;
+    Editor.CursorColumn = 0;
+    ClearToEndOfRow();
+    HideCursor();
+    ShowBlockMenu();
+    RunBlockMenu();
+    RestoreCursorShape();
+}
+
+// What a block command keeps from the main loop and puts back at its end.
+struct KeptForBlock {
+    int ClearColor;
+    int CursorRow;
+    int CursorColumn;
+};
+
+KeptForBlock BeginBlockCommand() {
     // Row 24 as it was, to be put back at the end. Without memory for it the
     // command still runs, and the status line is drawn afresh at the end.
     Row24Save = KeepStatusRow();
-    const int clearColor = Editor.ClearColor;
+    const KeptForBlock kept{Editor.ClearColor, Editor.CursorRow, Editor.CursorColumn};
     Editor.ClearColor = 7;  // the corner prompts stand on grey on black
-    const int cursorRow = Editor.CursorRow;
-    const int cursorColumn = Editor.CursorColumn;
     SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
+    return kept;
+}
 
+// Every way out, ESC at a corner included.
+void EndBlockCommand(const KeptForBlock& kept) {
+    Editor.ClearColor = kept.ClearColor;
+    ReleaseBlockMenu();
+    Editor.CursorRow = kept.CursorRow;
+    Editor.CursorColumn = kept.CursorColumn;
+    PutBackStatusRow(Row24Save);
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+    RestoreCursorShape();
+}
+
+}  // namespace
+
+void BlockCommand() {
+    const KeptForBlock kept = BeginBlockCommand();
     PickUpperLeftCorner();
     if (Editor.CursorRow >= 0) {
         BlockRect.Top = static_cast<int16_t>(Editor.CursorRow);
@@ -34,24 +70,15 @@ void BlockCommand() {
     if (Editor.CursorRow >= 0) {
         BlockRect.Bottom = static_cast<int16_t>(Editor.CursorRow);
         BlockRect.Right = static_cast<int16_t>(Editor.CursorColumn);
-        Editor.ClearColor = clearColor;
-        Editor.CursorRow = kStatusRow;
-        Editor.CursorColumn = 0;
-        ClearToEndOfRow();
-        HideCursor();
-        ShowBlockMenu();
-        RunBlockMenu();
-        RestoreCursorShape();
+        RunMenuOnBlock(kept.ClearColor);
     }
+    EndBlockCommand(kept);
+}
 
-    // Every way out, ESC at a corner included.
-    Editor.ClearColor = clearColor;
-    ReleaseBlockMenu();
-    Editor.CursorRow = cursorRow;
-    Editor.CursorColumn = cursorColumn;
-    PutBackStatusRow(Row24Save);
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    RestoreCursorShape();
+void DragBlockCommand(int row, int column, int toRow, int toColumn) {
+    const KeptForBlock kept = BeginBlockCommand();
+    if (DragMarkBlock(row, column, toRow, toColumn)) RunMenuOnBlock(kept.ClearColor);
+    EndBlockCommand(kept);
 }
 
 bool BlockWorkBuffersHeld() {

@@ -39,7 +39,7 @@ void CutToClipboard() {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, 12, "Unable to Allocate Clipboard Buffer");
-        ReadKey();
+        ReadAnyKey();
         return;
     }
     SaveRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Clipboard.Cells);
@@ -63,7 +63,7 @@ void ShowClipboardEmpty() {
     Editor.CursorColumn = 0;
     ClearToEndOfRow();
     PutText(24, 0, 12, "Clipboard is Empty");
-    ReadKey();
+    ReadAnyKey();
     Editor.ClearColor = clearColor;
     Editor.CursorRow = cursorRow;
     Editor.CursorColumn = cursorColumn;

@@ -78,7 +78,7 @@ void PlaceBlock(bool move) {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, 12, "Not Enough Memory to Cut Marked Block");
-        ReadKey();
+        ReadAnyKey();
         RestoreDisplay();
         return;
     }

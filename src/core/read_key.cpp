@@ -33,3 +33,12 @@ KeyCode ReadKey() {
 }
 
 const MouseEvent& LastMouse() { return lastMouse; }
+
+bool IsMouse(KeyCode key, MouseAction action) { return key == Key::Mouse && lastMouse.Action == action; }
+
+KeyCode ReadAnyKey() {
+    for (;;) {
+        const KeyCode key = ReadKey();
+        if (key != Key::Mouse || lastMouse.Action == MouseAction::Press) return key;
+    }
+}

@@ -12,3 +12,10 @@ KeyCode ReadKey();
 // dropped, and a drag or release outside it is held at the canvas's edge, so
 // that a drag that left the canvas still ends.
 const MouseEvent& LastMouse();
+
+// A wait for any key, as a message's "press any key": a mouse press counts as
+// a key; the wheel, drags and releases do not.
+KeyCode ReadAnyKey();
+
+// Whether the last key ReadKey returned was a mouse report of this action.
+bool IsMouse(KeyCode key, MouseAction action);

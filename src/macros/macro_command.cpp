@@ -29,7 +29,7 @@ void InsertMacro(int entry, int y, int x) {
     const int length = static_cast<int>(std::strlen(name));
     if (x + length - 1 > 79) {
         PutText(kStatusRow, 0, kErrorColor, "Insert Macro Would Cause Line Wrap");
-        ReadKey();
+        ReadAnyKey();
         return;
     }
     Cell* row = Editor.CurrentPage->Buffer->Cells[y];
