@@ -59,13 +59,18 @@ void CloseColorDialog() {
 
 }  // namespace
 
-// ESC is the only way out and it always stores: the dialog has no cancel.
+// ESC (or a click on "ESC To Return" or outside the dialog) is the only way
+// out and it always stores: the dialog has no cancel.
 void SelectColor(bool clearScreenColor) {
     OpenColorDialog(clearScreenColor);
     for (;;) {
         const KeyCode key = ReadKey();
         if (key == Key::Esc) break;
-        ActOnColorKey(key);
+        if (key == Key::Mouse) {
+            if (ActOnColorClick(LastMouse())) break;
+        } else {
+            ActOnColorKey(key);
+        }
         DrawMarkersAndSample();
     }
     CloseColorDialog();
