@@ -6,16 +6,13 @@
 #include "block/place_block.h"
 #include "block/status_row_save.h"
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "screen/video.h"
 
 namespace {
 
 // Row 24 as it was when ALT-B began, or none while no ALT-B runs.
 Cell* Row24Save = nullptr;
-
-}  // namespace
-
-namespace {
 
 // The block is marked: the menu on it, then its command.
 void RunMenuOnBlock(int clearColor) {
@@ -26,59 +23,50 @@ void RunMenuOnBlock(int clearColor) {
     HideCursor();
     ShowBlockMenu();
     RunBlockMenu();
-    RestoreCursorShape();
 }
 
-// What a block command keeps from the main loop and puts back at its end.
-struct KeptForBlock {
-    int ClearColor;
-    int CursorRow;
-    int CursorColumn;
-};
+// Marks the block one way or the other (marked says how, true when a block
+// was marked), then runs the menu on it; the cursor, its shape and the
+// colours are back when it returns, however it ended (ESC included).
+template <typename Marking>
+void MarkAndRunMenu(Marking marked) {
+    const KeptState kept;
+    Editor.ClearColor = 7;  // the corner prompts stand on grey on black
+    SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
+    if (marked()) RunMenuOnBlock(kept.ClearColor);
+    ReleaseBlockMenu();
+}
 
-KeptForBlock BeginBlockCommand() {
+// Row 24 kept around a block command and put back after it.
+template <typename Marking>
+void RunBlockCommand(Marking marked) {
     // Row 24 as it was, to be put back at the end. Without memory for it the
     // command still runs, and the status line is drawn afresh at the end.
     Row24Save = KeepStatusRow();
-    const KeptForBlock kept{Editor.ClearColor, Editor.CursorRow, Editor.CursorColumn};
-    Editor.ClearColor = 7;  // the corner prompts stand on grey on black
-    SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
-    return kept;
-}
-
-// Every way out, ESC at a corner included.
-void EndBlockCommand(const KeptForBlock& kept) {
-    Editor.ClearColor = kept.ClearColor;
-    ReleaseBlockMenu();
-    Editor.CursorRow = kept.CursorRow;
-    Editor.CursorColumn = kept.CursorColumn;
+    MarkAndRunMenu(marked);
     PutBackStatusRow(Row24Save);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    RestoreCursorShape();
+}
+
+// The two corner steps of ALT-B.
+bool PickCorners() {
+    PickUpperLeftCorner();
+    if (Editor.CursorRow < 0) return false;
+    BlockRect.Top = static_cast<int16_t>(Editor.CursorRow);
+    BlockRect.Left = static_cast<int16_t>(Editor.CursorColumn);
+    PickLowerRightCorner();
+    if (Editor.CursorRow < 0) return false;
+    BlockRect.Bottom = static_cast<int16_t>(Editor.CursorRow);
+    BlockRect.Right = static_cast<int16_t>(Editor.CursorColumn);
+    return true;
 }
 
 }  // namespace
 
-void BlockCommand() {
-    const KeptForBlock kept = BeginBlockCommand();
-    PickUpperLeftCorner();
-    if (Editor.CursorRow >= 0) {
-        BlockRect.Top = static_cast<int16_t>(Editor.CursorRow);
-        BlockRect.Left = static_cast<int16_t>(Editor.CursorColumn);
-        PickLowerRightCorner();
-    }
-    if (Editor.CursorRow >= 0) {
-        BlockRect.Bottom = static_cast<int16_t>(Editor.CursorRow);
-        BlockRect.Right = static_cast<int16_t>(Editor.CursorColumn);
-        RunMenuOnBlock(kept.ClearColor);
-    }
-    EndBlockCommand(kept);
-}
+void BlockCommand() { RunBlockCommand(PickCorners); }
 
 void DragBlockCommand(int row, int column, int toRow, int toColumn) {
-    const KeptForBlock kept = BeginBlockCommand();
-    if (DragMarkBlock(row, column, toRow, toColumn)) RunMenuOnBlock(kept.ClearColor);
-    EndBlockCommand(kept);
+    RunBlockCommand([&] { return DragMarkBlock(row, column, toRow, toColumn); });
 }
 
 bool BlockWorkBuffersHeld() {
