@@ -9,13 +9,15 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: tessela [FILE]\n"
+    "Usage: tessela [--colors 16|24] [--no-mouse] [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
     "FILE, when given, is loaded at start; ALT-H in the editor shows the keys.\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
-    "  --no-mouse  leave the mouse to the terminal (also TESSELA_MOUSE=0)\n"
-    "To open a file called --help, --version or --no-mouse, name it ./--help and so on.\n";
+    "  --colors 16|24  the 16 colours of the terminal's theme, or the exact VGA colours in\n"
+    "             24-bit colour (default: TESSELA_COLORS, else what the terminal can show)\n"
+    "  --no-mouse leave the mouse to the terminal's own selection (also TESSELA_MOUSE=0)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "To open a file called --help, --version, --colors or --no-mouse, name it ./--help and so on.\n";
 
 // TESSELA_MOUSE=0 leaves the mouse to the terminal, as --no-mouse does.
 bool MouseRefusedByEnvironment() {
@@ -23,11 +25,25 @@ bool MouseRefusedByEnvironment() {
     return value != nullptr && std::strcmp(value, "0") == 0;
 }
 
+// Takes --no-mouse out of the arguments, wherever it stands; true when it was
+// there. The file-name rule then sees the rest as if it had not been.
+bool TakeNoMouse(int& argumentCount, char** arguments) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argumentCount; ++i) {
+        if (std::strcmp(arguments[i], "--no-mouse") == 0) found = true;
+        else arguments[kept++] = arguments[i];
+    }
+    arguments[kept] = nullptr;
+    argumentCount = kept;
+    return found;
+}
+
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
-    // --help and --version alone, and --no-mouse anywhere, are the options;
-    // every other argument is a file name.
+    // --help and --version alone, --colors first and --no-mouse anywhere are
+    // the options; every other argument is a file name.
     if (argumentCount == 2 && std::strcmp(arguments[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -36,15 +52,21 @@ int main(int argumentCount, char** arguments) {
         std::printf("Tessela %s\n", VersionText);
         return 0;
     }
-    // --no-mouse, anywhere, is taken out; the rest are as before.
-    int kept = 1;
-    bool refuseMouse = MouseRefusedByEnvironment();
-    for (int i = 1; i < argumentCount; ++i) {
-        if (std::strcmp(arguments[i], "--no-mouse") == 0) refuseMouse = true;
-        else arguments[kept++] = arguments[i];
+    // --colors N first chooses the colours; the arguments after it are the
+    // editor's as if it had not been there.
+    platform::ColourChoice choice = platform::ColourChoice::None;
+    if (argumentCount >= 2 && std::strcmp(arguments[1], "--colors") == 0) {
+        const auto chosen = argumentCount >= 3 ? platform::ParseColourChoice(arguments[2]) : std::nullopt;
+        if (!chosen) {
+            std::fputs("tessela: --colors takes 16 or 24\n", stderr);
+            return 1;
+        }
+        choice = *chosen;
+        arguments[2] = arguments[0];
+        arguments += 2;
+        argumentCount -= 2;
     }
-    arguments[kept] = nullptr;
-    if (refuseMouse) platform::RefuseMouse();
-    platform::StartTerminal();
-    MainLoop(kept, arguments);
+    if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
+    platform::StartTerminal(choice);
+    MainLoop(argumentCount, arguments);
 }

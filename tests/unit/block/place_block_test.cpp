@@ -178,7 +178,9 @@ TEST(PlaceBlock, ADragCarriesTheBlockAndTheReleaseDropsIt) {
         for (const Case& c : cases) {
             RunPlace({3, 4, 5, 8}, move, c.Keys);
             ExpectPlaced(c.What, {3, 4, 5, 8}, c.At, move, c.Dropped);
-            if (c.Dropped) EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
+            if (c.Dropped) {
+                EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
+            }
         }
     }
 }
