@@ -84,6 +84,7 @@ void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}
 
 void ClearTerminalScreen() {}
+void PauseMouse(bool) {}
 
 // Nobody types while a command runs in the bench: the wait is only for the
 // command's output (or its end), up to the timeout.

@@ -298,6 +298,14 @@ TEST(TerminalModes, ACommandRunsInsideTheEditorsModes) {
     ASSERT_TRUE(run.WaitFor(kMainScreen, 10000, 2)) << testing::PrintToString(run.Output());
     EXPECT_EQ(Count(run.Output(), "\x1b[?1036r"), 0u);
     EXPECT_EQ(Count(run.Output(), "\x1b[?1049l"), 0u);
+    // The mouse is the terminal's while the command runs: its reports are off
+    // before the command's output and on again after it.
+    const std::string& shown = run.Output();
+    const size_t off = shown.find(kMouseOff), ran = shown.rfind("ran-the-command");
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_LT(off, ran);
+    EXPECT_GT(shown.rfind(kMouseOn), ran);
+    EXPECT_EQ(Count(shown, kMouseOn), 2u);
     run.Send("\x1bx");
     ASSERT_TRUE(run.WaitFor("Exit Tessela (Y or N)?"));
     run.Send("y\r");

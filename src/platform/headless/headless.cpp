@@ -134,6 +134,8 @@ void WriteStandardOutput(const std::string& text) { headless::output += text; }
 
 void ClearTerminalScreen() {}
 
+void PauseMouse(bool) {}
+
 std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
     // The scripted bytes are typed as a person would: once the command has
     // had a moment (a quarter of a second after its terminal has a foreground

@@ -254,6 +254,19 @@ void SetUserCursorStyle(int style) { userCursorStyle = style; }
 
 void WantMouse(bool wanted) { mouseWanted = wanted; }
 
+void PauseMouseReports(bool paused) {
+    const bool on = mouseWanted && !paused && inTerminalMode;
+    if (on == (mouseReporting != 0) || !inTerminalMode) return;
+    for (const TerminalModeSwitch& mode : kModeTable) {
+        if (!mode.Mouse) continue;
+        const char* bytes = on ? mode.Enter : mode.Leave;
+        size_t length = 0;
+        while (bytes[length] != '\0') ++length;
+        WriteAll(bytes, length);
+    }
+    mouseReporting = on ? 1 : 0;
+}
+
 bool InTerminalMode() { return inTerminalMode != 0; }
 
 int WakeUpDescriptor() { return wakeUpPipe[0]; }
