@@ -6,6 +6,7 @@
 
 #include "core/main_loop.h"
 #include "platform/child_process.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -24,6 +25,7 @@ long updates = 0;
 // A fresh process's editor: pages released, state, display memory and
 // hardware cursor at their power-on values.
 void ResetEditor() {
+    ClearHistory();  // its copy refers to the pages released here
     if (Editor.FirstPage.Buffer != nullptr) {
         if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
         ResetPages();
@@ -68,7 +70,10 @@ void RingBell() {}
 void SuspendDisplay() {}
 void ResumeDisplay() {}
 
+// Every key is a keystroke of its own, the one before it handled and drawn:
+// the screen is brought up to date before each is read.
 KeyCode WaitForKey() {
+    UpdateDisplay();
     const KeyCode key = bench::keySource ? bench::keySource() : 0;
     if (key == 0) throw bench::RunEnded{};
     return key;

@@ -1,6 +1,5 @@
 #include "core/read_key.h"
 
-#include "platform/display.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -20,7 +19,6 @@ bool PlaceOnCanvas(MouseEvent& event) {
 }  // namespace
 
 KeyCode ReadKey() {
-    platform::UpdateDisplay();
     for (;;) {
         const KeyCode key = platform::WaitForKey();
         if (key != Key::Mouse) return key;

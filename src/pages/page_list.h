@@ -6,6 +6,11 @@
 // Editor.FirstPage (page 1, never released). Every operation keeps PageCount
 // equal to the list's length and PageNumber equal to CurrentPage's position.
 //
+// Which picture is current: between two keys of the main loop the page shown
+// is the display (rows 0-23) and its image is stale until the display is
+// saved into it; every other page's picture is its image. The undo history
+// (pages/history.h) reads the drawing by this rule.
+//
 // AddPage, DeletePage, NextPage and PreviousPage expect the current page's
 // image to hold the current picture (the caller has saved the display) and
 // end by showing the page that is then current.
@@ -37,7 +42,10 @@ void ResetPages();
 // the last page and returns it, or returns nullptr, with nothing changed and
 // nothing shown, when there is no memory for it. PageCount grows by one;
 // CurrentPage, PageNumber, the cursor and the display stay as they are.
-ScreenPage* AppendPage();
+// The last page is looked for from `from`, a page of the list (the first page
+// when none is given): a caller appending page after page passes the page it
+// appended last, so that each append is one step, not a walk of the list.
+ScreenPage* AppendPage(ScreenPage* from = nullptr);
 // The message for a page that cannot be had: "Unable to Allocate New Screen
 // Page" on row 23 in light red until a key, then the current page's image is
 // shown again and the cursor and ClearColor are put back.

@@ -9,6 +9,7 @@
 
 #include "block/block_command.h"
 #include "core/main_loop.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/child_process.h"
 #include "platform/display.h"
@@ -23,6 +24,8 @@ std::deque<KeyCode> script;
 int bells = 0;
 std::string output;
 int updates = 0;
+ScreenImage shown;                          // the display memory at the last update
+platform::HardwareCursorState shownCursor;  // the cursor at the last update
 int suspends = 0;
 std::string childInput;  // what a child process is given as typed, once
 MouseEvent lastMouse;    // the event of the last scripted mouse key read
@@ -57,6 +60,8 @@ size_t KeysLeft() { return script.size(); }
 int BellCount() { return bells; }
 const std::string& StandardOutput() { return output; }
 int UpdateCount() { return updates; }
+const ScreenImage& ShownScreen() { return shown; }
+const platform::HardwareCursorState& ShownCursor() { return shownCursor; }
 int SuspendCount() { return suspends; }
 void SetChildInput(std::string bytes) { childInput = std::move(bytes); }
 
@@ -65,9 +70,13 @@ void ResetRecords() {
     output.clear();
     updates = 0;
     suspends = 0;
+    for (auto& row : shown.Cells)
+        for (Cell& cell : row) cell = Cell{' ', 7};
+    shownCursor = platform::HardwareCursorState{};
 }
 
 void ResetEditor() {
+    ClearHistory();  // its copy refers to the pages released here
     if (Editor.FirstPage.Buffer != nullptr) {
         if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
         ResetPages();
@@ -107,16 +116,36 @@ RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCo
 
 namespace platform {
 
-void UpdateDisplay() { ++headless::updates; }
-void RingBell() { ++headless::bells; }
-void SuspendDisplay() { ++headless::suspends; }
+void UpdateDisplay() {
+    ++headless::updates;
+    headless::shown = DisplayMemory;
+    headless::shownCursor = HardwareCursor;
+}
+
+void RingBell() {
+    UpdateDisplay();
+    ++headless::bells;
+}
+
+void SuspendDisplay() {
+    UpdateDisplay();
+    ++headless::suspends;
+}
+
 void ResumeDisplay() {}
 
 KeyCode WaitForKey() {
     for (;;) {
-        if (headless::script.empty()) throw headless::ScriptEnded{};
+        if (headless::script.empty()) {
+            UpdateDisplay();  // the read would wait for ever
+            throw headless::ScriptEnded{};
+        }
         const KeyCode key = headless::script.front();
         headless::script.pop_front();
+        if (key == headless::Pause) {
+            UpdateDisplay();
+            continue;
+        }
         if (headless::ScriptedKeyHook && headless::ScriptedKeyHook(key)) continue;
         if (key & headless::kMouseKeyBit) {
             headless::lastMouse = headless::UnpackMouse(key);
