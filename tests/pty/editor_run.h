@@ -95,10 +95,10 @@ public:
             setenv("LANG", "C.UTF-8", 1);
             setenv("SHELL", "/bin/sh", 1);
             setenv("HOME", directory_.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(TESSELA_BINARY)};
-            for (const std::string& argument : options.Arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSELA_BINARY, argv.data());
+            std::vector<char*> arguments{const_cast<char*>(TESSELA_BINARY)};
+            for (const std::string& argument : options.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
+            arguments.push_back(nullptr);
+            execv(TESSELA_BINARY, arguments.data());
             _exit(127);
         }
         close(outputSlave);
