@@ -185,7 +185,9 @@ bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
             entered = true;
             break;
         }
-        if (key == Key::Esc) {
+        // A click leaves the field as Esc does: a question is answered no, a
+        // name is not taken.
+        if (key == Key::Esc || IsMouse(key, MouseAction::Press)) {
             field.Forget();
             break;
         }

@@ -31,7 +31,7 @@ void ShowMessageRows(int attribute1, const char* text1, int attribute2, const ch
     PutText(23, 0, attribute1, text1);
     if (text2 != nullptr) PutText(24, 0, attribute2, text2);
     if (beep) Beep();
-    if (waitForKey) ReadKey();
+    if (waitForKey) ReadAnyKey();
     RestoreRect(23, 0, lastRow, 79, saved);
 }
 
