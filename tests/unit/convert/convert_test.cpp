@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 #include "formats.h"
 #include "png_render.h"
 
