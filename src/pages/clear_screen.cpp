@@ -9,7 +9,8 @@
 // draws the status line: whatever the answer, the current page is cleared.
 void ClearScreenCommand() {
     if (Editor.PageCount == 1) {
-        Editor.FileName[0] = '\0';  // the whole drawing goes: its name with it
+        Editor.FileName[0] = '\0';  // the whole drawing goes: its name and SAUCE record with it
+        Editor.FileSauce.clear();
         return;
     }
     const int row = Editor.CursorRow;
@@ -33,6 +34,7 @@ void ClearScreenCommand() {
     if (answer[0] == 'A' || answer[0] == 'a') {
         ResetPages();
         Editor.FileName[0] = '\0';
+        Editor.FileSauce.clear();
     }
     Editor.CursorColumn = column;
     Editor.ClearColor = clearColor;
