@@ -47,7 +47,7 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
 
     LoadedPages pages;
     const AnsiReadResult result =
-        ReadAnsi(text, size, kMaxLoadedPages, [&pages](size_t index) { return pages.At(index); });
+        ReadAnsi(text, size, kMaxPages, [&pages](size_t index) { return pages.At(index); });
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColours);
 

@@ -28,6 +28,12 @@
 //   anything else    an unknown CSI or SS3 sequence, or a broken one, is
 //                    dropped whole; its bytes never arrive as characters.
 // Key strings of the terminal's terminfo entry are matched before these.
+//
+// Time: an open sequence (ESC alone, ESC [ 1 ; ...) is decided when
+// kEscapeTimeoutMs have passed since its last byte came, and only then. The
+// reader asks DecisionDue before Next and first reads what input is already
+// waiting, so the timeout counts only while no byte waits unread: a sequence
+// cut between two reads is never judged without its rest.
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
@@ -139,29 +145,14 @@ void ReadParameters(std::string_view text, int& first, int& second, bool& other)
 // The xterm modifier parameter as bits (0 when absent).
 int ModifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
 
-Decoded DecodeUtf8(std::string_view bytes, bool final) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    size_t length;
-    char32_t value;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07;
-    } else {
-        return {1, 0};  // a stray continuation byte or an impossible lead
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) return final ? Decoded{bytes.size(), 0} : kNeedMore;
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if ((c & 0xC0) != 0x80) return {i, 0};  // cut short: drop what came
-        value = (value << 6) | (c & 0x3F);
-    }
-    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {length, 0};
-    const int code = Cp437FromUnicode(value);
-    return {length, code < 0 ? 0 : code};
+// A UTF-8 character: its PC code when the PC set has it; dropped otherwise,
+// and so is a malformed one.
+Decoded DecodeCharacter(std::string_view bytes, bool final) {
+    const Utf8Character character = DecodeUtf8(bytes);
+    if (character.Incomplete && !final) return kNeedMore;
+    if (!character.Valid) return {character.Length, 0};
+    const int code = Cp437FromUnicode(character.Value);
+    return {character.Length, code < 0 ? 0 : code};
 }
 
 // ESC [ ...
@@ -261,7 +252,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final);
 Decoded DecodeFront(std::string_view bytes, bool final) {
     const auto b = static_cast<unsigned char>(bytes[0]);
     if (b == kEsc) return DecodeEscape(bytes, final);
-    if (b >= 0x80) return DecodeUtf8(bytes, final);
+    if (b >= 0x80) return DecodeCharacter(bytes, final);
     if (b == 0x7F) return {1, Key::Backspace};
     if (b == 0) return {1, PcKey::CtrlTwo};
     return {1, b};
@@ -286,7 +277,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final) {
     if (c == '-') return {2, PcKey::AltMinus};
     if (c == '=') return {2, PcKey::AltEquals};
     if (static_cast<unsigned char>(c) >= 0x80) {  // ALT and a UTF-8 character: no PC key
-        const Decoded inner = DecodeUtf8(bytes.substr(1), final);
+        const Decoded inner = DecodeCharacter(bytes.substr(1), final);
         if (inner.Length == 0) return kNeedMore;
         return {inner.Length + 1, 0};
     }
@@ -314,31 +305,34 @@ void KeyDecoder::AddKeyString(std::string_view bytes, KeyCode key) {
     KeyStrings.emplace_back(bytes, key);
 }
 
-// Drops the rest of an overlong sequence: parameter and intermediate bytes,
-// then its final byte. A control byte or the timeout ends the skipping.
-void KeyDecoder::SkipSequenceRest(bool final) {
-    while (Skipping && !Pending.empty()) {
-        const char c = Pending[0];
+namespace {
+
+// Drops the rest of an overlong sequence from the front of the bytes:
+// parameter and intermediate bytes, then its final byte. A control byte or
+// the timeout ends the skipping.
+void SkipSequenceRest(std::string_view& bytes, bool& skipping, bool final) {
+    while (skipping && !bytes.empty()) {
+        const char c = bytes[0];
         if (c < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-            Skipping = false;  // a new key begins
+            skipping = false;  // a new key begins
             break;
         }
-        Pending.erase(0, 1);
-        if (c >= 0x40 || c == '$') Skipping = false;  // the final byte
+        bytes.remove_prefix(1);
+        if (c >= 0x40 || c == '$') skipping = false;  // the final byte
     }
-    if (final) Skipping = false;
+    if (final) skipping = false;
 }
 
-KeyCode KeyDecoder::Next(int64_t nowMs) {
-    const bool final = nowMs - LastByteTime >= kEscapeTimeoutMs;
+}  // namespace
+
+// The terminal's own key strings first: the longest that matches, or wait
+// while the bytes so far begin a longer one; then the common forms.
+KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool final) const {
     for (;;) {
-        SkipSequenceRest(final);
-        if (Pending.empty()) return 0;
-        const std::string_view bytes = Pending;
+        SkipSequenceRest(bytes, skipping, final);
+        if (bytes.empty()) return 0;
         Decoded decoded = kNeedMore;
         if (bytes[0] == kEsc) {
-            // The terminal's own key strings first: the longest that matches,
-            // or wait while the bytes so far begin a longer one.
             bool waiting = false;
             for (const auto& [text, key] : KeyStrings) {
                 if (bytes.size() >= text.size() && bytes.compare(0, text.size(), text) == 0 &&
@@ -350,10 +344,26 @@ KeyCode KeyDecoder::Next(int64_t nowMs) {
         }
         if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
         if (decoded.Length == 0) return 0;
-        Pending.erase(0, decoded.Length);
-        if (decoded.Key == kSkipRest) Skipping = true;
+        bytes.remove_prefix(decoded.Length);
+        if (decoded.Key == kSkipRest) skipping = true;
         else if (decoded.Key != 0) return decoded.Key;
     }
+}
+
+KeyCode KeyDecoder::Next(int64_t nowMs) {
+    std::string_view bytes = Pending;
+    const KeyCode key = Decode(bytes, Skipping, nowMs - LastByteTime >= kEscapeTimeoutMs);
+    Pending.erase(0, Pending.size() - bytes.size());
+    return key;
+}
+
+bool KeyDecoder::DecisionDue(int64_t nowMs) const {
+    if (nowMs - LastByteTime < kEscapeTimeoutMs) return false;
+    std::string_view bytes = Pending;
+    bool skipping = Skipping;
+    // Without the clock no key comes, and bytes are left (an open sequence)
+    // or the rest of an overlong one is still being skipped.
+    return Decode(bytes, skipping, false) == 0 && (!bytes.empty() || skipping);
 }
 
 int64_t KeyDecoder::Deadline() const { return Pending.empty() ? -1 : LastByteTime + kEscapeTimeoutMs; }
