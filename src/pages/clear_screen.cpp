@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "pages/page_list.h"
 #include "screen/message_line.h"
 #include "screen/video.h"
@@ -15,9 +16,7 @@ void ClearScreenCommand() {
         Editor.FileSauce.clear();
         return;
     }
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
-    const int clearColor = Editor.ClearColor;
+    const KeptState kept;
     std::string answer = "C";
     SaveScreen(*Editor.CurrentPage->Buffer);
 
@@ -38,9 +37,5 @@ void ClearScreenCommand() {
         Editor.FileName[0] = '\0';
         Editor.FileSauce.clear();
     }
-    Editor.CursorColumn = column;
-    Editor.ClearColor = clearColor;
-    Editor.CursorRow = row;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
     RestoreScreen(*Editor.CurrentPage->Buffer);
 }
