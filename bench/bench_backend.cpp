@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "pages/page_list.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"

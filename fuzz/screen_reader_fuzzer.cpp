@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy, so that any read past the text is caught.

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/editor_state.h"
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "platform/terminal/terminal.h"
 
 namespace {

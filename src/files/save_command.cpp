@@ -34,8 +34,11 @@ void SaveCommand(int top, int left, int bottom, int right) {
     PutText(23, 0, 14, "Please Enter File Name to Save");
     ClearMessageRow(24);
 
-    char name[kNameTextSize] = {};
-    std::strncpy(name, Editor.FileName, sizeof name - 1);
+    // The proposed name: the last loaded one, always ended within the field.
+    char name[kNameTextSize];
+    static_assert(sizeof name == sizeof Editor.FileName);
+    std::memcpy(name, Editor.FileName, sizeof name);
+    name[sizeof name - 1] = '\0';
     KeyCode key = 0;
     if (name[0] != '\0') {
         // The proposed name stands until a key decides: Esc drops it, Enter

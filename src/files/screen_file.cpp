@@ -1,7 +1,7 @@
 #include "files/screen_file.h"
 
 #include "core/editor_state.h"
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 #include "pages/page_list.h"
 #include "screen/video.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_writer.h"
 #include "platform/files.h"
 
 // The area the next save writes; rows 0-23, columns 0-79 mean every page.

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 namespace platform {
 

@@ -1,6 +1,4 @@
 // The command's screen kept by libvterm, a full terminal emulator.
-#ifdef TESSELA_HAVE_VTERM
-
 #include <vterm.h>
 
 #include <cstdio>
@@ -162,5 +160,3 @@ void CommandScreen::Cursor(int& row, int& column, bool& visible) const {
 }
 
 }  // namespace platform
-
-#endif  // TESSELA_HAVE_VTERM

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 #include "platform/display.h"
 
 namespace platform {

@@ -61,8 +61,9 @@ std::string KeyOf(const Rendition& r) {
         key = AttributeKey(foreground | background << 4 | (r.Blink ? 0x80 : 0));
     } else {
         key = foreground >= 0 ? "fg=" + std::to_string(foreground) : DescribeTerminalColour("fg", r.Foreground);
-        key += "," + (background >= 0 && background < 8 ? "bg=" + std::to_string(background)
-                                                         : DescribeTerminalColour("bg", r.Background));
+        key += ',';
+        key += background >= 0 && background < 8 ? "bg=" + std::to_string(background)
+                                                  : DescribeTerminalColour("bg", r.Background);
         if (r.Blink) key += "+blink";
     }
     if (r.Bold) key += "+bold";
@@ -253,9 +254,9 @@ void WalkCapture(const std::string& capture, CellFunction cell) {
 Screen ParseCapture(const std::string& capture, const PaneState& state) {
     Screen screen;
     for (auto& row : screen.Glyphs)
-        for (std::string& glyph : row) glyph = " ";
+        for (std::string& glyph : row) glyph.assign(1, ' ');
     for (auto& row : screen.Colours)
-        for (std::string& colour : row) colour = "07";
+        for (std::string& colour : row) colour.assign("07");
     WalkCapture(capture, [&](int row, int column, const std::string& glyph, const Rendition& rendition) {
         if (row >= kRows || column >= kColumns) return;
         screen.Glyphs[row][column] = glyph;

@@ -107,7 +107,7 @@ TEST(GoldenFile, BrokenFilesAreRefused) {
          }()},
         {"letter not in the legend", [&] {
              std::string t = good;
-             t.replace(t.find("colours\n|.") + 9, 1, "q");
+             t[t.find("colours\n|.") + 9] = 'q';
              return t;
          }()},
         {"no legend", good.substr(0, good.find("legend"))},

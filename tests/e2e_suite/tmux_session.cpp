@@ -143,8 +143,12 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
     // test can see that the main screen came back.
     std::string command = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + ShellQuote(workDirectory) +
                           " SHELL=/bin/sh " + ShellQuote("PS1=shell> ") + " LANG=C.UTF-8 TERM=" + mode.Term +
-                          (mode.TrueColour ? " COLORTERM=truecolor " : " ") + ShellQuote(program);
-    for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
+                          (mode.TrueColour ? " COLORTERM=truecolor " : " ");
+    command += ShellQuote(program);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += ShellQuote(argument);
+    }
     // A recorded run waits until the recording has begun.
     const std::string wrapper =
         "cd " + ShellQuote(workDirectory) + " || exit 1\n" +

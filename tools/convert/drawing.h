@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 using Pages = std::vector<ScreenImage>;
 using Bytes = std::string;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ansi_format.h"
-#include "files/screen_file_reader.h"
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_reader.h"
+#include "codec/screen_file_writer.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "png_render.h"

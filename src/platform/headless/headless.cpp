@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "block/block_command.h"
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "pages/page_list.h"
 #include "platform/child_process.h"
 #include "platform/display.h"

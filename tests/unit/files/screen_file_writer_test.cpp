@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_writer.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The renderer against a real terminal model: its bytes are fed to libvterm,
 // whose screen must then show the display memory's glyphs, colours and cursor.
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <random>
 #include <string>
@@ -19,8 +20,6 @@ TEST(Renderer, PcColoursSwapRedAndBlueForAnsi) {
     for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(AnsiColour(colour), expected[colour]) << colour;
 }
 
-#ifdef TESSELA_HAVE_VTERM
-#include <vterm.h>
 
 namespace {
 
@@ -288,4 +287,3 @@ TEST(Renderer, ForgottenScreenIsRepaintedWhole) {
     EXPECT_EQ(model.CursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_LT(out.size(), 30000u);
 }
-#endif

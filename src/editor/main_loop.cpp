@@ -1,4 +1,4 @@
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 
 #include "block/block_command.h"
 #include "colour/colour_dialog.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/editor_state.h"
-#include "files/colour_code.h"
+#include "shared/types.h"
+#include "codec/colour_code.h"
 
 // Where the reading stands; carried from one page to the next.
 struct ScreenTextReader {

@@ -1,4 +1,4 @@
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editor_state.h"
-#include "files/colour_code.h"
+#include "shared/types.h"
+#include "codec/colour_code.h"
 
 // The area a save writes, rows and columns inclusive.
 struct ScreenRectangle {

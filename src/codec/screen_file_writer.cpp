@@ -1,4 +1,4 @@
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_writer.h"
 
 #include <algorithm>
 
