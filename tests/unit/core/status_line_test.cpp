@@ -1,5 +1,7 @@
-#include "core/status_line.h"
+#include <cstdio>
+#include <fstream>
 
+#include "core/status_line.h"
 #include "unit/editing_support.h"
 
 using namespace editing;
@@ -187,6 +189,8 @@ TEST(StatusLine, OnlyTheListedCommandsRedrawTheWholeLine) {
         {Key::AltS, Position},
         {Key::AltP, Position},
     };
+    // The picker of ALT-L opens only over a directory with a file to list.
+    { std::ofstream("listed.bbs") << "A\r\n"; }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
         StartEditor();
@@ -198,6 +202,7 @@ TEST(StatusLine, OnlyTheListedCommandsRedrawTheWholeLine) {
             for (int column = field.First; column <= field.Last; ++column)
                 ASSERT_EQ(Same(CellAt(24, column), Cell{'#', 0x77}), (c.Redrawn & field.Mask) == 0) << column;
     }
+    std::remove("listed.bbs");
 }
 
 // Each field operation puts the hardware cursor back at the editing cursor
