@@ -38,11 +38,11 @@ std::vector<ScreenImage> MakePages(size_t count) {
             int column = 0;
             while (column < kScreenColumns) {
                 const int length = 2 + static_cast<int>(next() % 12);
-                const uint8_t colour = static_cast<uint8_t>(next() % 256);
+                const uint8_t color = static_cast<uint8_t>(next() % 256);
                 for (int i = 0; i < length && column < kScreenColumns; ++i, ++column) {
                     uint8_t character = static_cast<uint8_t>(32 + next() % 223);
                     if (character == '@') character = '#';
-                    page.Cells[row][column] = column < used ? Cell{character, colour} : Cell{' ', 7};
+                    page.Cells[row][column] = column < used ? Cell{character, color} : Cell{' ', 7};
                 }
             }
         }

@@ -18,10 +18,10 @@ int HexValue(uint8_t digit) {
 // A colour code at the reading position, all four bytes inside the text: @,
 // two hexadecimal digits, @ (or, in PCBoard's form, @, X, two digits).
 // Returns its value, or -1.
-int ColourCodeAt(const ScreenTextReader& reader) {
+int ColorCodeAt(const ScreenTextReader& reader) {
     const size_t at = reader.Position;
     if (ByteAt(reader, at) != '@' || reader.Size < 4 || at > reader.Size - 4) return -1;
-    const bool pcboard = reader.Style == ColourCodeStyle::PCBoard;
+    const bool pcboard = reader.Style == ColorCodeStyle::PCBoard;
     const size_t digits = pcboard ? at + 2 : at + 1;
     if (ByteAt(reader, pcboard ? at + 1 : at + 3) != (pcboard ? 'X' : '@')) return -1;
     const int high = HexValue(ByteAt(reader, digits));
@@ -32,7 +32,7 @@ int ColourCodeAt(const ScreenTextReader& reader) {
 
 }  // namespace
 
-void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size, ColourCodeStyle style) {
+void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size, ColorCodeStyle style) {
     reader = ScreenTextReader{};
     reader.Style = style;
     reader.Text = text;
@@ -53,11 +53,11 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
             return false;
         }
         // A code comes first, so one straight after the 80th character still applies.
-        const int code = ColourCodeAt(reader);
+        const int code = ColorCodeAt(reader);
         if (code >= 0) {
-            if (code == 0x00) reader.SavedColour = reader.CurrentColour;
-            else if (code == 0xFF) reader.CurrentColour = reader.SavedColour;
-            else reader.CurrentColour = static_cast<uint8_t>(code);
+            if (code == 0x00) reader.SavedColor = reader.CurrentColor;
+            else if (code == 0xFF) reader.CurrentColor = reader.SavedColor;
+            else reader.CurrentColor = static_cast<uint8_t>(code);
             reader.Position += 4;
             continue;
         }
@@ -76,17 +76,17 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
             continue;
         }
         image.Cells[row][column].Character = b;
-        image.Cells[row][column].Attribute = reader.CurrentColour;
+        image.Cells[row][column].Attribute = reader.CurrentColor;
         reader.Position += 1;
         column += 1;
     }
 }
 
-std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages,
-                                          ColourCodeStyle style) {
+std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColor, size_t maxPages,
+                                          ColorCodeStyle style) {
     ScreenImage blank;
     for (auto& row : blank.Cells)
-        for (auto& cell : row) cell = Cell{' ', clearColour};
+        for (auto& cell : row) cell = Cell{' ', clearColor};
     std::vector<ScreenImage> pages;
     ScreenTextReader reader;
     StartScreenText(reader, text, size, style);

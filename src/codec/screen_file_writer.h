@@ -32,10 +32,10 @@ ScreenRectangle ClipToImage(const ScreenRectangle& rectangle);
 // clipped), and returns its length, CR LF included. colourInForce is the
 // colour the reader will have when it reaches this line; it is updated for
 // the next line.
-size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
-                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style = ColourCodeStyle::WildCat);
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
+                       uint8_t (&line)[kScreenLineSize], ColorCodeStyle style = ColorCodeStyle::WildCat);
 
 // A whole file: the rectangle's rows of each image in turn, the colour in
 // force starting at 00 and carried from row to row and page to page.
 std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
-                             ColourCodeStyle style = ColourCodeStyle::WildCat);
+                             ColorCodeStyle style = ColorCodeStyle::WildCat);

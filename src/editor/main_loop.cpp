@@ -68,7 +68,7 @@ void MoveTo(int row, int column) {
     ShowPosition();
 }
 
-void TakeColourUnderCursor() {
+void TakeColorUnderCursor() {
     int character = 0;
     ReadCell(character, Editor.TextColor);  // the blink bit comes along
     ShowColor();
@@ -113,7 +113,7 @@ void DispatchKey(KeyCode key) {
         case Key::CtrlEnd: ClearToEndOfRow(); break;
         case Key::AltI: InsertRow(); break;
         case Key::AltY: DeleteRow(); break;
-        case Key::AltU: TakeColourUnderCursor(); break;
+        case Key::AltU: TakeColorUnderCursor(); break;
         case Key::AltA: SelectColor(false); DrawStatusLine(); break;
         case Key::AltD: SelectColor(true); break;
         case Key::AltB: BlockCommand(); break;

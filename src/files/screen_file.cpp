@@ -10,11 +10,11 @@ ScreenRectangle SaveRectangle;
 namespace {
 
 int WritePage(platform::OutputFile& file, const ScreenImage& image, const ScreenRectangle& area,
-              uint8_t& colourInForce) {
+              uint8_t& colorInForce) {
     uint8_t line[kScreenLineSize];
     for (int row = area.Top; row <= area.Bottom; ++row) {
         // Each line is built whole and written with one write.
-        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line);
+        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colorInForce, line);
         if (const int error = platform::WriteOutputFile(file, line, length); error != 0) return error;
     }
     return 0;
@@ -28,14 +28,14 @@ int WriteScreenFile(platform::OutputFile& file) {
     ScreenPage* const current = Editor.CurrentPage;
     const ScreenRectangle area = ClipToImage(SaveRectangle);
     // The colour in force starts at 00 once per save, not per page or row.
-    uint8_t colourInForce = 0x00;
+    uint8_t colorInForce = 0x00;
     int error = 0;
     if (IsWholeDrawing(SaveRectangle)) {
         const ScreenPage* page = &Editor.FirstPage;
         for (int i = 0; i < Editor.PageCount && page != nullptr && error == 0; ++i, page = page->Next)
-            error = WritePage(file, *page->Buffer, area, colourInForce);
+            error = WritePage(file, *page->Buffer, area, colorInForce);
     } else {
-        error = WritePage(file, *current->Buffer, area, colourInForce);
+        error = WritePage(file, *current->Buffer, area, colorInForce);
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;

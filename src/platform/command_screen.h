@@ -45,10 +45,10 @@ private:
 uint8_t CodeForCharacter(char32_t character);
 
 // The nearest of the PC's 16 colours to an RGB colour.
-int NearestPcColour(int red, int green, int blue);
+int NearestPcColor(int red, int green, int blue);
 
 // The nearest PC colour to one of the terminal's 256 colour numbers.
-int PcColourFromIndex(int index);
+int PcColorFromIndex(int index);
 
 // Whether a character takes two columns on a terminal (East Asian wide
 // characters, most emoji).

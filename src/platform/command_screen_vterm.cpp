@@ -59,12 +59,12 @@ std::string PenFor(int attribute) {
     return text;
 }
 
-int PcColourOf(const VTermScreen* screen, VTermColor colour, bool foreground) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) && foreground) return 7;
-    if (VTERM_COLOR_IS_DEFAULT_BG(&colour) && !foreground) return 0;
-    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) return PcFromAnsi(colour.indexed.idx);
-    vterm_screen_convert_color_to_rgb(screen, &colour);
-    return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+int PcColorOf(const VTermScreen* screen, VTermColor color, bool foreground) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&color) && foreground) return 7;
+    if (VTERM_COLOR_IS_DEFAULT_BG(&color) && !foreground) return 0;
+    if (VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx < 16) return PcFromAnsi(color.indexed.idx);
+    vterm_screen_convert_color_to_rgb(screen, &color);
+    return NearestPcColor(color.rgb.red, color.rgb.green, color.rgb.blue);
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ void CommandScreen::CopyTo(ScreenImage& image) const {
                 // stays blank.
                 code = cell.width > 1 ? '?' : CodeForCharacter(character);
             }
-            int foreground = PcColourOf(state->Screen, cell.fg, true);
-            int background = PcColourOf(state->Screen, cell.bg, false);
+            int foreground = PcColorOf(state->Screen, cell.fg, true);
+            int background = PcColorOf(state->Screen, cell.bg, false);
             if (cell.attrs.bold && foreground < 8) foreground += 8;
             if (cell.attrs.reverse) {
                 const int swap = foreground;

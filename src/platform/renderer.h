@@ -10,9 +10,9 @@
 
 namespace platform {
 
-enum class ColourMode {
+enum class ColorMode {
     Ansi16,      // the 16 ANSI colours (they follow the user's theme)
-    TrueColour,  // the VGA palette exactly, as 24-bit colour
+    TrueColor,  // the VGA palette exactly, as 24-bit colour
 };
 
 // The VGA palette: 0xRRGGBB of the 16 PC colours.
@@ -20,7 +20,7 @@ extern const uint32_t VgaPaletteTable[16];
 
 // The ANSI colour index (0-15) of a PC colour (0-15): the PC's colour bits are
 // blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
-int AnsiColour(int pcColour);
+int AnsiColor(int pcColor);
 
 // What the terminal shows, as far as the renderer has made it so.
 struct TerminalScreen {
@@ -48,6 +48,6 @@ CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kS
 // Appends to `out` the bytes that bring the terminal from `shown` to `memory`
 // with the hardware cursor `cursor`, and records the result in `shown`.
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
-                   ColourMode mode, std::string& out);
+                   ColorMode mode, std::string& out);
 
 }  // namespace platform

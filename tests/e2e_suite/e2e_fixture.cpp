@@ -13,9 +13,9 @@ namespace e2e {
 
 const TerminalMode kTerminalModes[4] = {
     {"Tmux16", "tmux-256color", false, false},
-    {"TmuxTrueColour", "tmux-256color", true, false},
+    {"TmuxTrueColor", "tmux-256color", true, false},
     {"Xterm16", "xterm-256color", false, true},
-    {"XtermTrueColour", "xterm-256color", true, true},
+    {"XtermTrueColor", "xterm-256color", true, true},
 };
 
 namespace {

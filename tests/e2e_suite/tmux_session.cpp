@@ -143,7 +143,7 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
     // test can see that the main screen came back.
     std::string command = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + ShellQuote(workDirectory) +
                           " SHELL=/bin/sh " + ShellQuote("PS1=shell> ") + " LANG=C.UTF-8 TERM=" + mode.Term +
-                          (mode.TrueColour ? " COLORTERM=truecolor " : " ");
+                          (mode.TrueColor ? " COLORTERM=truecolor " : " ");
     command += ShellQuote(program);
     for (const std::string& argument : arguments) {
         command += ' ';

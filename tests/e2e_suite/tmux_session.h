@@ -12,7 +12,7 @@ namespace e2e {
 struct TerminalMode {
     const char* Name;       // test-name suffix
     const char* Term;       // TERM for the program
-    bool TrueColour;        // COLORTERM=truecolor
+    bool TrueColor;        // COLORTERM=truecolor
     bool XtermKeys;         // keys as xterm sends them (SS3 cursor keys) rather than as tmux does
 };
 

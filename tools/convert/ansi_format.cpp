@@ -23,7 +23,7 @@ constexpr uint8_t kCtrlZ = 26;
 
 // ANSI colour numbers have red in bit 0 and blue in bit 2; the PC's are the
 // other way round.
-int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
+int SwapRedBlue(int color) { return (color & 2) | ((color & 1) << 2) | ((color & 4) >> 2); }
 
 struct Pen {
     int Foreground = 7;  // 0-7
@@ -187,7 +187,7 @@ SauceRecord ReadSauce(const Bytes& file) {
     const int width = static_cast<uint8_t>(file[at + 96]) | static_cast<uint8_t>(file[at + 97]) << 8;
     sauce.Lines = static_cast<uint8_t>(file[at + 98]) | static_cast<uint8_t>(file[at + 99]) << 8;
     if (dataType == 1 && width > 0) sauce.Width = width;
-    sauce.IceColours = (static_cast<uint8_t>(file[at + 105]) & 1) != 0;
+    sauce.IceColors = (static_cast<uint8_t>(file[at + 105]) & 1) != 0;
     return sauce;
 }
 

@@ -10,7 +10,7 @@ struct SauceRecord {
     bool Present = false;
     int Width = 80;          // characters per line (TInfo1)
     int Lines = 0;           // TInfo2
-    bool IceColours = false; // bit 7 is a bright background, not blink
+    bool IceColors = false; // bit 7 is a bright background, not blink
     std::string Title;
 };
 

@@ -33,16 +33,16 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-bool TerminalHasTrueColour() {
-    const char* colourTerm = std::getenv("COLORTERM");
-    return colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
+bool TerminalHasTrueColor() {
+    const char* colorTerm = std::getenv("COLORTERM");
+    return colorTerm != nullptr && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ConvertOptions options;
-    options.TrueColour = TerminalHasTrueColour();
+    options.TrueColor = TerminalHasTrueColor();
     std::string input, output, from, to;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
             else if (word == "--to") to = *text;
             else if (word == "--title") options.Title = *text;
             else if (word == "--font") options.FontPath = *text;
-            else if (*text == "16") options.TrueColour = false;
-            else if (*text == "24") options.TrueColour = true;
+            else if (*text == "16") options.TrueColor = false;
+            else if (*text == "24") options.TrueColor = true;
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;

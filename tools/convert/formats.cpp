@@ -26,11 +26,11 @@ bool EndsWith(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
-Pages ReadScreenFileText(const Bytes& bytes, ColourCodeStyle style) {
+Pages ReadScreenFileText(const Bytes& bytes, ColorCodeStyle style) {
     return DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07, kMaxPages, style);
 }
 
-Bytes WriteScreenFileText(const Pages& pages, ColourCodeStyle style) {
+Bytes WriteScreenFileText(const Pages& pages, ColorCodeStyle style) {
     std::vector<const ScreenImage*> images;
     for (const ScreenImage& page : pages) images.push_back(&page);
     return EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
@@ -117,8 +117,8 @@ bool CanRead(Format format) { return format == Format::WildCat || format == Form
 
 Pages ReadPages(Format format, const Bytes& bytes) {
     switch (format) {
-        case Format::WildCat: return ReadScreenFileText(bytes, ColourCodeStyle::WildCat);
-        case Format::PCBoard: return ReadScreenFileText(bytes, ColourCodeStyle::PCBoard);
+        case Format::WildCat: return ReadScreenFileText(bytes, ColorCodeStyle::WildCat);
+        case Format::PCBoard: return ReadScreenFileText(bytes, ColorCodeStyle::PCBoard);
         case Format::Ansi: return ReadAnsi(bytes);
         default: return Pages{};
     }
@@ -126,10 +126,10 @@ Pages ReadPages(Format format, const Bytes& bytes) {
 
 bool WritePages(Format format, const Pages& pages, const ConvertOptions& options, Bytes& out, std::string& error) {
     switch (format) {
-        case Format::WildCat: out = WriteScreenFileText(pages, ColourCodeStyle::WildCat); return true;
-        case Format::PCBoard: out = WriteScreenFileText(pages, ColourCodeStyle::PCBoard); return true;
+        case Format::WildCat: out = WriteScreenFileText(pages, ColorCodeStyle::WildCat); return true;
+        case Format::PCBoard: out = WriteScreenFileText(pages, ColorCodeStyle::PCBoard); return true;
         case Format::Ansi: out = WriteAnsi(pages, options.Sauce, options.Title); return true;
-        case Format::Utf8: out = WriteTerminalPreview(pages, options.TrueColour); return true;
+        case Format::Utf8: out = WriteTerminalPreview(pages, options.TrueColor); return true;
         case Format::Png: {
             const std::string fontPath = options.FontPath.empty() ? kDefaultFontPath : options.FontPath;
             const auto font = LoadConsoleFont(fontPath, error);

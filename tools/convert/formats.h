@@ -11,7 +11,7 @@ enum class Format { WildCat, PCBoard, Ansi, Utf8, Png };
 struct ConvertOptions {
     bool Sauce = false;       // end ANSI output with a SAUCE record
     std::string Title;        // its title
-    bool TrueColour = false;  // utf8 output in 24-bit colour
+    bool TrueColor = false;  // utf8 output in 24-bit colour
     std::string FontPath;     // the console font for png output; empty for the default
 };
 

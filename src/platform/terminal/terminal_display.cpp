@@ -31,7 +31,7 @@ namespace terminal {
 namespace {
 
 TerminalScreen shown;                 // what the terminal shows now
-ColourMode colourMode = ColourMode::Ansi16;
+ColorMode colorMode = ColorMode::Ansi16;
 int windowRows = kScreenRows;
 int windowColumns = kScreenColumns;
 bool messageShown = false;            // the too-small message is on the screen
@@ -39,18 +39,18 @@ bool heldForChild = false;            // a child process has the terminal
 std::string output;                   // bytes of one update, sent in one write
 
 // 24-bit colour when the terminal says it has it.
-ColourMode DetectColourMode() {
+ColorMode DetectColorMode() {
     const char* colorTerm = std::getenv("COLORTERM");
     if (colorTerm != nullptr &&
         (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0 ||
          std::strcmp(colorTerm, "direct") == 0))
-        return ColourMode::TrueColour;
+        return ColorMode::TrueColor;
     const char* term = std::getenv("TERM");
     if (term != nullptr) {
         const size_t length = std::strlen(term);
-        if (length >= 7 && std::strcmp(term + length - 7, "-direct") == 0) return ColourMode::TrueColour;
+        if (length >= 7 && std::strcmp(term + length - 7, "-direct") == 0) return ColorMode::TrueColor;
     }
-    return ColourMode::Ansi16;
+    return ColorMode::Ansi16;
 }
 
 void ReadWindowSize() {
@@ -107,7 +107,7 @@ void StartTerminal() {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
         std::exit(1);
     }
-    colourMode = DetectColourMode();
+    colorMode = DetectColorMode();
     LoadTerminalKeys();
     EnterTerminalMode();
     ReadWindowSize();
@@ -127,7 +127,7 @@ void UpdateDisplay() {
         return;
     }
     output.clear();
-    RenderDisplay(shown, DisplayMemory, HardwareCursor, colourMode, output);
+    RenderDisplay(shown, DisplayMemory, HardwareCursor, colorMode, output);
     WriteAll(output.data(), output.size());
 }
 

@@ -4,7 +4,7 @@
 
 using namespace blocktest;
 
-TEST(InvertAttribute, ExchangesColoursKeepsBlinkAndIntensity) {
+TEST(InvertAttribute, ExchangesColorsKeepsBlinkAndIntensity) {
     struct Case {
         int In, Out;
     } cases[] = {{0x07, 0x70}, {0x70, 0x07}, {0x1F, 0x79}, {0x8E, 0xE8}, {0x00, 0x00},
@@ -17,7 +17,7 @@ TEST(InvertAttribute, ExchangesColoursKeepsBlinkAndIntensity) {
 
 // The corner prompts, and row 24 grey on black behind them whatever the
 // clear-screen colour.
-TEST(BlockMarking, CornerPromptsOnGreyWhateverTheClearColour) {
+TEST(BlockMarking, CornerPromptsOnGreyWhateverTheClearColor) {
     struct Span {
         int Column, Attribute;
     };
@@ -57,7 +57,7 @@ TEST(BlockMarking, CornerPromptsOnGreyWhateverTheClearColour) {
 
 // The highlight exchanges the colours of each marked cell; it is not a fixed
 // colour, and blink and intensity stay.
-TEST(BlockMarking, HighlightExchangesEachCellsColours) {
+TEST(BlockMarking, HighlightExchangesEachCellsColors) {
     auto run = [](std::vector<KeyCode> keys) {
         Start();
         Draw(3, 3, "a", 0x70);

@@ -23,7 +23,7 @@ Bytes WithSauce(Bytes art, int width, bool ice) {
 
 }  // namespace
 
-TEST(AnsiReader, ColoursAndCursorMovement) {
+TEST(AnsiReader, ColorsAndCursorMovement) {
     struct Case {
         const char* name;
         Bytes input;
@@ -83,7 +83,7 @@ TEST(AnsiReader, SauceRecordIsReadAndNotShown) {
     const SauceRecord sauce = ReadSauce(art);
     EXPECT_TRUE(sauce.Present);
     EXPECT_EQ(sauce.Width, 10);
-    EXPECT_TRUE(sauce.IceColours);
+    EXPECT_TRUE(sauce.IceColors);
     const Pages pages = ReadAnsi(art);
     EXPECT_EQ(Text(pages[0], 0, 0, 11), "0123456789 ");  // wrapped at the SAUCE width
     EXPECT_EQ(Text(pages[0], 1, 0, 7), "ABCDEF ");
@@ -122,5 +122,5 @@ TEST(AnsiWriter, SauceIsOptional) {
     EXPECT_TRUE(sauce.Present);
     EXPECT_EQ(sauce.Title, "Title");
     EXPECT_EQ(sauce.Width, 80);
-    EXPECT_FALSE(sauce.IceColours);
+    EXPECT_FALSE(sauce.IceColors);
 }

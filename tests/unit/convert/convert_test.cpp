@@ -111,7 +111,7 @@ TEST(ConvertFormats, NamesAndEndings) {
     EXPECT_FALSE(CanRead(Format::Png));
 }
 
-TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
+TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColors) {
     Pages pages(1, BlankImage());
     pages[0].Cells[0][0] = Cell{0xC9, 0x1E};  // ╔ yellow on blue
     pages[0].Cells[0][1] = Cell{0x01, 0x8C};  // ☺ blinking light red
@@ -120,7 +120,7 @@ TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
     Bytes out;
     ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
     EXPECT_EQ(out.substr(0, 28), "\x1b[0;93;44m\xe2\x95\x94\x1b[0;91;40;5m\xe2\x98\xba");
-    options.TrueColour = true;
+    options.TrueColor = true;
     ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
     EXPECT_EQ(out.substr(0, 34), "\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);

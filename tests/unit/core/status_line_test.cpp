@@ -129,11 +129,11 @@ TEST(StatusLine, PositionFieldAtEveryCell) {
 
 // Which keys redraw which fields: row 24 is scribbled over after start-up,
 // then one key runs through the main loop's body.
-enum FieldMask { Position = 1, Colour = 2, Mode = 4, Insert = 8, Page = 16, Set = 32, All = 63 };
+enum FieldMask { Position = 1, Color = 2, Mode = 4, Insert = 8, Page = 16, Set = 32, All = 63 };
 struct FieldColumns {
     int Mask, First, Last;
 } const kFields[] = {
-    {Position, 0, 7}, {Colour, 8, 13}, {Mode, 14, 18}, {Insert, 19, 22}, {Page, 23, 31}, {Set, 32, 79},
+    {Position, 0, 7}, {Color, 8, 13}, {Mode, 14, 18}, {Insert, 19, 22}, {Page, 23, 31}, {Set, 32, 79},
 };
 
 TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
@@ -161,7 +161,7 @@ TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
         {"Tab", Key::Tab, Position},
         {"Esc", Key::Esc, Position},
         {"Ins", Key::Ins, Position | Insert},
-        {"ALT-U", Key::AltU, Position | Colour},
+        {"ALT-U", Key::AltU, Position | Color},
         {"ALT-F3", Key::AltF1 + 2, Position | Set},
         {"DrawStatusLine", 0, All},
     };

@@ -9,15 +9,15 @@
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 
-using platform::AnsiColour;
-using platform::ColourMode;
+using platform::AnsiColor;
+using platform::ColorMode;
 using platform::HardwareCursorState;
 using platform::RenderDisplay;
 using platform::TerminalScreen;
 
-TEST(Renderer, PcColoursSwapRedAndBlueForAnsi) {
+TEST(Renderer, PcColorsSwapRedAndBlueForAnsi) {
     const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(AnsiColour(colour), expected[colour]) << colour;
+    for (int color = 0; color < 16; ++color) EXPECT_EQ(AnsiColor(color), expected[color]) << color;
 }
 
 
@@ -69,16 +69,16 @@ private:
 
 // The model shows the cell's glyph and colours: 16 colours by ANSI index, or
 // the VGA palette exactly; blink from bit 7.
-void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell, ColourMode mode) {
+void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell, ColorMode mode) {
     const VTermScreenCell shown = model.CellAt(row, column);
     const char32_t glyph = platform::Cp437Table[cell.Character];
     const char32_t got = shown.chars[0] == 0 ? U' ' : shown.chars[0];
     ASSERT_EQ(got, glyph) << "glyph at " << row << "," << column;
     const int foreground = cell.Attribute & 0x0F, background = (cell.Attribute >> 4) & 7;
-    if (mode == ColourMode::Ansi16) {
+    if (mode == ColorMode::Ansi16) {
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg));
-        ASSERT_EQ(shown.fg.indexed.idx, AnsiColour(foreground)) << "foreground at " << row << "," << column;
-        ASSERT_EQ(shown.bg.indexed.idx, AnsiColour(background)) << "background at " << row << "," << column;
+        ASSERT_EQ(shown.fg.indexed.idx, AnsiColor(foreground)) << "foreground at " << row << "," << column;
+        ASSERT_EQ(shown.bg.indexed.idx, AnsiColor(background)) << "background at " << row << "," << column;
     } else {
         ASSERT_TRUE(VTERM_COLOR_IS_RGB(&shown.fg) && VTERM_COLOR_IS_RGB(&shown.bg));
         const uint32_t fg = platform::VgaPaletteTable[foreground], bg = platform::VgaPaletteTable[background];
@@ -90,7 +90,7 @@ void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell,
 }
 
 void ExpectScreenShown(const TerminalModel& model, const ScreenImage& memory, const HardwareCursorState& cursor,
-                       ColourMode mode) {
+                       ColorMode mode) {
     for (int row = 0; row < kScreenRows; ++row)
         for (int column = 0; column < kScreenColumns; ++column)
             ExpectCellShown(model, row, column, memory.Cells[row][column], mode);
@@ -102,7 +102,7 @@ void ExpectScreenShown(const TerminalModel& model, const ScreenImage& memory, co
     }
 }
 
-class RendererModes : public testing::TestWithParam<ColourMode> {};
+class RendererModes : public testing::TestWithParam<ColorMode> {};
 
 ScreenImage RandomScreen(std::mt19937& random) {
     ScreenImage image;
@@ -116,7 +116,7 @@ ScreenImage RandomScreen(std::mt19937& random) {
 // A full paint, then rounds of scattered changes (single cells, runs, whole
 // rows, nothing at all): after each update the model shows the display memory.
 TEST_P(RendererModes, ModelShowsTheDisplayMemoryAfterEveryUpdate) {
-    const ColourMode mode = GetParam();
+    const ColorMode mode = GetParam();
     std::mt19937 random(42);
     TerminalModel model;
     TerminalScreen shown;
@@ -160,16 +160,16 @@ TEST_P(RendererModes, EveryCodeShowsItsGlyph) {
     ExpectScreenShown(model, memory, HardwareCursorState{}, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothColourModes, RendererModes, testing::Values(ColourMode::Ansi16, ColourMode::TrueColour));
+INSTANTIATE_TEST_SUITE_P(BothColorModes, RendererModes, testing::Values(ColorMode::Ansi16, ColorMode::TrueColor));
 
 TEST(Renderer, NothingChangedSendsNothing) {
     TerminalScreen shown;
     ScreenImage memory{};
     const HardwareCursorState cursor{};
     std::string out;
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "");
 }
 
@@ -185,28 +185,28 @@ TEST(Renderer, BytesForOneTypedCell) {
     for (int i = 0; field[i] != '\0'; ++i) memory.Cells[24][i] = Cell{static_cast<uint8_t>(field[i]), 10};
     HardwareCursorState cursor{0, 0, 6, 7};
     std::string out;
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
 
     memory.Cells[0][0] = Cell{'A', 15};  // typed in white where the blank was grey
     cursor.Column = 1;
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "\x1b[97m" "A");  // the colours in force were the status line's green on black
 
     memory.Cells[0][1] = Cell{'B', 15};
     memory.Cells[24][5] = Cell{'3', 10};  // the position field: (01,03)
     cursor.Column = 2;
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "B" "\x1b[25;6H" "\x1b[92m" "3" "\x1b[1;3H");
     EXPECT_LE(out.size(), 19u + 8u);
 
     TerminalModel model;  // and it is what a terminal shows
     TerminalScreen fresh;
     std::string all;
-    RenderDisplay(fresh, memory, cursor, ColourMode::TrueColour, all);
+    RenderDisplay(fresh, memory, cursor, ColorMode::TrueColor, all);
     model.Feed(all);
-    ExpectScreenShown(model, memory, cursor, ColourMode::TrueColour);
+    ExpectScreenShown(model, memory, cursor, ColorMode::TrueColor);
 }
 
 TEST(Renderer, CursorShapes) {
@@ -226,7 +226,7 @@ TEST(Renderer, CursorShapes) {
         TerminalScreen shown;
         ScreenImage memory{};
         std::string out;
-        RenderDisplay(shown, memory, HardwareCursorState{4, 9, c.StartLine, c.EndLine}, ColourMode::Ansi16, out);
+        RenderDisplay(shown, memory, HardwareCursorState{4, 9, c.StartLine, c.EndLine}, ColorMode::Ansi16, out);
         model.Feed(out);
         EXPECT_EQ(model.CursorVisible, c.Visible) << c.StartLine;
         if (!c.Visible) continue;
@@ -239,9 +239,9 @@ TEST(Renderer, CursorShapes) {
     TerminalScreen shown;
     ScreenImage memory{};
     std::string out;
-    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 6, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 6, 7}, ColorMode::Ansi16, out);
     out.clear();
-    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 0, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 0, 7}, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "\x1b[1 q");
 }
 
@@ -254,7 +254,7 @@ TEST(Renderer, LargerWindowShowsTheCanvasTopLeft) {
     for (auto& row : memory.Cells)
         for (Cell& cell : row) cell = Cell{0xB1, 0x1E};
     std::string out;
-    RenderDisplay(shown, memory, HardwareCursorState{24, 79, 6, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{24, 79, 6, 7}, ColorMode::Ansi16, out);
     model.Feed(out);
     EXPECT_EQ(model.CellAt(24, 79).chars[0], U'▒');
     EXPECT_EQ(model.CellAt(0, 80).chars[0], 0u);
@@ -262,7 +262,7 @@ TEST(Renderer, LargerWindowShowsTheCanvasTopLeft) {
     EXPECT_EQ(model.Cursor().row, 24);
     EXPECT_EQ(model.Cursor().col, 79);
     out.clear();
-    RenderDisplay(shown, memory, HardwareCursorState{200, 3, 6, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{200, 3, 6, 7}, ColorMode::Ansi16, out);
     model.Feed(out);
     EXPECT_FALSE(model.CursorVisible);
 }
@@ -276,14 +276,14 @@ TEST(Renderer, ForgottenScreenIsRepaintedWhole) {
     const ScreenImage memory = RandomScreen(random);
     const HardwareCursorState cursor{10, 10, 0, 7};
     std::string out;
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     model.Feed(out);
     model.Feed("\x1b[0m\x1b[2J\x1b[Hsome child's output\x1b[?25l\x1b[0 q");
     platform::ForgetScreen(shown);
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     model.Feed(out);
-    ExpectScreenShown(model, memory, cursor, ColourMode::Ansi16);
+    ExpectScreenShown(model, memory, cursor, ColorMode::Ansi16);
     EXPECT_EQ(model.CursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_LT(out.size(), 30000u);
 }

@@ -111,7 +111,7 @@ TEST(EditField, KeysInTextOut) {
     }
 }
 
-TEST(EditField, InitialTextInTheStartCellsColourTypedTextInTextColor) {
+TEST(EditField, InitialTextInTheStartCellsColorTypedTextInTextColor) {
     OpenField(10, false);
     platform::DisplayMemory.Cells[kFieldRow][10] = Cell{' ', 0x4F};
     char buffer[16] = "ab";
