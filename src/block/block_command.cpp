@@ -6,6 +6,7 @@
 #include "block/place_block.h"
 #include "block/status_row_save.h"
 #include "core/cursor.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -20,7 +21,7 @@ void BlockCommand() {
     // command still runs, and the status line is drawn afresh at the end.
     Row24Save = KeepStatusRow();
     const int clearColor = Editor.ClearColor;
-    Editor.ClearColor = 7;  // the corner prompts stand on grey on black
+    Editor.ClearColor = Palette::Plain;  // the corner prompts stand on grey on black
     const int cursorRow = Editor.CursorRow;
     const int cursorColumn = Editor.CursorColumn;
     SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on

@@ -8,6 +8,7 @@
 #include "files/save_command.h"
 #include "platform/memory.h"
 #include "screen/frame.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 Cell* MenuSaveArea = nullptr;
@@ -23,32 +24,32 @@ namespace {
 
 void ShowBoxedMenu() {
     SaveRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, MenuSaveArea);
-    DrawFrame(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 2, 0x1F, false);
-    PutText(5, 32, 0x1F, "\xB5 Block Commands \xC6");  // ╡ Block Commands ╞
+    DrawFrame(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 2, Palette::Menu, false);
+    PutText(5, 32, Palette::Menu, "\xB5 Block Commands \xC6");  // ╡ Block Commands ╞
     for (int i = 0; i < 13; ++i) {
-        PutText(7 + i, 31, 0x1E, BlockMenuTable[i].Label);
-        PutText(7 + i, 36, 0x1F, BlockMenuTable[i].Text);
+        PutText(7 + i, 31, Palette::MenuLabel, BlockMenuTable[i].Label);
+        PutText(7 + i, 36, Palette::Menu, BlockMenuTable[i].Text);
     }
 }
 
 // Names B, C, D, M, F and S; the other letters work all the same.
 void ShowOneLineMenu() {
-    PutText(24, 0, 14, "[");
-    PutText(24, 1, 15, "B");
-    PutText(24, 2, 14, "]ox Draw, [");
-    PutText(24, 13, 15, "C");
-    PutText(24, 14, 14, "]opy, [");
-    PutText(24, 21, 15, "D");
-    PutText(24, 22, 14, "]elete, [");
-    PutText(24, 31, 15, "M");
-    PutText(24, 32, 14, "]ove, [");
-    PutText(24, 39, 15, "F");
-    PutText(24, 40, 14, "]ill, or [");
-    PutText(24, 50, 15, "S");
-    PutText(24, 51, 14, "]ave ");
-    PutText(24, 56, 14, "[");
-    PutText(24, 57, 15, "ESC");
-    PutText(24, 60, 14, "] Aborts");
+    PutText(24, 0, Palette::Text, "[");
+    PutText(24, 1, Palette::Key, "B");
+    PutText(24, 2, Palette::Text, "]ox Draw, [");
+    PutText(24, 13, Palette::Key, "C");
+    PutText(24, 14, Palette::Text, "]opy, [");
+    PutText(24, 21, Palette::Key, "D");
+    PutText(24, 22, Palette::Text, "]elete, [");
+    PutText(24, 31, Palette::Key, "M");
+    PutText(24, 32, Palette::Text, "]ove, [");
+    PutText(24, 39, Palette::Key, "F");
+    PutText(24, 40, Palette::Text, "]ill, or [");
+    PutText(24, 50, Palette::Key, "S");
+    PutText(24, 51, Palette::Text, "]ave ");
+    PutText(24, 56, Palette::Text, "[");
+    PutText(24, 57, Palette::Key, "ESC");
+    PutText(24, 60, Palette::Text, "] Aborts");
 }
 
 // Letters count alike in upper and lower case.

@@ -8,6 +8,7 @@
 #include "core/cursor.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 ClipboardRecord Clipboard;
@@ -38,7 +39,7 @@ void CutToClipboard() {
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
-        PutText(24, 0, 12, "Unable to Allocate Clipboard Buffer");
+        PutText(24, 0, Palette::Error, "Unable to Allocate Clipboard Buffer");
         ReadKey();
         return;
     }
@@ -58,11 +59,11 @@ void ShowClipboardEmpty() {
     const int clearColor = Editor.ClearColor;
     const int cursorRow = Editor.CursorRow;
     const int cursorColumn = Editor.CursorColumn;
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     Editor.CursorRow = kStatusRow;
     Editor.CursorColumn = 0;
     ClearToEndOfRow();
-    PutText(24, 0, 12, "Clipboard is Empty");
+    PutText(24, 0, Palette::Error, "Clipboard is Empty");
     ReadKey();
     Editor.ClearColor = clearColor;
     Editor.CursorRow = cursorRow;

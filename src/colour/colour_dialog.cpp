@@ -4,6 +4,7 @@
 #include "colour/colour_layout.h"
 #include "core/editor_state.h"
 #include "core/read_key.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 ColorDialogState ColorDialog;
@@ -33,7 +34,7 @@ void OpenColorDialog(bool clearScreenColor) {
     ColorDialog.PrevBackground = 0;
     // The dialog's own blanks are grey on black whatever the clear colour.
     ColorDialog.SavedClearColor = Editor.ClearColor;
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     HideCursor();
     ClearScreen();
     DrawColorDialog();

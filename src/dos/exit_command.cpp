@@ -5,6 +5,7 @@
 #include "dos/kept_state.h"
 #include "platform/process.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 void ExitCommand() {
@@ -12,7 +13,7 @@ void ExitCommand() {
     // The question is asked as AskYesNo asks, but without its beep.
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     ClearMessageRow(23);
-    PutText(23, 0, 15, "Exit Tessela (Y or N)? ");
+    PutText(23, 0, Palette::Question, "Exit Tessela (Y or N)? ");
     Editor.CursorColumn = 23;
     SetCursor(23, 23);
     char answer[2] = {};
@@ -23,7 +24,7 @@ void ExitCommand() {
         Editor.CursorRow = 0;
         Editor.CursorColumn = 0;
         SetCursorShape(6, 7);
-        Editor.ClearColor = 7;
+        Editor.ClearColor = Palette::Plain;
         ClearScreen();
         // The working directory belongs to this process alone, so the shell
         // that started the editor is where it was in any case; the editor

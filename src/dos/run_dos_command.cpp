@@ -6,6 +6,7 @@
 #include "dos/kept_state.h"
 #include "platform/child_process.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kCommandLineLength = 79;  // the field from column 0 keeps the cur
 void RunDosCommand() {
     const KeptState kept = KeepStateForCommand();
     ClearMessageRow(24);
-    PutText(24, 0, 14, "Save and Restore Current Screen (Y or N) ");
+    PutText(24, 0, Palette::Text, "Save and Restore Current Screen (Y or N) ");
     Editor.CursorColumn = 41;
     SetCursor(24, 41);
     char answer[2] = "Y";  // Enter or Esc keep it
@@ -29,7 +30,7 @@ void RunDosCommand() {
 
     ClearMessageRow(23);
     ClearMessageRow(24);
-    PutText(23, 0, 14, "Enter DOS Command Below");
+    PutText(23, 0, Palette::Text, "Enter DOS Command Below");
     char commandLine[kCommandLineLength + 1] = {};
     SetCursor(24, 0);
     EditField(kCommandLineLength, commandLine);

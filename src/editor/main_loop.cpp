@@ -14,14 +14,15 @@
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 void ShowTitle() {
-    Editor.ClearColor = 15;
+    Editor.ClearColor = Palette::TitleName;
     ClearScreen();
     HideCursor();
-    PutText(0, 32, 15, "Tessela");
-    PutText(5, 29, 12, "Release 1.00");
+    PutText(0, 32, Palette::TitleName, "Tessela");
+    PutText(5, 29, Palette::TitleRelease, "Release 1.00");
     PutText(24, 23, 143, "Press Any Key to Continue");
     ReadKey();
     SetCursorShape(6, 7);

@@ -8,6 +8,7 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // A failure of the save: the reason in light red over the key prompt, until
 // a key; then the rows are put back.
 void ShowSaveFailure(const char* reason) {
-    ShowTwoLineMessage(12, reason, 15, "Press Any Key To Continue", true, false);
+    ShowTwoLineMessage(Palette::Error, reason, Palette::Key, "Press Any Key To Continue", true, false);
 }
 
 }  // namespace
@@ -26,12 +27,12 @@ void SaveCommand(int top, int left, int bottom, int right) {
     SaveRectangle = ScreenRectangle{top, left, bottom, right};
     const int textColor = Editor.TextColor;
     const int clearColor = Editor.ClearColor;
-    Editor.TextColor = 15;
-    Editor.ClearColor = 15;
+    Editor.TextColor = Palette::Typed;
+    Editor.ClearColor = Palette::Typed;
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
     ClearMessageRow(23);
     ClearMessageRow(24);
-    PutText(23, 0, 14, "Please Enter File Name to Save");
+    PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
     ClearMessageRow(24);
 
     // The proposed name: the last loaded one, always ended within the field.
@@ -43,7 +44,7 @@ void SaveCommand(int top, int left, int bottom, int right) {
     if (name[0] != '\0') {
         // The proposed name stands until a key decides: Esc drops it, Enter
         // takes it, LF opens it for editing, a character starts a new name.
-        PutText(24, 0, 15, name);
+        PutText(24, 0, Palette::Typed, name);
         for (;;) {
             key = ReadKey();
             if (key == Key::Esc) {
@@ -60,7 +61,7 @@ void SaveCommand(int top, int left, int bottom, int right) {
     }
     if (key != Key::Enter && key != Key::Esc) {
         ClearMessageRow(24);
-        if (name[0] != '\0') PutText(24, 0, 15, name);
+        if (name[0] != '\0') PutText(24, 0, Palette::Typed, name);
         SetCursor(24, 0);
         EditField(static_cast<int>(kNameTextSize) - 1, name);
     }
@@ -77,7 +78,7 @@ void SaveCommand(int top, int left, int bottom, int right) {
 void SaveToFile(const char* name) {
     if (platform::FindNormalFile(name)) {
         char answer[2] = {};
-        AskYesNo(12, "File Name Exists, OverWrite (Y/N)? ", true, answer);
+        AskYesNo(Palette::Error, "File Name Exists, OverWrite (Y/N)? ", true, answer);
         if (answer[0] != 'y' && answer[0] != 'Y') return;
     }
     platform::OutputFile file;

@@ -4,6 +4,7 @@
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -41,9 +42,9 @@ void ReportNoPageMemory() {
     const int clearColor = Editor.ClearColor;
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     ClearMessageRow(23);
-    PutText(23, 0, 12, "Unable to Allocate New Screen Page");
+    PutText(23, 0, Palette::Error, "Unable to Allocate New Screen Page");
     ReadKey();
     Editor.CursorRow = row;
     Editor.CursorColumn = column;
