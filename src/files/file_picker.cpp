@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/cursor.h"
@@ -10,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/utf8.h"
 #include "screen/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
@@ -22,28 +24,6 @@ constexpr int kSlotWidth = 13;
 constexpr size_t kShownNameWidth = 12;
 constexpr char kGoesOnMark = static_cast<char>(175);  // »
 constexpr char kStandIn = static_cast<char>(254);     // ■ for bytes that are not text
-
-// Decodes one UTF-8 character at text[at]; returns its length, or 0 when the
-// bytes there are not a well-formed character.
-size_t DecodeUtf8(const std::string& text, size_t at, char32_t& character) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(at);
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07, least = 0x10000;
-    else return 0;
-    if (at + length > text.size()) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    character = value;
-    return length;
-}
 
 FileListTable& Table() { return *static_cast<FileListTable*>(Editor.FileList); }
 const std::string& NameOf(int index) { return Table().Names[index]; }
@@ -86,10 +66,10 @@ std::string DisplayName(const std::string& name, size_t width) {
         if (byte >= 32 && byte <= 126) {
             glyph = static_cast<char>(byte);
         } else if (byte >= 0x80) {
-            char32_t character = 0;
-            if (const size_t decoded = DecodeUtf8(name, at, character); decoded > 0) {
-                length = decoded;
-                const int pc = platform::Cp437FromUnicode(character);
+            const platform::Utf8Character character = platform::ReadUtf8(std::string_view(name).substr(at));
+            if (character.Result == platform::Utf8Character::Outcome::Whole) {
+                length = character.Length;
+                const int pc = platform::Cp437FromUnicode(character.Value);
                 if (pc >= 0) glyph = static_cast<char>(pc);
             }
         }

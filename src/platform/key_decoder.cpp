@@ -31,6 +31,7 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -140,28 +141,14 @@ void ReadParameters(std::string_view text, int& first, int& second, bool& other)
 int ModifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
 
 Decoded DecodeUtf8(std::string_view bytes, bool final) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    size_t length;
-    char32_t value;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07;
-    } else {
-        return {1, 0};  // a stray continuation byte or an impossible lead
+    const Utf8Character character = ReadUtf8(bytes);
+    switch (character.Result) {
+        case Utf8Character::Outcome::Incomplete: return final ? Decoded{bytes.size(), 0} : kNeedMore;
+        case Utf8Character::Outcome::Malformed: return {character.Length, 0};  // dropped
+        case Utf8Character::Outcome::Whole: break;
     }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) return final ? Decoded{bytes.size(), 0} : kNeedMore;
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if ((c & 0xC0) != 0x80) return {i, 0};  // cut short: drop what came
-        value = (value << 6) | (c & 0x3F);
-    }
-    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {length, 0};
-    const int code = Cp437FromUnicode(value);
-    return {length, code < 0 ? 0 : code};
+    const int code = Cp437FromUnicode(character.Value);
+    return {character.Length, code < 0 ? 0 : code};
 }
 
 // ESC [ ...

@@ -4,9 +4,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/renderer.h"
+#include "platform/utf8.h"
 
 const char* const kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
@@ -34,13 +36,13 @@ uint32_t Le32(const std::string& b, size_t at) {
            static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
-// Decodes one UTF-8 character of a PSF2 table; moves at past it.
-char32_t NextUtf8(const std::string& b, size_t& at) {
-    const uint8_t lead = static_cast<uint8_t>(b[at++]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t value = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
-    while (extra-- > 0 && at < b.size()) value = value << 6 | (static_cast<uint8_t>(b[at++]) & 0x3F);
-    return value;
+// Reads one UTF-8 character of a PSF2 table and moves at past it; false
+// when the bytes there are no character (they are passed over).
+bool NextUtf8(const std::string& b, size_t& at, char32_t& character) {
+    const platform::Utf8Character read = platform::ReadUtf8(std::string_view(b).substr(at));
+    at += read.Length > 0 ? read.Length : 1;
+    character = read.Value;
+    return read.Result == platform::Utf8Character::Outcome::Whole;
 }
 
 bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
@@ -79,8 +81,9 @@ bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
                 const uint8_t lead = static_cast<uint8_t>(b[at]);
                 if (lead == 0xFF) { ++at; break; }
                 if (lead == 0xFE) { ++at; inSequence = true; continue; }
-                const char32_t character = NextUtf8(b, at);
-                if (!inSequence) font.UnicodeToGlyph.emplace_back(character, static_cast<int>(g));
+                char32_t character = 0;
+                if (NextUtf8(b, at, character) && !inSequence)
+                    font.UnicodeToGlyph.emplace_back(character, static_cast<int>(g));
             } else {
                 if (at + 1 >= b.size()) { at = b.size(); break; }
                 const char32_t value = static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
