@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "core/cursor.h"
@@ -11,7 +10,6 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "platform/utf8.h"
 #include "screen/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
@@ -23,7 +21,6 @@ constexpr int kPerRow = 6;
 constexpr int kSlotWidth = 13;
 constexpr size_t kShownNameWidth = 12;
 constexpr char kGoesOnMark = static_cast<char>(175);  // »
-constexpr char kStandIn = static_cast<char>(254);     // ■ for bytes that are not text
 
 FileListTable& Table() { return *static_cast<FileListTable*>(Editor.FileList); }
 const std::string& NameOf(int index) { return Table().Names[index]; }
@@ -57,29 +54,15 @@ struct OpenFileList {
 
 std::string DisplayName(const std::string& name, size_t width) {
     std::string shown;
-    size_t glyphs = 0;
     bool cut = false;
     for (size_t at = 0; at < name.size();) {
-        const uint8_t byte = static_cast<uint8_t>(name[at]);
-        char glyph = kStandIn;
-        size_t length = 1;
-        if (byte >= 32 && byte <= 126) {
-            glyph = static_cast<char>(byte);
-        } else if (byte >= 0x80) {
-            const platform::Utf8Character character = platform::ReadUtf8(std::string_view(name).substr(at));
-            if (character.Result == platform::Utf8Character::Outcome::Whole) {
-                length = character.Length;
-                const int pc = platform::Cp437FromUnicode(character.Value);
-                if (pc >= 0) glyph = static_cast<char>(pc);
-            }
-        }
-        if (glyphs == width) {
+        if (shown.size() == width) {
             cut = true;
             break;
         }
-        shown += glyph;
-        ++glyphs;
-        at += length;
+        const platform::TextGlyph glyph = platform::GlyphOfText(std::string_view(name).substr(at));
+        shown += static_cast<char>(glyph.Code);
+        at += glyph.Length;
     }
     if (cut && width > 0) shown.back() = kGoesOnMark;
     return shown;
@@ -172,7 +155,8 @@ std::string PickFile() {
 
     KeyCode key = 0;
     bool gaveUp = false;
-    while (name.empty() && !gaveUp) {
+    bool typing = false;  // a character typed in the list starts a name in the field
+    while (name.empty() && !gaveUp && !typing) {
         if (selected != highlighted) {
             // Only the two entries concerned and row 24 are redrawn.
             PutEntry(highlighted, start, Palette::PickerList);
@@ -210,19 +194,17 @@ std::string PickFile() {
                 else selected = end - 1;
                 break;
             default:
-                if (key >= 32 && key <= 126) name = std::string(1, static_cast<char>(key));
+                typing = IsFieldCharacter(key);
                 break;
         }
     }
 
     // A typed character starts a name, LF puts the selected one up for
-    // editing; the list stays on screen until the field ends.
-    if (key != Key::Enter && !name.empty()) {
+    // editing; the list stays on screen until the field ends. Esc in the
+    // field gives up, as it does in the list.
+    if (typing || key == Key::CtrlEnter) {
         ClearMessageRow(24);
-        char field[kNameTextSize] = {};
-        std::strncpy(field, name.c_str(), sizeof field - 1);
-        EditField(static_cast<int>(kNameTextSize) - 1, field);
-        name = field;
+        if (!EditField(static_cast<int>(kNameTextSize) - 1, name, typing ? key : 0)) name.clear();
     }
 
     ClearScreen();

@@ -31,7 +31,6 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
-#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -140,13 +139,12 @@ void ReadParameters(std::string_view text, int& first, int& second, bool& other)
 // The xterm modifier parameter as bits (0 when absent).
 int ModifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
 
-Decoded DecodeUtf8(std::string_view bytes, bool final) {
-    const Utf8Character character = ReadUtf8(bytes);
-    switch (character.Result) {
-        case Utf8Character::Outcome::Incomplete: return final ? Decoded{bytes.size(), 0} : kNeedMore;
-        case Utf8Character::Outcome::Malformed: return {character.Length, 0};  // dropped
-        case Utf8Character::Outcome::Whole: break;
-    }
+// A UTF-8 character: its PC code when the PC set has it; dropped otherwise,
+// and so is a malformed one.
+Decoded DecodeCharacter(std::string_view bytes, bool final) {
+    const Utf8Character character = DecodeUtf8(bytes);
+    if (character.Incomplete && !final) return kNeedMore;
+    if (!character.Valid) return {character.Length, 0};
     const int code = Cp437FromUnicode(character.Value);
     return {character.Length, code < 0 ? 0 : code};
 }
@@ -248,7 +246,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final);
 Decoded DecodeFront(std::string_view bytes, bool final) {
     const auto b = static_cast<unsigned char>(bytes[0]);
     if (b == kEsc) return DecodeEscape(bytes, final);
-    if (b >= 0x80) return DecodeUtf8(bytes, final);
+    if (b >= 0x80) return DecodeCharacter(bytes, final);
     if (b == 0x7F) return {1, Key::Backspace};
     if (b == 0) return {1, PcKey::CtrlTwo};
     return {1, b};
@@ -273,7 +271,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final) {
     if (c == '-') return {2, PcKey::AltMinus};
     if (c == '=') return {2, PcKey::AltEquals};
     if (static_cast<unsigned char>(c) >= 0x80) {  // ALT and a UTF-8 character: no PC key
-        const Decoded inner = DecodeUtf8(bytes.substr(1), final);
+        const Decoded inner = DecodeCharacter(bytes.substr(1), final);
         if (inner.Length == 0) return kNeedMore;
         return {inner.Length + 1, 0};
     }

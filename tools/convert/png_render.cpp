@@ -8,7 +8,6 @@
 
 #include "platform/cp437.h"
 #include "platform/renderer.h"
-#include "platform/utf8.h"
 
 const char* const kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
@@ -39,10 +38,10 @@ uint32_t Le32(const std::string& b, size_t at) {
 // Reads one UTF-8 character of a PSF2 table and moves at past it; false
 // when the bytes there are no character (they are passed over).
 bool NextUtf8(const std::string& b, size_t& at, char32_t& character) {
-    const platform::Utf8Character read = platform::ReadUtf8(std::string_view(b).substr(at));
+    const platform::Utf8Character read = platform::DecodeUtf8(std::string_view(b).substr(at));
     at += read.Length > 0 ? read.Length : 1;
     character = read.Value;
-    return read.Result == platform::Utf8Character::Outcome::Whole;
+    return read.Valid;
 }
 
 bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
