@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-
-// A blank is a space with a black background; its foreground and blink do not
-// show, so trailing blanks are left out of the file.
 bool IsBlank(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }
+
+namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 

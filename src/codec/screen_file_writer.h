@@ -21,6 +21,10 @@ struct ScreenRectangle {
 // 80 cells of at most one code (4 bytes) and one character each, plus CR LF.
 constexpr size_t kScreenLineSize = 80 * 5 + 2;
 
+// A blank is a space with a black background; its foreground and blink do
+// not show, so trailing blanks are left out of a line.
+bool IsBlank(const Cell& cell);
+
 // Rows 0-23, columns 0-79 mean the whole drawing: every page is written.
 bool IsWholeDrawing(const ScreenRectangle& rectangle);
 

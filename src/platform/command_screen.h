@@ -54,8 +54,4 @@ int PcColorFromIndex(int index);
 // characters, most emoji).
 bool IsDoubleWidth(char32_t character);
 
-// Terminal colour numbers 0-15 (ANSI order: red is 1) and PC colours (red is 4):
-// the two differ in the order of the blue and red bits.
-inline int PcFromAnsi(int index) { return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2); }
-
 }  // namespace platform

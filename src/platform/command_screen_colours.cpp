@@ -1,5 +1,6 @@
 #include "platform/command_screen.h"
 #include "platform/cp437.h"
+#include "platform/renderer.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ int NearestPcColor(int red, int green, int blue) {
 }
 
 int PcColorFromIndex(int index) {
-    if (index < 16) return PcFromAnsi(index < 0 ? 7 : index);
+    if (index < 16) return AnsiColor(index < 0 ? 7 : index);
     if (index < 232) {
         // The 6 x 6 x 6 cube: levels 0, 95, 135, 175, 215, 255.
         const int cube = index - 16;

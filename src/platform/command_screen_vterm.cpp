@@ -6,6 +6,7 @@
 
 #include "platform/command_screen.h"
 #include "platform/memory.h"
+#include "platform/renderer.h"
 
 namespace platform {
 
@@ -52,8 +53,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 // by number (PC order turned to terminal order), blink as blink.
 std::string PenFor(int attribute) {
     char text[48];
-    const int foreground = PcFromAnsi(attribute & 0x0F);  // the bit swap is its own inverse
-    const int background = PcFromAnsi((attribute >> 4) & 0x07);
+    const int foreground = AnsiColor(attribute & 0x0F);  // the bit swap is its own inverse
+    const int background = AnsiColor((attribute >> 4) & 0x07);
     std::snprintf(text, sizeof text, "\x1b[0;38;5;%d;48;5;%d%sm", foreground, background,
                   (attribute & 0x80) != 0 ? ";5" : "");
     return text;
@@ -62,7 +63,7 @@ std::string PenFor(int attribute) {
 int PcColorOf(const VTermScreen* screen, VTermColor color, bool foreground) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&color) && foreground) return 7;
     if (VTERM_COLOR_IS_DEFAULT_BG(&color) && !foreground) return 0;
-    if (VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx < 16) return PcFromAnsi(color.indexed.idx);
+    if (VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx < 16) return AnsiColor(color.indexed.idx);
     vterm_screen_convert_color_to_rgb(screen, &color);
     return NearestPcColor(color.rgb.red, color.rgb.green, color.rgb.blue);
 }

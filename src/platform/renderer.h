@@ -19,7 +19,8 @@ enum class ColorMode {
 extern const uint32_t VgaPaletteTable[16];
 
 // The ANSI colour index (0-15) of a PC colour (0-15): the PC's colour bits are
-// blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
+// blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4. Red and blue
+// change places, so the same call gives the PC colour of an ANSI index.
 int AnsiColor(int pcColor);
 
 // What the terminal shows, as far as the renderer has made it so.

@@ -27,6 +27,3 @@ struct Drawing {
 // A page of spaces in light grey on black, as a cleared screen.
 ScreenImage BlankImage(uint8_t attribute = 7);
 
-// A cell that the screen-file formats leave out at the end of a line: a space
-// on a black background.
-inline bool IsBlankCell(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }

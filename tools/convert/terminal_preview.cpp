@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codec/screen_file_writer.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 
@@ -31,7 +32,7 @@ Bytes WriteTerminalPreview(const Pages& pages, bool trueColor, bool iceColors) {
     for (const ScreenImage& page : pages) {
         for (int row = 0; row < kPageRows; ++row) {
             int last = kScreenColumns - 1;
-            while (last >= 0 && IsBlankCell(page.Cells[row][last]) && !(iceColors && page.Cells[row][last].Attribute & 0x80))
+            while (last >= 0 && IsBlank(page.Cells[row][last]) && !(iceColors && page.Cells[row][last].Attribute & 0x80))
                 --last;
             int inForce = -1;
             for (int column = 0; column <= last; ++column) {
