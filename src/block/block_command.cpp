@@ -9,17 +9,10 @@
 #include "screen/palette.h"
 #include "screen/video.h"
 
-namespace {
-
-// Row 24 as it was when ALT-B began, or none while no ALT-B runs.
-Cell* Row24Save = nullptr;
-
-}  // namespace
-
 void BlockCommand() {
     // Row 24 as it was, to be put back at the end. Without memory for it the
     // command still runs, and the status line is drawn afresh at the end.
-    Row24Save = KeepStatusRow();
+    const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
     const int clearColor = Editor.ClearColor;
     Editor.ClearColor = Palette::Plain;  // the corner prompts stand on grey on black
     const int cursorRow = Editor.CursorRow;
@@ -40,32 +33,24 @@ void BlockCommand() {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         HideCursor();
-        ShowBlockMenu();
-        RunBlockMenu();
+        // What the boxed menu covers, kept while the menu runs; without it the
+        // one-line menu stands on row 24.
+        const platform::WorkBuffer<Cell> underMenu(kMenuSaveCells);
+        ShowBlockMenu(underMenu);
+        RunBlockMenu(underMenu);
         RestoreCursorShape();
     }
 
     // Every way out, ESC at a corner included.
     Editor.ClearColor = clearColor;
-    ReleaseBlockMenu();
     Editor.CursorRow = cursorRow;
     Editor.CursorColumn = cursorColumn;
-    PutBackStatusRow(Row24Save);
+    PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     RestoreCursorShape();
 }
 
-bool BlockWorkBuffersHeld() {
-    return Row24Save != nullptr || MenuSaveArea != nullptr || MovingBuffer != nullptr || PasteRow24Save != nullptr;
-}
-
 void ResetBlockCommands() {
-    // A run can stop inside a command (a test script or a fuzz input running
-    // out of keys): whatever it held is let go here.
-    ReleaseStatusRow(Row24Save);
-    ReleaseBlockMenu();
-    ReleaseMovingBuffer();
-    ReleasePasteRow24Save();
     ReleaseClipboard();
     BlockRect = BlockRectangle{};
 }

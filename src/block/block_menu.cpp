@@ -1,104 +1,124 @@
 #include "block/block_menu.h"
 
+#include <iterator>
+
 #include "block/block_marking.h"
 #include "block/block_operations.h"
 #include "block/clipboard.h"
 #include "block/place_block.h"
 #include "core/read_key.h"
 #include "files/save_command.h"
-#include "platform/memory.h"
 #include "screen/frame.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
-Cell* MenuSaveArea = nullptr;
+namespace {
 
-const BlockMenuRow BlockMenuTable[13] = {
-    {"B - ", "Box Draw"},   {"C - ", "Copy Block"},  {"D - ", "Delete Block"},     {"F - ", "Fill Block"},
-    {"I - ", "Insert Line"}, {"M - ", "Move Block"},  {"P - ", "Paint"},            {"S - ", "Save Block"},
-    {"T - ", "Box Text"},   {"X - ", "Cut to Clipboard"}, {"Y - ", "Delete Line"}, {"", ""},
-    {"ESC", "Aborts"},
+// The entries whose work needs more than one call.
+void PaintAndRestore() {
+    // The color dialog keeps the display in the page's image, so it must
+    // find the menu gone and the block still marked.
+    PaintBlock();
+    RestoreDisplay();
+}
+void CopyBlock() { PlaceBlock(false); }
+void MoveBlock() { PlaceBlock(true); }
+void SaveBlock() { SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right); }
+
+}  // namespace
+
+const BlockMenuEntry BlockMenuTable[] = {
+    {'B', "Box Draw", MenuExit::CloseMenu, BoxDraw},
+    {'C', "Copy Block", MenuExit::CloseMenu, CopyBlock},
+    {'D', "Delete Block", MenuExit::CloseMenu, DeleteBlock},
+    {'F', "Fill Block", MenuExit::CloseMenu, FillBlock},
+    {'I', "Insert Line", MenuExit::RestoreDisplay, InsertBlockLine},
+    {'M', "Move Block", MenuExit::CloseMenu, MoveBlock},
+    {'P', "Paint", MenuExit::CloseMenu, PaintAndRestore},
+    {'S', "Save Block", MenuExit::RestoreDisplay, SaveBlock},
+    {'T', "Box Text", MenuExit::RestoreDisplay, BoxText},
+    {'X', "Cut to Clipboard", MenuExit::LeaveAsItIs, CutToClipboard},
+    {'Y', "Delete Line", MenuExit::RestoreDisplay, DeleteBlockLine},
 };
+const int kBlockMenuEntries = static_cast<int>(std::size(BlockMenuTable));
 
 namespace {
 
-void ShowBoxedMenu() {
-    SaveRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, MenuSaveArea);
+// Row 7 onwards of the box: an entry a row, a blank row, then ESC.
+constexpr int kFirstEntryRow = 7;
+constexpr int kLetterColumn = 31;
+constexpr int kLabelColumn = 36;
+
+void ShowBoxedMenu(Cell* underMenu) {
+    SaveRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, underMenu);
     DrawFrame(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 2, Palette::Menu, false);
     PutText(5, 32, Palette::Menu, "\xB5 Block Commands \xC6");  // ╡ Block Commands ╞
-    for (int i = 0; i < 13; ++i) {
-        PutText(7 + i, 31, Palette::MenuLabel, BlockMenuTable[i].Label);
-        PutText(7 + i, 36, Palette::Menu, BlockMenuTable[i].Text);
+    for (int i = 0; i < kBlockMenuEntries; ++i) {
+        const char letter[] = {BlockMenuTable[i].Letter, ' ', '-', ' ', '\0'};
+        PutText(kFirstEntryRow + i, kLetterColumn, Palette::MenuLabel, letter);
+        PutText(kFirstEntryRow + i, kLabelColumn, Palette::Menu, BlockMenuTable[i].Label);
     }
+    PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLetterColumn, Palette::MenuLabel, "ESC");
+    PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLabelColumn, Palette::Menu, "Aborts");
 }
 
 // Names B, C, D, M, F and S; the other letters work all the same.
 void ShowOneLineMenu() {
-    PutText(24, 0, Palette::Text, "[");
-    PutText(24, 1, Palette::Key, "B");
-    PutText(24, 2, Palette::Text, "]ox Draw, [");
-    PutText(24, 13, Palette::Key, "C");
-    PutText(24, 14, Palette::Text, "]opy, [");
-    PutText(24, 21, Palette::Key, "D");
-    PutText(24, 22, Palette::Text, "]elete, [");
-    PutText(24, 31, Palette::Key, "M");
-    PutText(24, 32, Palette::Text, "]ove, [");
-    PutText(24, 39, Palette::Key, "F");
-    PutText(24, 40, Palette::Text, "]ill, or [");
-    PutText(24, 50, Palette::Key, "S");
-    PutText(24, 51, Palette::Text, "]ave ");
-    PutText(24, 56, Palette::Text, "[");
-    PutText(24, 57, Palette::Key, "ESC");
-    PutText(24, 60, Palette::Text, "] Aborts");
+    struct Piece {
+        int Column;
+        int Attribute;
+        const char* Text;
+    };
+    static const Piece pieces[] = {
+        {0, Palette::Text, "["},           {1, Palette::Key, "B"},   {2, Palette::Text, "]ox Draw, ["},
+        {13, Palette::Key, "C"},           {14, Palette::Text, "]opy, ["}, {21, Palette::Key, "D"},
+        {22, Palette::Text, "]elete, ["}, {31, Palette::Key, "M"},  {32, Palette::Text, "]ove, ["},
+        {39, Palette::Key, "F"},           {40, Palette::Text, "]ill, or ["}, {50, Palette::Key, "S"},
+        {51, Palette::Text, "]ave "},      {56, Palette::Text, "["},  {57, Palette::Key, "ESC"},
+        {60, Palette::Text, "] Aborts"},
+    };
+    for (const Piece& piece : pieces) PutText(24, piece.Column, piece.Attribute, piece.Text);
 }
 
 // Letters count alike in upper and lower case.
-int LowerCase(KeyCode key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
+KeyCode UpperCase(KeyCode key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+// The entry a key chooses, or none.
+const BlockMenuEntry* EntryOf(KeyCode key) {
+    for (const BlockMenuEntry& entry : BlockMenuTable)
+        if (UpperCase(key) == entry.Letter) return &entry;
+    return nullptr;
+}
+
+// Takes back the boxed menu (what lay under it returns, highlight included);
+// with the one-line menu nothing happens.
+void CloseBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+    if (!underMenu.Empty()) RestoreRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, underMenu.Items());
+}
 
 }  // namespace
 
-void ShowBlockMenu() {
-    MenuSaveArea = platform::Allocate<Cell>(kMenuSaveCells);
-    if (MenuSaveArea != nullptr) ShowBoxedMenu();
+void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+    if (!underMenu.Empty()) ShowBoxedMenu(underMenu.Items());
     else ShowOneLineMenu();
 }
 
-void CloseBlockMenu() {
-    if (MenuSaveArea != nullptr) RestoreRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, MenuSaveArea);
-}
-
-void ReleaseBlockMenu() {
-    platform::Release(MenuSaveArea, kMenuSaveCells);
-    MenuSaveArea = nullptr;
-}
-
-void RunBlockMenu() {
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
     for (;;) {
         const KeyCode key = ReadKey();
         if (key >= 256) continue;  // keys that give no character
-        switch (LowerCase(key)) {
-            case 'b': CloseBlockMenu(); BoxDraw(); return;
-            case 't': RestoreDisplay(); BoxText(); return;
-            case 'd': CloseBlockMenu(); DeleteBlock(); return;
-            case 'f': CloseBlockMenu(); FillBlock(); return;
-            case 'p':
-                // The colour dialog keeps the display in the page's image, so
-                // it must find the menu gone and the block still marked.
-                CloseBlockMenu();
-                PaintBlock();
-                RestoreDisplay();
-                return;
-            case 'i': RestoreDisplay(); InsertBlockLine(); return;
-            case 'y': RestoreDisplay(); DeleteBlockLine(); return;
-            case 'c': CloseBlockMenu(); PlaceBlock(false); return;
-            case 'm': CloseBlockMenu(); PlaceBlock(true); return;
-            case 'x': CutToClipboard(); return;
-            case 's':
-                RestoreDisplay();
-                SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right);
-                return;
-            case Key::Esc: RestoreDisplay(); return;
-            default: break;  // not an entry: the next key is read
+        if (key == Key::Esc) {
+            RestoreDisplay();
+            return;
         }
+        const BlockMenuEntry* entry = EntryOf(key);
+        if (entry == nullptr) continue;  // not an entry: the next key is read
+        switch (entry->Before) {
+            case MenuExit::CloseMenu: CloseBlockMenu(underMenu); break;
+            case MenuExit::RestoreDisplay: RestoreDisplay(); break;
+            case MenuExit::LeaveAsItIs: break;
+        }
+        entry->Action();
+        return;
     }
 }

@@ -46,16 +46,12 @@ void CutToClipboard() {
     SaveRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Clipboard.Cells);
 }
 
-Cell* PasteRow24Save = nullptr;
-
-void ReleasePasteRow24Save() { ReleaseStatusRow(PasteRow24Save); }
-
 namespace {
 
 void ShowClipboardEmpty() {
     // Row 24 is kept to be put back; without memory for that, the status
     // line is drawn afresh instead.
-    PasteRow24Save = KeepStatusRow();
+    const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
     const int clearColor = Editor.ClearColor;
     const int cursorRow = Editor.CursorRow;
     const int cursorColumn = Editor.CursorColumn;
@@ -68,7 +64,7 @@ void ShowClipboardEmpty() {
     Editor.ClearColor = clearColor;
     Editor.CursorRow = cursorRow;
     Editor.CursorColumn = cursorColumn;
-    PutBackStatusRow(PasteRow24Save);
+    PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 

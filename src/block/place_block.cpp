@@ -7,17 +7,6 @@
 #include "screen/palette.h"
 #include "screen/video.h"
 
-Cell* MovingBuffer = nullptr;
-namespace {
-size_t movingCells = 0;
-}  // namespace
-
-void ReleaseMovingBuffer() {
-    platform::Release(MovingBuffer, movingCells);
-    MovingBuffer = nullptr;
-    movingCells = 0;
-}
-
 namespace {
 
 struct Placement {
@@ -73,8 +62,9 @@ void ShowPrompt(bool move) {
 
 void PlaceBlock(bool move) {
     const size_t count = BlockCellCount();
-    MovingBuffer = platform::Allocate<Cell>(count);
-    if (MovingBuffer == nullptr) {
+    // The block as it moves (with its highlight), held while it moves.
+    const platform::WorkBuffer<Cell> movingBuffer(count);
+    if (movingBuffer.Empty()) {
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
@@ -83,8 +73,7 @@ void PlaceBlock(bool move) {
         RestoreDisplay();
         return;
     }
-    movingCells = count;
-    Cell* const moving = MovingBuffer;
+    Cell* const moving = movingBuffer.Items();
     ShowPrompt(move);
     Placement at{BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right};
     // The block as the display shows it, highlight included.
@@ -123,11 +112,9 @@ void PlaceBlock(bool move) {
                 break;
             case Key::Esc:
                 RestoreDisplay();
-                ReleaseMovingBuffer();
                 return;
             default: continue;
         }
         RestoreRect(at.Top, at.Left, at.Bottom, at.Right, moving);
     }
-    ReleaseMovingBuffer();
 }

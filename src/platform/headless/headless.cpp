@@ -7,9 +7,8 @@
 #include <deque>
 #include <utility>
 
-#include "block/block_command.h"
+#include "editor/fresh_start.h"
 #include "editor/main_loop.h"
-#include "pages/page_list.h"
 #include "platform/child_process.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -46,14 +45,7 @@ void ResetRecords() {
 }
 
 void ResetEditor() {
-    if (Editor.FirstPage.Buffer != nullptr) {
-        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
-        ResetPages();
-        platform::Release(Editor.FirstPage.Buffer);
-    }
-    ResetBlockCommands();
-    Editor = EditorState{};
-    Editor.CurrentPage = &Editor.FirstPage;
+    ResetEditorState();
     for (auto& row : platform::DisplayMemory.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
     platform::HardwareCursor = platform::HardwareCursorState{};

@@ -44,7 +44,6 @@ void ExpectBlock(const char* what, int top, int left, int bottom, int right, int
             ASSERT_EQ(CharAt(row, column), want.Character) << what << " at " << row << "," << column;
             ASSERT_EQ(AttrAt(row, column), want.Attribute) << what << " at " << row << "," << column;
         }
-    EXPECT_FALSE(BlockWorkBuffersHeld()) << what;
 }
 
 // The frame piece the table gives a cell of the block, or -1 inside.
@@ -207,7 +206,6 @@ TEST(Paint, ColorsTheBlockKeepsCharactersAndTextColor) {
         EXPECT_EQ(Editor.TextColor, c.TextColor) << c.What;
         EXPECT_EQ(CellsChanged(before, 24, 0, 24, 79), 0) << c.What;  // the status line's colour too
         EXPECT_EQ(Editor.ClearColor, 7) << c.What;
-        EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
     }
 }
 

@@ -1,0 +1,17 @@
+#include "editor/fresh_start.h"
+
+#include "block/block_command.h"
+#include "core/editor_state.h"
+#include "pages/page_list.h"
+#include "platform/memory.h"
+
+void ResetEditorState() {
+    if (Editor.FirstPage.Buffer != nullptr) {
+        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
+        ResetPages();
+        platform::Release(Editor.FirstPage.Buffer);
+    }
+    ResetBlockCommands();
+    Editor = EditorState{};
+    Editor.CurrentPage = &Editor.FirstPage;
+}
