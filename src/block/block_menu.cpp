@@ -16,7 +16,7 @@ namespace {
 
 // The entries whose work needs more than one call.
 void PaintAndRestore() {
-    // The color dialog keeps the display in the page's image, so it must
+    // The colour dialog keeps the display in the page's image, so it must
     // find the menu gone and the block still marked.
     PaintBlock();
     RestoreDisplay();

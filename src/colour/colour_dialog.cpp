@@ -2,17 +2,11 @@
 
 #include "colour/colour_keys.h"
 #include "colour/colour_layout.h"
+#include "colour/colour_state.h"
 #include "core/editor_state.h"
 #include "core/read_key.h"
 #include "screen/palette.h"
 #include "screen/video.h"
-
-ColorDialogState ColorDialog;
-
-int ComposedColor() {
-    if (ColorDialog.Mode) return ColorDialog.Background + 7;
-    return ColorDialog.Blink + ColorDialog.Bright + ColorDialog.Background + ColorDialog.Foreground;
-}
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "colour/colour_dialog.h"
+#include "colour/colour_state.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

@@ -1,5 +1,5 @@
-// The colors of the program's own screens, by role: one home for each, so a
-// prompt, a menu or a message takes its colors from here and never writes a
+// The colours of the program's own screens, by role: one home for each, so a
+// prompt, a menu or a message takes its colours from here and never writes a
 // number. Each is a PC attribute (background and blink in the high nibble,
 // foreground in the low one).
 #pragma once
@@ -33,7 +33,7 @@ constexpr int HelpText = 0x0F;        // what they do: bright white on black
 constexpr int HelpTitleFrame = 0x2F;  // the title's frame: bright white on green
 constexpr int HelpTitle = 0x20;       // the title: black on green
 
-// The color dialog.
+// The colour dialog.
 constexpr int DialogFunctionKey = 0x0C;  // F1-F6: light red on black
 constexpr int DialogOff = 0x07;          // an indicator that is off: grey on black
 constexpr int DialogBlinkOn = 0x8F;      // the blink indicator on: blinking bright white on black

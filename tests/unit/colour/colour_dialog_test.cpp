@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "colour/colour_dialog.h"
+#include "colour/colour_state.h"
 #include "test_support.h"
 
 namespace {
