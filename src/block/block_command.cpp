@@ -3,20 +3,20 @@
 #include "block/block_marking.h"
 #include "block/block_menu.h"
 #include "block/clipboard.h"
-#include "block/place_block.h"
 #include "block/status_row_save.h"
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
-void BlockCommand() {
-    // Row 24 as it was, to be put back at the end. Without memory for it the
-    // command still runs, and the status line is drawn afresh at the end.
-    const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
-    const int clearColor = Editor.ClearColor;
+namespace {
+
+// The corners, then the menu and its operation; the cursor, its shape and
+// the colours are back when it returns, however it ended (ESC at a corner
+// included).
+void MarkAndRunMenu() {
+    const KeptState kept;
     Editor.ClearColor = Palette::Plain;  // the corner prompts stand on grey on black
-    const int cursorRow = Editor.CursorRow;
-    const int cursorColumn = Editor.CursorColumn;
     SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
 
     PickUpperLeftCorner();
@@ -28,7 +28,7 @@ void BlockCommand() {
     if (Editor.CursorRow >= 0) {
         BlockRect.Bottom = static_cast<int16_t>(Editor.CursorRow);
         BlockRect.Right = static_cast<int16_t>(Editor.CursorColumn);
-        Editor.ClearColor = clearColor;
+        Editor.ClearColor = kept.ClearColor;
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
@@ -38,16 +38,18 @@ void BlockCommand() {
         const platform::WorkBuffer<Cell> underMenu(kMenuSaveCells);
         ShowBlockMenu(underMenu);
         RunBlockMenu(underMenu);
-        RestoreCursorShape();
     }
+}
 
-    // Every way out, ESC at a corner included.
-    Editor.ClearColor = clearColor;
-    Editor.CursorRow = cursorRow;
-    Editor.CursorColumn = cursorColumn;
+}  // namespace
+
+void BlockCommand() {
+    // Row 24 as it was, to be put back at the end. Without memory for it the
+    // command still runs, and the status line is drawn afresh at the end.
+    const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
+    MarkAndRunMenu();
     PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    RestoreCursorShape();
 }
 
 void ResetBlockCommands() {
