@@ -104,6 +104,16 @@ Screen EndToEnd::CurrentScreen() {
     return ::testing::AssertionFailure() << name << " holds\n" << Escaped(content) << "\nnot\n" << Escaped(bytes);
 }
 
+::testing::AssertionResult EndToEnd::Eventually(const std::string& what, const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs());
+    for (;;) {
+        if (condition()) return ::testing::AssertionSuccess();
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return ::testing::AssertionFailure() << "not so after " << TimeoutMs() << " ms: " << what;
+}
+
 void EndToEnd::SendBytes(const std::string& bytes) { Tmux.Send(bytes); }
 
 ::testing::AssertionResult EndToEnd::StartEditor(const std::vector<std::string>& arguments) {

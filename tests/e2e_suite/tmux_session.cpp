@@ -212,6 +212,27 @@ std::string TmuxSession::Capture() {
     return output;
 }
 
+int TmuxSession::ProgramPid() {
+    std::string wrapper, children;
+    if (Tmux({"display-message", "-t", "e2e", "-p", "#{pane_pid}"}, &wrapper) != 0) return -1;
+    while (!wrapper.empty() && wrapper.back() == '\n') wrapper.pop_back();
+    if (RunProgram({"pgrep", "-P", wrapper}, &children) != 0) return -1;
+    return std::atoi(children.c_str());  // the first child: the wrapper runs one at a time
+}
+
+bool TmuxSession::HasChildren(int pid) {
+    std::string children;
+    return pid > 0 && RunProgram({"pgrep", "-P", std::to_string(pid)}, &children) == 0;
+}
+
+bool TmuxSession::TerminalCanonical() {
+    std::string tty, modes;
+    if (Tmux({"display-message", "-t", "e2e", "-p", "#{pane_tty}"}, &tty) != 0) return false;
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    if (RunProgram({"stty", "-a", "-F", tty}, &modes) != 0) return false;
+    return modes.find(" icanon") != std::string::npos;  // "-icanon" when raw
+}
+
 PaneState TmuxSession::State() {
     std::string output;
     Tmux({"display-message", "-t", "e2e", "-p",

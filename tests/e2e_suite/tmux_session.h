@@ -60,6 +60,14 @@ public:
     std::string Capture();
     PaneState State();
 
+    // The program's process (the wrapper shell's child), or -1 when it has
+    // none; whether a process has children of its own (a command or a shell
+    // the program runs); whether the pane's terminal is in canonical (cooked)
+    // mode, as a shell has it, rather than the program's raw mode.
+    int ProgramPid();
+    static bool HasChildren(int pid);
+    bool TerminalCanonical();
+
     // Files the wrapper leaves in the work directory (their names begin with
     // a full stop, so the file picker does not list them).
     std::string ExitStatusFile() { return WorkDirectory() + "/.e2e-status"; }
