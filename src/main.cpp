@@ -24,7 +24,7 @@ int main(int argumentCount, char** arguments) {
         return 0;
     }
     if (argumentCount == 2 && std::strcmp(arguments[1], "--version") == 0) {
-        std::printf("Tessela %s\n", VersionText);
+        std::puts("Tessela " TESSELA_VERSION);
         return 0;
     }
     platform::StartTerminal();

@@ -22,7 +22,7 @@ void ShowTitle() {
     ClearScreen();
     HideCursor();
     PutText(0, 32, Palette::TitleName, "Tessela");
-    PutText(5, 29, Palette::TitleRelease, "Release 1.00");
+    PutText(5, 29, Palette::TitleRelease, "Release " TESSELA_VERSION);
     PutText(24, 23, 143, "Press Any Key to Continue");
     ReadKey();
     SetCursorShape(6, 7);

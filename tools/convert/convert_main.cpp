@@ -59,7 +59,7 @@ int Run(int argc, char** argv) {
             std::fputs(Usage().c_str(), stdout);
             return 0;
         } else if (word == "--version") {
-            std::puts("tessela-convert 1.00");
+            std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
             if (i + 1 >= argc) return Fail(word + " needs a value");
