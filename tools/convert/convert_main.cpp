@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats.h"
+#include "platform/colour_decision.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ const char* const kOptionsUsage =
     "  --to FORMAT      the output format\n"
     "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
-    "  --colors 16|24   colours of utf8 output (default: 24 when COLORTERM says truecolor or 24bit)\n"
+    "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
+    "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
     "  --help, --version\n";
 
@@ -33,16 +35,11 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-bool TerminalHasTrueColor() {
-    const char* colorTerm = std::getenv("COLORTERM");
-    return colorTerm != nullptr && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
-}
-
 // The command line: options, then the input and output names. -- ends the
 // options, so that a file whose name starts with - can be named.
 int Run(int argc, char** argv) {
     ConvertOptions options;
-    options.TrueColor = TerminalHasTrueColor();
+    options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
     int positional = 0;
     bool optionsEnded = false;
@@ -68,8 +65,8 @@ int Run(int argc, char** argv) {
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
-            else if (text == "16") options.TrueColor = false;
-            else if (text == "24") options.TrueColor = true;
+            else if (const auto choice = platform::ParseColorChoice(text))
+                options.TrueColor = *choice == platform::ColorChoice::TrueColor;
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;

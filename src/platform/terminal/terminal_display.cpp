@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/colour_decision.h"
 #include "platform/display.h"
 #include "platform/process.h"
 #include "platform/renderer.h"
@@ -32,26 +33,14 @@ namespace {
 
 TerminalScreen shown;                 // what the terminal shows now
 ColorMode colorMode = ColorMode::Ansi16;
+// The colours to use should the terminal answer that it has 24-bit colour
+// (decided at start-up with that answer added to what was known).
+ColorMode colorModeIfAnswered = ColorMode::Ansi16;
 int windowRows = kScreenRows;
 int windowColumns = kScreenColumns;
 bool messageShown = false;            // the too-small message is on the screen
 bool heldForChild = false;            // a child process has the terminal
 std::string output;                   // bytes of one update, sent in one write
-
-// 24-bit colour when the terminal says it has it.
-ColorMode DetectColorMode() {
-    const char* colorTerm = std::getenv("COLORTERM");
-    if (colorTerm != nullptr &&
-        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0 ||
-         std::strcmp(colorTerm, "direct") == 0))
-        return ColorMode::TrueColor;
-    const char* term = std::getenv("TERM");
-    if (term != nullptr) {
-        const size_t length = std::strlen(term);
-        if (length >= 7 && std::strcmp(term + length - 7, "-direct") == 0) return ColorMode::TrueColor;
-    }
-    return ColorMode::Ansi16;
-}
 
 void ReadWindowSize() {
     winsize size{};
@@ -89,6 +78,12 @@ void TakeResize() {
     messageShown = false;
 }
 
+void TakeTrueColorAnswer() {
+    if (colorMode == colorModeIfAnswered) return;
+    colorMode = colorModeIfAnswered;  // an answer that came late: everything again in the new colours
+    ForgetScreen(shown);
+}
+
 void TakeContinue() {
     ContinuePending = 0;
     if (heldForChild) return;
@@ -102,14 +97,21 @@ void TakeContinue() {
 
 using namespace terminal;
 
-void StartTerminal() {
+void StartTerminal(ColorChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
         std::exit(1);
     }
-    colorMode = DetectColorMode();
+    ColorFacts facts = ColorFactsFromEnvironment();
+    if (choice != ColorChoice::None) facts.Choice = choice;
+    const bool askTerminal = !TermHidesOuterColors(facts.Term);
     LoadTerminalKeys();
     EnterTerminalMode();
+    const auto modeOf = [](bool trueColor) { return trueColor ? ColorMode::TrueColor : ColorMode::Ansi16; };
+    colorMode = modeOf(DecideTrueColor(facts));
+    facts.Answer = ColorAnswer::TrueColor;
+    colorModeIfAnswered = modeOf(DecideTrueColor(facts));
+    if (askTerminal) AskTerminal();
     ReadWindowSize();
     ForgetScreen(shown);
 }
