@@ -38,6 +38,12 @@ uint32_t Le32(const std::string& b, size_t at) {
 // Reads one UTF-8 character of a PSF2 table and moves at past it; false
 // when the bytes there are no character (they are passed over).
 bool NextUtf8(const std::string& b, size_t& at, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(b[at]);
+    if (lead < 0x80) {  // ASCII stands for itself
+        character = lead;
+        ++at;
+        return true;
+    }
     const platform::Utf8Character read = platform::DecodeUtf8(std::string_view(b).substr(at));
     at += read.Length > 0 ? read.Length : 1;
     character = read.Value;
