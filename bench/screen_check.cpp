@@ -36,8 +36,8 @@ int ScreenCheck::Differences(const ScreenImage& memory, const platform::Hardware
             char32_t glyph = platform::Cp437Table[cell.Character];
             if (glyph == 0) glyph = U' ';
             const uint32_t shown = seen.chars[0] == 0 ? U' ' : seen.chars[0];
-            const bool same = shown == glyph && index(seen.fg, 7) == platform::AnsiColor(cell.Attribute & 0x0F) &&
-                              index(seen.bg, 0) == platform::AnsiColor((cell.Attribute >> 4) & 7) &&
+            const bool same = shown == glyph && index(seen.fg, 7) == AnsiColor(cell.Attribute & 0x0F) &&
+                              index(seen.bg, 0) == AnsiColor((cell.Attribute >> 4) & 7) &&
                               (seen.attrs.blink != 0) == ((cell.Attribute & 0x80) != 0);
             if (!same) ++differences;
         }

@@ -37,12 +37,12 @@ void ApplySgr(Pen& pen, const std::vector<int>& parameters) {
         else if (p == 22) pen.Foreground &= 7;
         else if (p == 5) pen.Blink = true;
         else if (p == 25) pen.Blink = false;
-        else if (p >= 30 && p <= 37) pen.Foreground = (pen.Foreground & 8) | platform::AnsiColor(p - 30);
+        else if (p >= 30 && p <= 37) pen.Foreground = (pen.Foreground & 8) | AnsiColor(p - 30);
         else if (p == 39) pen.Foreground = 7;
-        else if (p >= 40 && p <= 47) pen.Background = platform::AnsiColor(p - 40);
+        else if (p >= 40 && p <= 47) pen.Background = AnsiColor(p - 40);
         else if (p == 49) pen.Background = 0;
-        else if (p >= 90 && p <= 97) pen.Foreground = 8 | platform::AnsiColor(p - 90);
-        else if (p >= 100 && p <= 107) pen.Background = platform::AnsiColor(p - 100);
+        else if (p >= 90 && p <= 97) pen.Foreground = 8 | AnsiColor(p - 90);
+        else if (p >= 100 && p <= 107) pen.Background = AnsiColor(p - 100);
     }
 }
 

@@ -30,10 +30,6 @@ const uint32_t VgaPaletteTable[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-int AnsiColor(int pcColor) {
-    return (pcColor & 0x0A) | ((pcColor & 1) << 2) | ((pcColor & 4) >> 2);
-}
-
 namespace {
 
 void AppendNumber(std::string& out, int value) {

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "shared/types.h"
 #include "platform/display.h"
+#include "shared/ansi_colour.h"
+#include "shared/types.h"
 
 namespace platform {
 
@@ -17,11 +18,6 @@ enum class ColorMode {
 
 // The VGA palette: 0xRRGGBB of the 16 PC colours.
 extern const uint32_t VgaPaletteTable[16];
-
-// The ANSI colour index (0-15) of a PC colour (0-15): the PC's colour bits are
-// blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4. Red and blue
-// change places, so the same call gives the PC colour of an ANSI index.
-int AnsiColor(int pcColor);
 
 // What the terminal shows, as far as the renderer has made it so.
 struct TerminalScreen {

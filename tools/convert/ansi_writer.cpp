@@ -3,19 +3,16 @@
 #include <cstdio>
 
 #include "ansi_format.h"
+#include "shared/ansi_colour.h"
 
 namespace {
-
-// ANSI colour numbers have red in bit 0 and blue in bit 2; the PC's are the
-// other way round.
-int SwapRedBlue(int color) { return (color & 2) | ((color & 1) << 2) | ((color & 4) >> 2); }
 
 constexpr uint8_t kResetAttribute = 0x07;  // the colour after ESC [ 0 m
 
 void AppendSgr(std::string& out, uint8_t attribute) {
     char code[32];
     std::snprintf(code, sizeof code, "\x1b[0%s%s;3%d;4%dm", (attribute & 8) ? ";1" : "",
-                  (attribute & 0x80) ? ";5" : "", SwapRedBlue(attribute & 7), SwapRedBlue((attribute >> 4) & 7));
+                  (attribute & 0x80) ? ";5" : "", AnsiColor(attribute & 7), AnsiColor((attribute >> 4) & 7));
     out += code;
 }
 

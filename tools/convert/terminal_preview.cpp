@@ -5,10 +5,9 @@
 #include "codec/screen_file_writer.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"
+#include "shared/ansi_colour.h"
 
 namespace {
-
-int AnsiColor(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
 
 void AppendColor(Bytes& out, uint8_t attribute, bool trueColor, bool iceColors) {
     char code[64];

@@ -9,7 +9,6 @@
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 
-using platform::AnsiColor;
 using platform::ColorMode;
 using platform::HardwareCursorState;
 using platform::RenderDisplay;
