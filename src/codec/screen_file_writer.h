@@ -23,7 +23,7 @@ constexpr size_t kScreenLineSize = 80 * 5 + 2;
 
 // A blank is a space with a black background; its foreground and blink do
 // not show, so trailing blanks are left out of a line.
-bool IsBlank(const Cell& cell);
+inline bool IsBlank(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }
 
 // Rows 0-23, columns 0-79 mean the whole drawing: every page is written.
 bool IsWholeDrawing(const ScreenRectangle& rectangle);
