@@ -6,13 +6,6 @@
 
 #include "codec/row_split.h"
 
-namespace {
-
-
-const char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
-
 bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0 && r.Bottom == 23 && r.Right == 79; }
 
 ScreenRectangle ClipToImage(const ScreenRectangle& r) {
