@@ -2,10 +2,12 @@
 
 #include "block/block_command.h"
 #include "core/editor_state.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 
 void ResetEditorState() {
+    ClearHistory();  // its copy refers to the pages released here
     if (Editor.FirstPage.Buffer != nullptr) {
         if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
         ResetPages();

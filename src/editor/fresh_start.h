@@ -3,7 +3,7 @@
 // program would start.
 #pragma once
 
-// Lets go of everything an earlier run holds (every page and page image, the
-// clipboard), puts the marked block and the whole EditorState back as at
+// Lets go of everything an earlier run holds (the undo history, every page
+// and page image, the clipboard), puts the marked block and the whole EditorState back as at
 // program start.
 void ResetEditorState();
