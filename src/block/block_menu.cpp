@@ -9,6 +9,7 @@
 #include "core/read_key.h"
 #include "files/save_command.h"
 #include "screen/frame.h"
+#include "screen/menu_click.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -80,6 +81,33 @@ void ShowOneLineMenu() {
     for (const Piece& piece : pieces) PutText(24, piece.Column, piece.Attribute, piece.Text);
 }
 
+// The one-line menu's words on row 24 and the keys they stand for.
+struct OneLineWord {
+    int Left, Right;
+    KeyCode Key;
+};
+constexpr OneLineWord OneLineWords[] = {{0, 11, 'B'},  {12, 19, 'C'}, {20, 29, 'D'}, {30, 37, 'M'},
+                                        {38, 48, 'F'}, {49, 55, 'S'}, {56, 67, Key::Esc}};
+
+// The key a click stands for: an entry's letter, ESC outside the menu (or
+// on "ESC Aborts"), or 0 for nothing.
+KeyCode ClickedKey(const platform::WorkBuffer<Cell>& underMenu) {
+    const MouseEvent& event = LastMouse();
+    if (underMenu.Empty()) {
+        if (event.Action != MouseAction::Press || event.Button != 0) return 0;
+        if (event.Row != kStatusRow) return Key::Esc;
+        for (const OneLineWord& word : OneLineWords)
+            if (event.Column >= word.Left && event.Column <= word.Right) return word.Key;
+        return 0;
+    }
+    // The box's rows: the entries, a blank row, then ESC.
+    const int rows = kBlockMenuEntries + 2;
+    const int entry = MenuEntryClicked(MenuBox{kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, kFirstEntryRow, rows}, event);
+    if (entry == kClickOutside || entry == rows - 1) return Key::Esc;
+    if (entry < 0 || entry >= kBlockMenuEntries) return 0;
+    return BlockMenuTable[entry].Letter;
+}
+
 // Letters count alike in upper and lower case.
 KeyCode UpperCase(KeyCode key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
@@ -105,8 +133,9 @@ void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
 
 void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
     for (;;) {
-        const KeyCode key = ReadKey();
-        if (key >= 256) continue;  // keys that give no character
+        KeyCode key = ReadKey();
+        if (key == Key::Mouse) key = ClickedKey(underMenu);
+        if (key == 0 || key >= 256) continue;  // keys that give no character
         if (key == Key::Esc) {
             RestoreDisplay();
             return;

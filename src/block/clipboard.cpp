@@ -41,7 +41,7 @@ void CutToClipboard() {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, Palette::Error, "Unable to Allocate Clipboard Buffer");
-        ReadKey();
+        ReadAnyKey();
         return;
     }
     SaveRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Clipboard.Cells);
@@ -60,7 +60,7 @@ void ShowClipboardEmpty() {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, Palette::Error, "Clipboard is Empty");
-        ReadKey();
+        ReadAnyKey();
     }
     PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);

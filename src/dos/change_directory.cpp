@@ -47,7 +47,7 @@ void ChangeDirectoryCommand() {
             Editor.CursorColumn = 0;
             ClearToEndOfRow();
             PutText(24, 0, Palette::Error, "Unable to Locate The Directory");
-            ReadKey();
+            ReadAnyKey();
         } else {
             Editor.CurrentDirectory = path;
         }

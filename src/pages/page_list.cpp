@@ -44,7 +44,7 @@ void ReportNoPageMemory() {
     Editor.ClearColor = Palette::Plain;
     ClearMessageRow(23);
     PutText(23, 0, Palette::Error, "Unable to Allocate New Screen Page");
-    ReadKey();
+    ReadAnyKey();
     ShowCurrentPage();  // takes away the message and whatever menu was over the page
 }
 

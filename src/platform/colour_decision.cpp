@@ -28,6 +28,7 @@ bool DecideTrueColor(const ColorFacts& facts) {
 std::optional<ColorChoice> ParseColorChoice(std::string_view text) {
     if (text == "16") return ColorChoice::Sixteen;
     if (text == "24") return ColorChoice::TrueColor;
+    if (text == "palette") return ColorChoice::Palette;
     return std::nullopt;
 }
 

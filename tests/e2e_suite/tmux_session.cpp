@@ -163,6 +163,9 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
         // screen), and a file tells that the program has ended.
         "touch .e2e-ended\n"
         "exec sleep 3600\n";
+    // What an earlier run in the same work directory left is not this run's.
+    for (const std::string& file : {ExitStatusFile(), TtyBeforeFile(), TtyAfterFile(), EndedFile()})
+        std::filesystem::remove(file);
     const std::string wrapperPath = workDirectory + "/.e2e-run.sh";
     // No status bar (the pane is the whole 80x25 window), the pane kept
     // after the program ends so that its last screen can be read, and a
@@ -213,10 +216,9 @@ std::string TmuxSession::Capture() {
 }
 
 int TmuxSession::ProgramPid() {
-    std::string wrapper, children;
-    if (Tmux({"display-message", "-t", "e2e", "-p", "#{pane_pid}"}, &wrapper) != 0) return -1;
-    while (!wrapper.empty() && wrapper.back() == '\n') wrapper.pop_back();
-    if (RunProgram({"pgrep", "-P", wrapper}, &children) != 0) return -1;
+    std::string children;
+    const std::string wrapper = Display("#{pane_pid}");
+    if (wrapper.empty() || RunProgram({"pgrep", "-P", wrapper}, &children) != 0) return -1;
     return std::atoi(children.c_str());  // the first child: the wrapper runs one at a time
 }
 
@@ -226,11 +228,17 @@ bool TmuxSession::HasChildren(int pid) {
 }
 
 bool TmuxSession::TerminalCanonical() {
-    std::string tty, modes;
-    if (Tmux({"display-message", "-t", "e2e", "-p", "#{pane_tty}"}, &tty) != 0) return false;
-    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
-    if (RunProgram({"stty", "-a", "-F", tty}, &modes) != 0) return false;
+    std::string modes;
+    const std::string tty = Display("#{pane_tty}");
+    if (tty.empty() || RunProgram({"stty", "-a", "-F", tty}, &modes) != 0) return false;
     return modes.find(" icanon") != std::string::npos;  // "-icanon" when raw
+}
+
+std::string TmuxSession::Display(const std::string& format) {
+    std::string output;
+    Tmux({"display-message", "-t", "e2e", "-p", format}, &output);
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    return output;
 }
 
 PaneState TmuxSession::State() {

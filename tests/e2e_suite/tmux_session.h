@@ -59,6 +59,8 @@ public:
     // `capture-pane -p -e -N`: the pane's rows with SGR colour sequences.
     std::string Capture();
     PaneState State();
+    // `display-message -p FORMAT` for the pane, without its line end.
+    std::string Display(const std::string& format);
 
     // The program's process (the wrapper shell's child), or -1 when it has
     // none; whether a process has children of its own (a command or a shell

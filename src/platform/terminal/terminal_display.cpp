@@ -97,6 +97,8 @@ void TakeContinue() {
 
 using namespace terminal;
 
+void RefuseMouse() { WantMouse(false); }
+
 void StartTerminal(ColorChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
@@ -105,6 +107,7 @@ void StartTerminal(ColorChoice choice) {
     ColorFacts facts = ColorFactsFromEnvironment();
     if (choice != ColorChoice::None) facts.Choice = choice;
     const bool askTerminal = !TermHidesOuterColors(facts.Term);
+    if (facts.Choice == ColorChoice::Palette) UseVgaPalette();
     LoadTerminalKeys();
     EnterTerminalMode();
     const auto modeOf = [](bool trueColor) { return trueColor ? ColorMode::TrueColor : ColorMode::Ansi16; };

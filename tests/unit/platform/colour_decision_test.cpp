@@ -54,6 +54,8 @@ const Case Cases[] = {
     // the user's choice over everything
     {"xterm-direct", "truecolor", true, Sixteen, Said, false},
     {"vt100", "", false, Full, NoSign, true},
+    // the VGA palette mode draws with 16-colour codes
+    {"xterm-direct", "truecolor", true, ColorChoice::Palette, Said, false},
     // nothing known
     {"", "", false, None, NoSign, false},
 };
@@ -92,7 +94,8 @@ TEST(ColorDecision, TableOfTerminals) {
 TEST(ColorDecision, ChoiceTakesSixteenAndTwentyFourOnly) {
     EXPECT_EQ(platform::ParseColorChoice("16"), ColorChoice::Sixteen);
     EXPECT_EQ(platform::ParseColorChoice("24"), ColorChoice::TrueColor);
-    for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 "})
+    EXPECT_EQ(platform::ParseColorChoice("palette"), ColorChoice::Palette);
+    for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 ", "Palette"})
         EXPECT_EQ(platform::ParseColorChoice(text), std::nullopt) << text;
 }
 
@@ -115,6 +118,7 @@ TEST(ColorDecision, FactsComeFromTheEnvironmentAndTerminfo) {
         {"t-plain", "truecolor", "16", false, Sixteen},
         {"no-such-terminal", "", "24", false, Full},
         {"t-plain", "", "lots", false, None},
+        {"t-plain", "", "palette", false, ColorChoice::Palette},
     };
     const std::string terminfo = PrivateTerminfo();
     ASSERT_FALSE(terminfo.empty()) << "tic could not make the test's terminfo entries";
