@@ -27,6 +27,8 @@ constexpr int kIndicatorRow = 14;
 constexpr int kBlinkIndicatorColumn = 21;
 constexpr int kBrightIndicatorColumn = 56;
 constexpr int kSampleRow = 20;
+constexpr int kBlinkLabelRow = 17;  // "Blink" under the F5 toggle
+constexpr int kBlinkLabelColumn = 20;
 
 // The toggles answer a click on their indicator, key name and words.
 constexpr int kToggleTopRow = 14, kToggleBottomRow = 17;
@@ -89,7 +91,7 @@ const ColorLayoutEntry ColorLayoutTable[] = {
     {15, 57, Palette::DialogFunctionKey, 0, "F6", ColorShown::TextColor},
     {16, 20, Palette::Text, 0, "Toggle", ColorShown::TextColor},
     {16, 55, Palette::Text, 0, "Toggle", ColorShown::TextColor},
-    {17, 20, Palette::Text, 0, "Blink", ColorShown::TextColor},
+    {kBlinkLabelRow, kBlinkLabelColumn, Palette::Text, 0, "Blink", ColorShown::TextColor},
     {17, 55, Palette::Text, 0, "Bright", ColorShown::TextColor},
     {23, 32, Palette::Key, 0, "ESC", ColorShown::Always},
     {23, 36, Palette::Text, 0, "To Return", ColorShown::Always},
@@ -107,6 +109,8 @@ void DrawColorDialog() {
     if (!ColorDialog.Mode) {
         DrawForegroundSwatches();
         DrawIndicators();
+        // With iCE colours bit 7 is a bright background: its toggle says so.
+        if (BrightBackgroundsShown()) PutText(kBlinkLabelRow, kBlinkLabelColumn, Palette::Text, "Bright Bg");
     }
     DrawBackgroundSwatches();
 }

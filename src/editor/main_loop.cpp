@@ -1,6 +1,7 @@
 #include "editor/main_loop.h"
 
 #include "block/block_command.h"
+#include "colour/bright_backgrounds.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
 #include "editor/mouse_command.h"
@@ -134,6 +135,7 @@ void RunEntry(KeyCode key) {
         case Key::AltU: TakeColorUnderCursor(); break;
         case Key::AltA: SelectColor(false); DrawStatusLine(); break;
         case Key::AltD: SelectColor(true); break;
+        case Key::AltG: ToggleBrightBackgrounds(); break;
         case Key::AltB: BlockCommand(); break;
         case Key::AltP: PasteClipboard(); break;
         case Key::AltC:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shared/types.h"
-#include "sauce_record.h"
+#include "codec/sauce_record.h"
 
 using Pages = std::vector<ScreenImage>;
 using Bytes = std::string;
@@ -27,3 +27,6 @@ struct Drawing {
 // A page of spaces in light grey on black, as a cleared screen.
 ScreenImage BlankImage(uint8_t attribute = 7);
 
+// A cell that the screen-file formats leave out at the end of a line: a space
+// on a black background.
+inline bool IsBlankCell(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }

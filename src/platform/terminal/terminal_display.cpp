@@ -132,7 +132,7 @@ void UpdateDisplay() {
         return;
     }
     output.clear();
-    RenderDisplay(shown, DisplayMemory, HardwareCursor, colorMode, output);
+    RenderDisplay(shown, DisplayMemory, HardwareCursor, colorMode, output, BrightBackgrounds);
     WriteAll(output.data(), output.size());
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 #include "formats.h"
 
 namespace {
