@@ -79,7 +79,7 @@ void ExpectArtRows(int rows, int pages) {
             for (int column = 0; column < 80; ++column) {
                 const Cell cell = PageImage(page).Cells[row][column];
                 const bool inText = column < static_cast<int>(std::strlen(text));
-                const Cell expected = inText ? Cell{static_cast<uint8_t>(text[column]), kArtColours[line % 3].Attribute}
+                const Cell expected = inText ? Cell{static_cast<uint8_t>(text[column]), kArtColors[line % 3].Attribute}
                                              : Cell{' ', 7};
                 ASSERT_TRUE(cell.Character == expected.Character && cell.Attribute == expected.Attribute)
                     << "page " << page << " row " << row << " column " << column;
