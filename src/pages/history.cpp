@@ -3,6 +3,8 @@
 #include "pages/history_state.h"
 #include "screen/video.h"
 
+// The one history of the run: the copy of the drawing, the steps, the step
+// under way.
 HistoryState History;
 
 StepPlace PlaceNow() {
@@ -77,7 +79,6 @@ HistoryFigures HistoryNow() {
     figures.UndoSteps = History.Log.UndoSteps();
     figures.RedoSteps = History.Log.RedoSteps();
     figures.Bytes = History.Log.Bytes();
-    figures.CopyBytes = History.Copy.Count * (sizeof(PageCopy) + sizeof(PageCopy*));
     figures.HasCopy = History.Copy.Taken;
     return figures;
 }

@@ -57,7 +57,6 @@ struct HistoryFigures {
     size_t UndoSteps = 0;
     size_t RedoSteps = 0;
     size_t Bytes = 0;      // the records' chunks
-    size_t CopyBytes = 0;  // the copy of the drawing
     bool HasCopy = false;  // false while memory for the copy could not be had
 };
 HistoryFigures HistoryNow();
