@@ -74,6 +74,22 @@ void BeginStep(StepScope scope) {
     History.Step.Before = PlaceNow();
 }
 
+HistoryStep::HistoryStep(StepScope scope) {
+    if (History.Step.Open) return;
+    BeginStep(scope);
+    opened_ = true;
+}
+
+void HistoryStep::Close() {
+    if (!opened_) return;
+    opened_ = false;
+    EndStep();
+}
+
+HistoryStep::~HistoryStep() {
+    if (opened_) History.Step.Open = false;
+}
+
 HistoryFigures HistoryNow() {
     HistoryFigures figures;
     figures.UndoSteps = History.Log.UndoSteps();

@@ -82,6 +82,8 @@ TEST_F(HistoryTest, EveryKindOfStepIsTakenBackAndDoneAgainExactly) {
         {"load three pages over one", {}, {}, 1},
         {"command output left on the drawing", {},
          Script(Key::AltT, Key::Backspace, "n", Key::Enter, "echo left here", Key::Enter)},
+        {"block marked with the mouse, filled", {},
+         {headless::Click(5, 7), headless::MouseKey(MouseAction::Drag, 0, 9, 20), headless::Release(9, 20), 'f', '%'}},
     };
     cases[26].Keys = Script(Key::AltL, "three.bbs", Key::Enter);
     cases[27].Keys = Script(Key::AltL, "one.bbs", Key::Enter);
