@@ -173,9 +173,9 @@ void DispatchKey(KeyCode key) {
         return;
     }
     // Every other key is one step of the history if it changed the drawing.
-    BeginStep(ScopeOf(key));
+    HistoryStep step(ScopeOf(key));
     RunEntry(key);
-    EndStep();
+    step.Close();
 }
 
 void MainLoop(int argumentCount, char** arguments) {
