@@ -5,6 +5,7 @@
 #include "core/cursor.h"
 #include "core/read_key.h"
 #include "platform/cp437.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 bool IsFieldCharacter(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key <= 255); }
@@ -151,10 +152,10 @@ private:
     }
 
     // The character at the cursor goes; the field's cells after it move
-    // left and its last cell becomes a space in 7.
+    // left and its last cell becomes a grey blank.
     void RemoveAtCursor() {
         const int column = Editor.CursorColumn;
-        DeleteChar(limit_ - 1, 7);
+        DeleteChar(limit_ - 1, Palette::Plain);
         for (int c = column; c < limit_ - 1; ++c) sources_[c] = std::move(sources_[c + 1]);
         sources_[limit_ - 1].clear();
         end_ -= 1;
