@@ -1,5 +1,7 @@
 // tessela-convert: turns screen files from one format into another, previews
 // them in a terminal and renders them as pictures.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "formats.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -38,9 +41,28 @@ bool TerminalHasTrueColour() {
     return colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
 }
 
+// A signal that ends the program removes the new file of a write in
+// progress first, then ends it as the signal would.
+void OnEndingSignal(int signalNumber) {
+    platform::RemovePendingOutputFile();
+    raise(signalNumber);  // SA_RESETHAND: the default action again
+}
+
+void InstallSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(signalNumber, &action, nullptr);
+    // Past the file-size limit a write fails with EFBIG and is reported,
+    // instead of the program dying half way through its output.
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallSignals();
     ConvertOptions options;
     options.TrueColour = TerminalHasTrueColour();
     std::string input, output, from, to;

@@ -14,7 +14,8 @@
 // status 1 (ExitProcess, and exit() from anywhere through atexit); SIGTERM,
 // SIGHUP, SIGQUIT, SIGINT, SIGPIPE and the fatal signals (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ), which then take
-// their default action so that the program dies of the same signal. SIGTSTP
+// their default action so that the program dies of the same signal; the new
+// file of a save in progress is removed first. SIGTSTP
 // puts the terminal back before the program stops; SIGCONT takes it again.
 #include "platform/terminal/terminal_mode.h"
 
@@ -25,6 +26,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/output_file.h"
 
 namespace platform::terminal {
 namespace {
@@ -56,6 +59,7 @@ void PutTerminalBack() {
 
 void OnDeadlySignal(int signalNumber) {
     const int savedErrno = errno;
+    RemovePendingOutputFile();  // a save cut short leaves no new file behind
     PutTerminalBack();
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal
     // has its default action again and is not blocked, so this ends the
