@@ -307,11 +307,19 @@ public:
     OldContents(const OldContents&) = delete;
     OldContents& operator=(const OldContents&) = delete;
 
-    // Puts the old bytes back (overwriting needs no new room on the disk).
-    void PutBack(int descriptor, const std::string& name) const {
+    // Puts the old bytes back. They had their room on the disk, and they are
+    // no larger than the file-size limit let them be, so what failed the new
+    // bytes (a full disk, the limit, the test seam) does not stop these.
+    void PutBack(int descriptor) const {
         if (bytes_ == nullptr) return;
-        if (WriteFromStart(descriptor, bytes_, size_, name) == 0 && ftruncate(descriptor, static_cast<off_t>(size_)) == 0)
-            fsync(descriptor);
+        size_t done = 0;
+        while (done < size_) {
+            const ssize_t written = pwrite(descriptor, bytes_ + done, size_ - done, static_cast<off_t>(done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return;
+            done += static_cast<size_t>(written);
+        }
+        if (ftruncate(descriptor, static_cast<off_t>(size_)) == 0) fsync(descriptor);
     }
 
 private:
@@ -432,19 +440,22 @@ struct OutputFileSteps {
 
     // The complete new file takes the target's name.
     static int PutInPlace(OutputFile& file) {
-        if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
         if (file.nameless_ && !file.replacesOld_) {
             // A name not taken: the file gets it at once, never seen half
             // made (and a file made meanwhile under it is not replaced).
+            if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
             const std::string from = DescriptorPath(file.descriptor_);
             if (linkat(AT_FDCWD, from.c_str(), file.directory_, file.base_.c_str(), AT_SYMLINK_FOLLOW) != 0)
                 return errno;
             file.nameless_ = false;
             return 0;
         }
+        // A name can only be linked while free: the new file gets a hidden
+        // one first, and the rename puts it over the old file at one stroke.
         if (file.nameless_) {
             if (const int error = NameTheNewFile(file); error != 0) return error;
         }
+        if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
         if (renameat(file.directory_, file.temporary_.c_str(), file.directory_, file.base_.c_str()) != 0)
             return errno;
         file.temporary_.clear();
@@ -467,7 +478,7 @@ struct OutputFileSteps {
             int error = WriteFromStart(file.descriptor_, bytes, count, name);
             if (error == 0 && ftruncate(file.descriptor_, static_cast<off_t>(count)) != 0) error = errno;
             if (error == 0) error = Flush(file.descriptor_, name, false);
-            if (error != 0 && !file.madeTarget_) old.PutBack(file.descriptor_, name);
+            if (error != 0 && !file.madeTarget_) old.PutBack(file.descriptor_);
             return error;
         }
         int error = WriteFromStart(file.descriptor_, bytes, count, name);
