@@ -36,5 +36,36 @@ head -c 8 "$work/out.pcb" | cmp -s - <(printf '@X1EHi\r\n') || { echo "FAIL stdi
 check ansi-sauce 0 "$convert" --sauce --title Hello "$work/in.bbs" "$work/out.ans"
 tail -c 128 "$work/out.ans" | head -c 12 | cmp -s - <(printf 'SAUCE00Hello') || { echo "FAIL sauce"; failures=$((failures + 1)); }
 
+# A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
+awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"
+hidden_files() { ls -A "$work" | grep -q '^\.'; }
+
+# Past the file-size limit (16 KiB) the write fails: a message, status 1, and
+# neither a partial file nor a hidden one; a file it would replace stays.
+check file-size-limit 1 bash -c "ulimit -f 16; exec '$convert' '$work/big.bbs' '$work/limited.bbs'"
+grep -q 'File too large' "$work/err" || { echo "FAIL file-size-limit message: $(cat "$work/err")"; failures=$((failures + 1)); }
+printf 'old\r\n' >"$work/kept.bbs"
+check file-size-limit-replacing 1 bash -c "ulimit -f 16; exec '$convert' '$work/big.bbs' '$work/kept.bbs'"
+[ "$(cat "$work/kept.bbs")" = $'old\r' ] || { echo "FAIL the replaced file changed"; failures=$((failures + 1)); }
+[ -e "$work/limited.bbs" ] && { echo "FAIL a partial file was left"; failures=$((failures + 1)); }
+hidden_files && { echo "FAIL hidden files left: $(ls -A "$work")"; failures=$((failures + 1)); }
+
+# Ended by a signal while writing: the old file or the new one, nothing else.
+"$convert" "$work/big.bbs" "$work/reference.bbs" || { echo "FAIL big conversion"; failures=$((failures + 1)); }
+for signal in TERM HUP; do
+    for delay in 0 0.01 0.02 0.04 0.08; do
+        printf 'old\r\n' >"$work/cut.bbs"
+        "$convert" "$work/big.bbs" "$work/cut.bbs" &
+        pid=$!
+        sleep "$delay"
+        kill -s "$signal" "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        if ! [ "$(cat "$work/cut.bbs")" = $'old\r' ] && ! cmp -s "$work/cut.bbs" "$work/reference.bbs"; then
+            echo "FAIL SIG$signal after ${delay}s: cut.bbs is neither the old file nor the new one"; failures=$((failures + 1))
+        fi
+        hidden_files && { echo "FAIL SIG$signal after ${delay}s left: $(ls -A "$work")"; failures=$((failures + 1)); rm -f "$work"/.??*; }
+    done
+done
+
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "convert_cli: all checks passed"

@@ -53,7 +53,12 @@ void InstallSignals() {
     action.sa_handler = OnEndingSignal;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(signalNumber, &action, nullptr);
+    for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        // One ignored from the start (a background job's SIGINT) stays ignored.
+        struct sigaction previous {};
+        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signalNumber, &action, nullptr);
+    }
     // Past the file-size limit a write fails with EFBIG and is reported,
     // instead of the program dying half way through its output.
     signal(SIGXFSZ, SIG_IGN);
