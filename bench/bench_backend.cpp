@@ -1,8 +1,11 @@
 #include "bench_backend.h"
 
+#include <poll.h>
+
 #include <string>
 
 #include "core/main_loop.h"
+#include "platform/child_process.h"
 #include "pages/page_list.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -73,5 +76,15 @@ KeyCode WaitForKey() {
 
 void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}
+
+void ClearTerminalScreen() {}
+
+// Nobody types while a command runs in the bench: the wait is only for the
+// command's output (or its end), up to the timeout.
+std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
+    pollfd wait{descriptor, POLLIN, 0};
+    poll(&wait, 1, timeoutMs);  // a descriptor of -1 is not waited on
+    return "";
+}
 
 }  // namespace platform

@@ -195,7 +195,7 @@ void MeasureScreenBytes(Report& report) {
         report.push_back({Format("Bytes: %s", scenario.Name),
                           Format("%zu B%s; 24-bit colour %zu B%s", counts.Ansi16, perKey.c_str(), counts.TrueColour,
                                  verdict.c_str()),
-                          theirs});
+                          theirs, counts.RendererDifferences > 0});
     }
 }
 

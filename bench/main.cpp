@@ -1,6 +1,7 @@
 // The benchmark: one table of figures, Tessela's beside a yardstick measured
 // in the same run. Usage: tessela_bench TESSELA [--nano PATH] [--vim PATH]
-// [--only bytes|throughput|files|terminal]
+// [--only bytes|throughput|files|terminal]. Exits with status 1 when a
+// correctness check behind a figure failed (never because of a time).
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
     }
 
     std::printf("| Figure | Tessela | Beside it, same run |\n|---|---|---|\n");
-    for (const bench::ReportRow& row : report)
+    int wrong = 0;
+    for (const bench::ReportRow& row : report) {
         std::printf("| %s | %s | %s |\n", row.Figure.c_str(), row.Tessela.c_str(), row.Beside.c_str());
-    return 0;
+        wrong += row.Wrong ? 1 : 0;
+    }
+    if (wrong > 0) std::fprintf(stderr, "%d figure(s) failed their correctness check (marked **)\n", wrong);
+    return wrong > 0 ? 1 : 0;
 }

@@ -11,6 +11,7 @@ struct ReportRow {
     std::string Figure;
     std::string Tessela;
     std::string Beside;  // the yardstick(s), named
+    bool Wrong = false;  // a correctness check behind the figure failed: the run exits with status 1
 };
 
 using Report = std::vector<ReportRow>;

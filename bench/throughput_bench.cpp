@@ -1,6 +1,8 @@
 // Headless throughput: a million scripted typing and movement keys through the
 // editor, the renderer writing each update into a counting sink; beside it the
-// floor, one 4000-byte compare-and-copy of the display memory per key.
+// floor, one 4000-byte compare-and-copy of the display memory per key; each
+// the best of three rounds.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -14,6 +16,7 @@ namespace bench {
 namespace {
 
 constexpr long kKeys = 1000000;
+constexpr int kRounds = 3;
 
 double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
@@ -71,14 +74,22 @@ double FloorSecondsPerKey() {
 }  // namespace
 
 void MeasureThroughput(Report& report) {
+    // The best of three rounds of each, taken in turn, so that a burst of
+    // load on a shared machine falls on one round rather than on one figure.
+    double editor = 1e9;
+    double alone = 1e9;
+    double floor = 1e9;
     size_t bytes = 0;
-    const double editor = EditorSecondsPerKey(true, bytes);
-    size_t none = 0;
-    const double alone = EditorSecondsPerKey(false, none);
-    const double floor = FloorSecondsPerKey();
+    for (int round = 0; round < kRounds; ++round) {
+        editor = std::min(editor, EditorSecondsPerKey(true, bytes));
+        size_t none = 0;
+        alone = std::min(alone, EditorSecondsPerKey(false, none));
+        floor = std::min(floor, FloorSecondsPerKey());
+    }
     report.push_back({"Headless: 1,000,000 typing and movement keys, renderer into a counting sink",
-                      Format("%.2f M keys/s (%.0f ns/key, %.1f B/key rendered; the editor alone %.0f ns/key)",
-                             1e-6 / editor, editor * 1e9, static_cast<double>(bytes) / kKeys, alone * 1e9),
+                      Format("%.2f M keys/s (%.0f ns/key, %.1fx the floor; %.1f B/key rendered; the editor alone %.0f ns/key)",
+                             1e-6 / editor, editor * 1e9, editor / floor, static_cast<double>(bytes) / kKeys,
+                             alone * 1e9),
                       Format("floor, one 4000-byte compare-and-copy per key: %.0f ns/key (%.1f M keys/s)",
                              floor * 1e9, 1e-6 / floor)});
 }

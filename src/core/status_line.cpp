@@ -12,6 +12,12 @@ void PutField(int column, int attribute, const char* text) {
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
+// Two decimal digits of 0-99 at `at`, as "%02d" writes them.
+void PutTwoDigits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 void DrawStatusLine() {
@@ -24,8 +30,18 @@ void DrawStatusLine() {
 }
 
 void ShowPosition() {
-    char text[32];
-    std::snprintf(text, sizeof text, "(%02d,%02d) ", Editor.CursorRow + 1, Editor.CursorColumn + 1);
+    // "(%02d,%02d) ", filled in by hand: it is written after every key, and a
+    // printf would cost more than the rest of the key. Numbers beyond two
+    // digits (never on the grid) go through printf.
+    const int row = Editor.CursorRow + 1;
+    const int column = Editor.CursorColumn + 1;
+    char text[32] = "(00,00) ";
+    if (row >= 0 && row < 100 && column >= 0 && column < 100) {
+        PutTwoDigits(text + 1, row);
+        PutTwoDigits(text + 4, column);
+    } else {
+        std::snprintf(text, sizeof text, "(%02d,%02d) ", row, column);
+    }
     PutField(0, 10, text);
 }
 

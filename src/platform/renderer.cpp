@@ -16,6 +16,11 @@
 //   ESC [ ? 25 l, ESC [ ? 25 h  cursor hidden (start line bit 5), shown
 #include "platform/renderer.h"
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace platform {
@@ -31,7 +36,11 @@ int AnsiColour(int pcColour) {
 
 namespace {
 
-void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+void AppendNumber(std::string& out, int value) {
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
+}
 
 void AppendRgb(std::string& out, const char* lead, int pcColour) {
     const uint32_t rgb = VgaPaletteTable[pcColour];
@@ -148,6 +157,66 @@ int CursorStyle(int startLine) { return (startLine & 0x1F) < 4 ? 1 : 3; }
 
 void ForgetScreen(TerminalScreen& shown) { shown = TerminalScreen{}; }
 
+namespace {
+
+constexpr int kCellsPerWord = 4;                            // a 64-bit word holds four cells
+constexpr int kRowWords = kScreenColumns / kCellsPerWord;  // 20 words a row
+static_assert(sizeof(Cell) == 2 && kScreenColumns % kCellsPerWord == 0);
+
+// The XOR of the two rows' i-th 64-bit word: zero where its four cells are
+// the same.
+uint64_t WordDifference(const Cell* now, const Cell* before, int i) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, now + i * kCellsPerWord, sizeof a);
+    std::memcpy(&b, before + i * kCellsPerWord, sizeof b);
+    return a ^ b;
+}
+
+// Built twice on x86-64, for AVX2 and for the baseline, the choice made
+// when the program starts: the row comparison is most of an update's work.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang_analyzer__)
+#define TESSELA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define TESSELA_WIDE_VECTORS
+#endif
+
+// A bit per row (bit r for row r) whose cells differ anywhere: every word of
+// every row compared, without a branch inside a row.
+TESSELA_WIDE_VECTORS uint32_t DifferingRows(const Cell (&now)[kScreenRows][kScreenColumns],
+                                            const Cell (&before)[kScreenRows][kScreenColumns]) {
+    uint32_t rows = 0;
+    for (int row = 0; row < kScreenRows; ++row) {
+        uint64_t any = 0;
+        for (int i = 0; i < kRowWords; ++i) any |= WordDifference(now[row], before[row], i);
+        rows |= static_cast<uint32_t>(any != 0) << row;
+    }
+    return rows;
+}
+
+// The cell in a word's difference that comes first (lowest) or last: cells
+// lie in memory order, the low bytes first on a little-endian machine.
+int FirstCellOf(uint64_t difference) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(difference) / 16;
+    else return std::countl_zero(difference) / 16;
+}
+int LastCellOf(uint64_t difference) {
+    if constexpr (std::endian::native == std::endian::little) return kCellsPerWord - 1 - std::countl_zero(difference) / 16;
+    else return kCellsPerWord - 1 - std::countr_zero(difference) / 16;
+}
+
+}  // namespace
+
+CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kScreenColumns]) {
+    int first = 0;
+    while (first < kRowWords && WordDifference(now, before, first) == 0) ++first;
+    if (first == kRowWords) return CellSpan{0, -1};
+    int last = kRowWords - 1;
+    while (WordDifference(now, before, last) == 0) --last;  // stops at `first` at the latest
+    return CellSpan{first * kCellsPerWord + FirstCellOf(WordDifference(now, before, first)),
+                    last * kCellsPerWord + LastCellOf(WordDifference(now, before, last))};
+}
+
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
                    ColourMode mode, std::string& out) {
     const bool repaint = !shown.Known;
@@ -157,8 +226,15 @@ void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const Hardw
         shown.CursorRow = shown.CursorColumn = -1;
         shown.Known = true;
     }
+    // Rows that have not changed are passed over; in a changed row only the
+    // stretch from its first to its last changed cell is walked: the cells
+    // around it are the same, and the walk skips those anyway.
+    const uint32_t changedRows = repaint ? ~0u : DifferingRows(memory.Cells, shown.Cells);
     for (int row = 0; row < kScreenRows; ++row) {
-        for (int column = 0; column < kScreenColumns; ++column) {
+        if ((changedRows >> row & 1) == 0) continue;
+        const CellSpan span =
+            repaint ? CellSpan{0, kScreenColumns - 1} : ChangedCells(memory.Cells[row], shown.Cells[row]);
+        for (int column = span.First; column <= span.Last; ++column) {
             const Cell cell = memory.Cells[row][column];
             if (!repaint && SameCell(cell, shown.Cells[row][column])) continue;
             if (!RewriteGap(out, shown, row, column, mode)) MoveCursor(out, shown, row, column);

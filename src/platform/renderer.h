@@ -37,6 +37,14 @@ struct TerminalScreen {
 // child process), so that the next update repaints everything.
 void ForgetScreen(TerminalScreen& shown);
 
+// The columns of a row from its first to its last cell that differ between
+// `now` and `before`; First > Last when the rows are the same.
+struct CellSpan {
+    int First;
+    int Last;
+};
+CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kScreenColumns]);
+
 // Appends to `out` the bytes that bring the terminal from `shown` to `memory`
 // with the hardware cursor `cursor`, and records the result in `shown`.
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,

@@ -1,5 +1,9 @@
 #include "core/status_line.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "unit/editing_support.h"
 
 using namespace editing;
@@ -100,6 +104,26 @@ TEST(StatusLine, PagesShowFromOneWithTwoDigits) {
                      {"Pg 02,03 ", 13},
                      {"Set:06 ", 14},
                      {"1=\xB0 2=\xB1 3=\xB2 4=\xDB 5=\xDF 6=\xDC 7=\xDD 8=\xDE 9=\xFE 10=\xFA ", 30}});
+}
+
+// The position field at every place of the drawing, and at the edges of its
+// two digits, reads as printf writes "(%02d,%02d) ".
+TEST(StatusLine, PositionFieldAtEveryCell) {
+    StartEditor();
+    for (int row = -1; row <= 100; ++row) {
+        for (int column = -1; column <= 100; ++column) {
+            const bool onGrid = row >= 0 && row <= 23 && column >= 0 && column <= 79;
+            const bool edge = row == -1 || row == 99 || row == 100 || column == -1 || column == 99 || column == 100;
+            if (!onGrid && !edge) continue;
+            Editor.CursorRow = row;
+            Editor.CursorColumn = column;
+            ShowPosition();
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "(%02d,%02d) ", row + 1, column + 1);
+            const std::string shown = RowText(24, 0, static_cast<int>(std::strlen(expected)));
+            ASSERT_EQ(shown, expected) << "cursor at " << row << "," << column;
+        }
+    }
 }
 
 // Which keys redraw which fields: row 24 is scribbled over after start-up,
