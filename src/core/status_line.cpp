@@ -1,6 +1,8 @@
 #include "core/status_line.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "core/editor_state.h"
 #include "screen/video.h"
@@ -54,10 +56,17 @@ void ShowInsert() {
     else PutField(19, 7, "    ");
 }
 
+// The page number and page count, whole, in the nine columns 23-31 before
+// the set field: "Pg 02,03 " while the prefix and a blank fit, the numbers
+// alone past that ("343,345  ", and "9999,9999" at the page cap).
 void ShowPage() {
+    constexpr size_t kWidth = 9;
     char text[32];
-    std::snprintf(text, sizeof text, "Pg %02d,%02d  ", Editor.PageNumber, Editor.PageCount);
-    PutField(23, 13, text);
+    std::snprintf(text, sizeof text, "Pg %02d,%02d", Editor.PageNumber, Editor.PageCount);
+    if (std::strlen(text) >= kWidth) std::snprintf(text, sizeof text, "%02d,%02d", Editor.PageNumber, Editor.PageCount);
+    std::string field(text);
+    field.resize(kWidth, ' ');
+    PutField(23, 13, field.c_str());
 }
 
 void ShowCharacterSet() {

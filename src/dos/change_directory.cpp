@@ -20,7 +20,7 @@ constexpr int kSpecificationLength = 67;  // what the field takes and CurrentDir
 // Trailing spaces go; so does a trailing "/" on anything longer than "/", so
 // "/tmp/" becomes "/tmp" while "/" stays the root.
 std::string CleanSpecification(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    text = WithoutTrailingBlanks(std::move(text));
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
@@ -34,10 +34,10 @@ void ChangeDirectoryCommand() {
     ClearMessageRow(24);
     PutText(23, 0, 14, "Enter New Drive/Directory Specification");
     SetCursor(24, 0);
-    char specification[kSpecificationLength + 1] = {};
+    std::string specification;
     EditField(kSpecificationLength, specification);
 
-    if (specification[0] != '\0') {
+    if (!specification.empty()) {
         const std::string path = CleanSpecification(specification);
         // A leading "~" is the home directory, as in every shell; the picker
         // shows the text as typed.

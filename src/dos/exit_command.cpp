@@ -1,5 +1,7 @@
 // ALT-X: leaves the program after a yes, from the start-up directory, with a
 // cleared grey screen and the normal cursor.
+#include <string>
+
 #include "core/editor_state.h"
 #include "dos/dos_commands.h"
 #include "dos/kept_state.h"
@@ -15,11 +17,11 @@ void ExitCommand() {
     PutText(23, 0, 15, "Exit Tessela (Y or N)? ");
     Editor.CursorColumn = 23;
     SetCursor(23, 23);
-    char answer[2] = {};
+    std::string answer;
     EditField(1, answer);
     RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
 
-    if (answer[0] == 'y' || answer[0] == 'Y') {
+    if (IsYes(answer)) {
         Editor.CursorRow = 0;
         Editor.CursorColumn = 0;
         SetCursorShape(6, 7);

@@ -1,6 +1,8 @@
 // ALT-T: one command line, run while the editor waits. Its output lands on
 // the display; when the user asked for the screen to be kept, the drawing
 // comes back afterwards, otherwise the output stays in it.
+#include <string>
+
 #include "core/editor_state.h"
 #include "dos/dos_commands.h"
 #include "dos/kept_state.h"
@@ -20,9 +22,9 @@ void RunDosCommand() {
     PutText(24, 0, 14, "Save and Restore Current Screen (Y or N) ");
     Editor.CursorColumn = 41;
     SetCursor(24, 41);
-    char answer[2] = "Y";  // Enter or Esc keep it
+    std::string answer = "Y";  // Enter or Esc keep it
     EditField(1, answer);
-    const bool restore = answer[0] != 'n' && answer[0] != 'N';
+    const bool restore = answer != "n" && answer != "N";
     // The copy holds the drawing with the question on row 24; the main loop
     // draws the status line again afterwards.
     if (restore) SaveScreen(*Editor.CurrentPage->Buffer);
@@ -30,15 +32,15 @@ void RunDosCommand() {
     ClearMessageRow(23);
     ClearMessageRow(24);
     PutText(23, 0, 14, "Enter DOS Command Below");
-    char commandLine[kCommandLineLength + 1] = {};
+    std::string commandLine;
     SetCursor(24, 0);
     EditField(kCommandLineLength, commandLine);
-    if (commandLine[0] != '\0') {
+    if (!commandLine.empty()) {
         // The output starts at the beginning of row 24, on a row of its own:
         // the line typed there goes, as a terminal's prompt line would scroll
         // away.
         ClearMessageRow(24);
-        platform::RunCommandLine(commandLine);
+        platform::RunCommandLine(commandLine.c_str());
     }
 
     Editor.TextColor = kept.TextColor;

@@ -19,7 +19,7 @@ void ShellCommand() {
     platform::SuspendDisplay();
     platform::ClearTerminalScreen();
     char message[64];
-    std::snprintf(message, sizeof message, "Type \"EXIT\" to Return to Mosaiko %s\n", VersionText);
+    std::snprintf(message, sizeof message, "Type \"exit\" to Return to Tessela %s\n", VersionText);
     platform::WriteStandardOutput(message);
     platform::RunShell();
 

@@ -22,10 +22,10 @@ bool ConfirmDelete() {
     Beep();
     Editor.CursorColumn = 23;
     SetCursor(23, 23);
-    char answer[2] = {};
+    std::string answer;
     EditField(1, answer);
     RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
-    return answer[0] == 'y' || answer[0] == 'Y';
+    return IsYes(answer);
 }
 
 // The file's text while the reader runs; released when the load ends.

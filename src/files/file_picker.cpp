@@ -20,29 +20,6 @@ constexpr int kPerRow = 6;
 constexpr int kSlotWidth = 13;
 constexpr size_t kShownNameWidth = 12;
 constexpr char kGoesOnMark = static_cast<char>(175);  // »
-constexpr char kStandIn = static_cast<char>(254);     // ■ for bytes that are not text
-
-// Decodes one UTF-8 character at text[at]; returns its length, or 0 when the
-// bytes there are not a well-formed character.
-size_t DecodeUtf8(const std::string& text, size_t at, char32_t& character) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t lead = byte(at);
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07, least = 0x10000;
-    else return 0;
-    if (at + length > text.size()) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    character = value;
-    return length;
-}
 
 FileListTable& Table() { return *static_cast<FileListTable*>(Editor.FileList); }
 const std::string& NameOf(int index) { return Table().Names[index]; }
@@ -76,29 +53,15 @@ struct OpenFileList {
 
 std::string DisplayName(const std::string& name, size_t width) {
     std::string shown;
-    size_t glyphs = 0;
     bool cut = false;
     for (size_t at = 0; at < name.size();) {
-        const uint8_t byte = static_cast<uint8_t>(name[at]);
-        char glyph = kStandIn;
-        size_t length = 1;
-        if (byte >= 32 && byte <= 126) {
-            glyph = static_cast<char>(byte);
-        } else if (byte >= 0x80) {
-            char32_t character = 0;
-            if (const size_t decoded = DecodeUtf8(name, at, character); decoded > 0) {
-                length = decoded;
-                const int pc = platform::Cp437FromUnicode(character);
-                if (pc >= 0) glyph = static_cast<char>(pc);
-            }
-        }
-        if (glyphs == width) {
+        if (shown.size() == width) {
             cut = true;
             break;
         }
-        shown += glyph;
-        ++glyphs;
-        at += length;
+        const platform::TextGlyph glyph = platform::GlyphOfText(std::string_view(name).substr(at));
+        shown += static_cast<char>(glyph.Code);
+        at += glyph.Length;
     }
     if (cut && width > 0) shown.back() = kGoesOnMark;
     return shown;
@@ -191,7 +154,8 @@ std::string PickFile() {
 
     KeyCode key = 0;
     bool gaveUp = false;
-    while (name.empty() && !gaveUp) {
+    bool typing = false;  // a character typed in the list starts a name in the field
+    while (name.empty() && !gaveUp && !typing) {
         if (selected != highlighted) {
             // Only the two entries concerned and row 24 are redrawn.
             PutEntry(highlighted, start, 0x70);
@@ -229,19 +193,17 @@ std::string PickFile() {
                 else selected = end - 1;
                 break;
             default:
-                if (key >= 32 && key <= 126) name = std::string(1, static_cast<char>(key));
+                typing = IsFieldCharacter(key);
                 break;
         }
     }
 
     // A typed character starts a name, LF puts the selected one up for
-    // editing; the list stays on screen until the field ends.
-    if (key != Key::Enter && !name.empty()) {
+    // editing; the list stays on screen until the field ends. Esc in the
+    // field gives up, as it does in the list.
+    if (typing || key == Key::CtrlEnter) {
         ClearMessageRow(24);
-        char field[kNameTextSize] = {};
-        std::strncpy(field, name.c_str(), sizeof field - 1);
-        EditField(static_cast<int>(kNameTextSize) - 1, field);
-        name = field;
+        if (!EditField(static_cast<int>(kNameTextSize) - 1, name, typing ? key : 0)) name.clear();
     }
 
     ClearScreen();

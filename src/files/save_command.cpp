@@ -6,6 +6,7 @@
 #include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/read_key.h"
+#include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "screen/message_line.h"
@@ -17,6 +18,38 @@ namespace {
 // a key; then the rows are put back.
 void ShowSaveFailure(const char* reason) {
     ShowTwoLineMessage(12, reason, 15, "Press Any Key To Continue", true, false);
+}
+
+// The keys that open the proposed name for editing and act on it there, as
+// LF opens it: Backspace takes its last character.
+bool EditsProposedName(KeyCode key) {
+    return key == Key::CtrlEnter || key == Key::Backspace || key == Key::Left || key == Key::Right ||
+           key == Key::Home || key == Key::End;
+}
+
+// The name on row 24: the proposed one (the file last loaded) stands until a
+// key decides; Esc there or in the field gives up (an empty name). A typed
+// name loses its trailing blanks.
+std::string AskSaveName() {
+    std::string name = Editor.FileName;
+    KeyCode firstKey = 0;  // the key that opened the field, to act on there
+    if (!name.empty()) {
+        PutText(24, 0, 15, DisplayName(name, 79).c_str());
+        for (;;) {
+            const KeyCode key = ReadKey();
+            if (key == Key::Esc) return "";
+            if (key == Key::Enter) return name;
+            if (IsFieldCharacter(key)) name.clear();  // a character starts a new name
+            if (IsFieldCharacter(key) || EditsProposedName(key)) {
+                firstKey = key == Key::CtrlEnter ? 0 : key;
+                break;
+            }
+        }
+        ClearMessageRow(24);
+    }
+    SetCursor(24, 0);
+    if (!EditField(static_cast<int>(kNameTextSize) - 1, name, firstKey)) return "";
+    return WithoutTrailingBlanks(name);
 }
 
 }  // namespace
@@ -34,36 +67,9 @@ void SaveCommand(int top, int left, int bottom, int right) {
     ClearMessageRow(24);
     PutText(23, 0, 14, "Please Enter File Name to Save");
     ClearMessageRow(24);
-
-    char name[kNameTextSize] = {};
-    std::strncpy(name, Editor.FileName, sizeof name - 1);
-    KeyCode key = 0;
-    if (name[0] != '\0') {
-        // The proposed name stands until a key decides: Esc drops it, Enter
-        // takes it, LF opens it for editing, a character starts a new name.
-        PutText(24, 0, 15, name);
-        for (;;) {
-            key = ReadKey();
-            if (key == Key::Esc) {
-                name[0] = '\0';
-                break;
-            }
-            if (key == Key::Enter || key == Key::CtrlEnter) break;
-            if (key >= 32 && key <= 126) {
-                name[0] = static_cast<char>(key);
-                name[1] = '\0';
-                break;
-            }
-        }
-    }
-    if (key != Key::Enter && key != Key::Esc) {
-        ClearMessageRow(24);
-        if (name[0] != '\0') PutText(24, 0, 15, name);
-        SetCursor(24, 0);
-        EditField(static_cast<int>(kNameTextSize) - 1, name);
-    }
+    const std::string name = AskSaveName();
     RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    if (name[0] != '\0') SaveToFile(name);
+    if (!name.empty()) SaveToFile(name.c_str());
 
     Editor.CursorColumn = column;
     Editor.TextColor = textColor;
@@ -74,9 +80,9 @@ void SaveCommand(int top, int left, int bottom, int right) {
 
 void SaveToFile(const char* name) {
     if (platform::FindNormalFile(name)) {
-        char answer[2] = {};
+        std::string answer;
         AskYesNo(12, "File Name Exists, OverWrite (Y/N)? ", true, answer);
-        if (answer[0] != 'y' && answer[0] != 'Y') return;
+        if (!IsYes(answer)) return;
     }
     platform::OutputFile file;
     if (platform::OpenOutputFile(name, file) != 0) {

@@ -11,11 +11,6 @@
 // The area the next save writes; rows 0-23, columns 0-79 mean every page.
 extern ScreenRectangle SaveRectangle;
 
-// A drawing read from a file has at most this many pages (four digits on the
-// status line); text beyond them is not read, and the user is told as when
-// memory runs out.
-constexpr int kMaxLoadedPages = 9999;
-
 // Writes the SaveRectangle of the current page, or every page, into the file
 // and puts it in place, after copying the display into the current page. The
 // whole file is built in memory first and written in large pieces. The
@@ -26,7 +21,8 @@ int WriteScreenFile(platform::OutputFile& file);
 
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
-// the text does not reach. Page 1 is current and shown afterwards. When a page
+// the text does not reach; at most kMaxPages of them (text beyond them is not
+// read, and the user is told as when memory runs out). Page 1 is current and shown afterwards. When a page
 // cannot be had the pages read so far stay, and the user is told; then it
 // returns false (the drawing holds only part of the file).
 bool ReadScreenText(const uint8_t* text, size_t size);

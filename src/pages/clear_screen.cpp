@@ -1,5 +1,7 @@
 #include "pages/clear_screen.h"
 
+#include <string>
+
 #include "core/cursor.h"
 #include "pages/page_list.h"
 #include "screen/message_line.h"
@@ -15,7 +17,7 @@ void ClearScreenCommand() {
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
     const int clearColor = Editor.ClearColor;
-    char answer[2] = "C";
+    std::string answer = "C";
     SaveScreen(*Editor.CurrentPage->Buffer);
 
     // The question row is bright white on black whatever the clear colour.
@@ -30,7 +32,7 @@ void ClearScreenCommand() {
     SetCursor(23, 42);
     EditField(1, answer);  // ESC or an emptied field keeps "C"
 
-    if (answer[0] == 'A' || answer[0] == 'a') {
+    if (answer == "A" || answer == "a") {
         ResetPages();
         Editor.FileName[0] = '\0';
     }

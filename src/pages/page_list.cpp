@@ -53,7 +53,7 @@ void ReportNoPageMemory() {
 }
 
 void AddPage() {
-    ScreenPage* page = NewBlankPage();
+    ScreenPage* page = Editor.PageCount < kMaxPages ? NewBlankPage() : nullptr;
     if (page == nullptr) {
         ReportNoPageMemory();
         return;

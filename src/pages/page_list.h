@@ -10,9 +10,14 @@
 // image to hold the current picture (the caller has saved the display) and
 // end by showing the page that is then current.
 
+// A drawing has at most this many pages: the status line shows four digits
+// of each page number.
+constexpr int kMaxPages = 9999;
+
 // Inserts a blank page (spaces in ClearColor) directly after the current page
-// and makes it current with the cursor at (0, 0). Without memory for it, says
-// so on row 23 until a key and leaves the drawing as it was.
+// and makes it current with the cursor at (0, 0). Without memory for it, or
+// with kMaxPages pages already, says so on row 23 until a key and leaves the
+// drawing as it was.
 void AddPage();
 // Removes the current page (nothing on a one-page drawing); the following
 // page, or else the preceding one, becomes current. The cursor stays.

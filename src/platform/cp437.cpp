@@ -109,4 +109,39 @@ int Cp437FromUnicode(char32_t character) {
     return it->second;
 }
 
+Utf8Character DecodeUtf8(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    size_t length;
+    char32_t value;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07;
+    } else {
+        return {1, 0, false, false};  // ASCII is not a lead either: callers take it first
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) return {bytes.size(), 0, false, true};
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c & 0xC0) != 0x80) return {i, 0, false, false};  // cut short by a byte that is not part of it
+        value = (value << 6) | (c & 0x3F);
+    }
+    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+    if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {length, 0, false, false};
+    return {length, value, true, false};
+}
+
+TextGlyph GlyphOfText(std::string_view text) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte >= 32 && byte <= 126) return {byte, 1};
+    if (byte < 0x80) return {kStandInGlyph, 1};
+    // A malformed stretch shows a stand-in for each of its bytes.
+    const Utf8Character character = DecodeUtf8(text);
+    if (!character.Valid) return {kStandInGlyph, 1};
+    const int code = Cp437FromUnicode(character.Value);
+    return {code >= 0 ? static_cast<uint8_t>(code) : kStandInGlyph, character.Length};
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 // set has.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,5 +20,31 @@ std::string_view Cp437Utf8(uint8_t code);
 // or -1. A few look-alikes that keyboards produce count as the PC's own
 // character (Greek beta for the sharp s, the micro sign's Greek mu, ...).
 int Cp437FromUnicode(char32_t character);
+
+// One UTF-8 character at the front of some bytes. A well-formed one has its
+// value and length; a malformed one (a stray continuation byte, an impossible
+// lead, a sequence cut by a byte that does not continue it, an overlong form,
+// a surrogate, a value past U+10FFFF) has the number of bytes that make up
+// the bad stretch; bytes that end inside a character are Incomplete, with
+// all of them as the length.
+struct Utf8Character {
+    size_t Length;
+    char32_t Value;
+    bool Valid;
+    bool Incomplete;
+};
+Utf8Character DecodeUtf8(std::string_view bytes);
+
+// The code page 437 glyph that stands for the character of a text at its
+// front, and the bytes it takes: printable ASCII as itself, a UTF-8
+// character the PC set has as its code, and anything else (a control byte,
+// each byte of a malformed stretch, a character the set lacks) as the
+// stand-in block, code 254.
+struct TextGlyph {
+    uint8_t Code;
+    size_t Length;
+};
+constexpr uint8_t kStandInGlyph = 254;  // ■
+TextGlyph GlyphOfText(std::string_view text);
 
 }  // namespace platform

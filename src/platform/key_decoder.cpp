@@ -139,29 +139,14 @@ void ReadParameters(std::string_view text, int& first, int& second, bool& other)
 // The xterm modifier parameter as bits (0 when absent).
 int ModifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
 
-Decoded DecodeUtf8(std::string_view bytes, bool final) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    size_t length;
-    char32_t value;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07;
-    } else {
-        return {1, 0};  // a stray continuation byte or an impossible lead
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) return final ? Decoded{bytes.size(), 0} : kNeedMore;
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if ((c & 0xC0) != 0x80) return {i, 0};  // cut short: drop what came
-        value = (value << 6) | (c & 0x3F);
-    }
-    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {length, 0};
-    const int code = Cp437FromUnicode(value);
-    return {length, code < 0 ? 0 : code};
+// A UTF-8 character: its PC code when the PC set has it; dropped otherwise,
+// and so is a malformed one.
+Decoded DecodeCharacter(std::string_view bytes, bool final) {
+    const Utf8Character character = DecodeUtf8(bytes);
+    if (character.Incomplete && !final) return kNeedMore;
+    if (!character.Valid) return {character.Length, 0};
+    const int code = Cp437FromUnicode(character.Value);
+    return {character.Length, code < 0 ? 0 : code};
 }
 
 // ESC [ ...
@@ -261,7 +246,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final);
 Decoded DecodeFront(std::string_view bytes, bool final) {
     const auto b = static_cast<unsigned char>(bytes[0]);
     if (b == kEsc) return DecodeEscape(bytes, final);
-    if (b >= 0x80) return DecodeUtf8(bytes, final);
+    if (b >= 0x80) return DecodeCharacter(bytes, final);
     if (b == 0x7F) return {1, Key::Backspace};
     if (b == 0) return {1, PcKey::CtrlTwo};
     return {1, b};
@@ -286,7 +271,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final) {
     if (c == '-') return {2, PcKey::AltMinus};
     if (c == '=') return {2, PcKey::AltEquals};
     if (static_cast<unsigned char>(c) >= 0x80) {  // ALT and a UTF-8 character: no PC key
-        const Decoded inner = DecodeUtf8(bytes.substr(1), final);
+        const Decoded inner = DecodeCharacter(bytes.substr(1), final);
         if (inner.Length == 0) return kNeedMore;
         return {inner.Length + 1, 0};
     }

@@ -6,6 +6,7 @@
 #include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/read_key.h"
+#include "platform/cp437.h"
 #include "screen/video.h"
 
 void ClearMessageRow(int row) {
@@ -49,7 +50,7 @@ void ShowTwoLineMessage(int attribute1, const char* text1, int attribute2, const
     ShowMessageRows(attribute1, text1, attribute2, text2 != nullptr ? text2 : "", waitForKey, beep);
 }
 
-void AskYesNo(int attribute, const char* prompt, bool beep, char answer[2]) {
+void AskYesNo(int attribute, const char* prompt, bool beep, std::string& answer) {
     // The editing cursor comes back as it was, like the messages' does.
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
@@ -80,7 +81,59 @@ void ShowModeCursor(int insertMode) {
 
 }  // namespace
 
-void EditField(int maxLength, char* buffer) {
+bool IsYes(const std::string& answer) { return answer == "y" || answer == "Y"; }
+
+std::string WithoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+bool IsFieldCharacter(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key <= 255); }
+
+namespace {
+
+// What each cell of a field's row stands for, by column: the bytes of the
+// text it shows a glyph of. The cells move as the field's cells move, so that
+// a character the PC set cannot show, or a byte that is not UTF-8, comes back
+// as it came in.
+struct FieldSources {
+    std::string Text[80];
+
+    // The cells from `from` to last - 1 move one column right.
+    void ShiftRight(int from, int last) {
+        for (int column = last; column > from; --column) Text[column] = std::move(Text[column - 1]);
+    }
+    // The cells from from + 1 to last move one column left; last is blank.
+    void ShiftLeft(int from, int last) {
+        for (int column = from; column < last; ++column) Text[column] = std::move(Text[column + 1]);
+        Text[last].clear();
+    }
+};
+
+// The bytes a field cell gives back: what it was made from while it still
+// shows that, else the UTF-8 of the glyph it shows.
+std::string TextOfCell(int character, const std::string& source) {
+    if (!source.empty() && platform::GlyphOfText(source).Code == character) return source;
+    return std::string(platform::Cp437Utf8(static_cast<uint8_t>(character)));
+}
+
+// Shows the initial text from the start column in the given attribute, as
+// many of its glyphs as the field holds; returns the column after the last.
+int ShowInitialText(const std::string& text, int start, int limit, int attribute, FieldSources& sources) {
+    int column = start;
+    for (size_t at = 0; at < text.size() && column < limit; ++column) {
+        const platform::TextGlyph glyph = platform::GlyphOfText(std::string_view(text).substr(at));
+        sources.Text[column] = text.substr(at, glyph.Length);
+        SetCursor(Editor.CursorRow, column);
+        WriteCell(glyph.Code, attribute);
+        at += glyph.Length;
+    }
+    return column;
+}
+
+}  // namespace
+
+bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
     const int start = Editor.CursorColumn;
     // The field, and the cursor's place after its last character, stay inside
     // the row: a field that would reach column 79 ends one column before it.
@@ -88,43 +141,52 @@ void EditField(int maxLength, char* buffer) {
     const int limit = start + maxLength;  // the column just past the field
     int end = start;                      // the column just after the text
     const int callerInsertMode = Editor.InsertMode;
+    FieldSources sources;
     Editor.InsertMode = 0;
     ShowModeCursor(0);
     SetCursor(Editor.CursorRow, start);  // the field starts under the editing cursor
 
-    const size_t initialLength = std::strlen(buffer);
-    if (initialLength > 0) {
+    if (!text.empty()) {
         // The initial text shows in the colour of the cell the field starts on.
         int character = 0, attribute = 0;
         ReadCell(character, attribute);
-        char shown[81] = {};
-        std::memcpy(shown, buffer, std::min<size_t>(initialLength, static_cast<size_t>(maxLength)));
-        PutText(Editor.CursorRow, start, attribute, shown);
-        end = start + static_cast<int>(std::strlen(shown));
+        end = ShowInitialText(text, start, limit, attribute, sources);
         Editor.CursorColumn = end;
         SetCursor(Editor.CursorRow, end);
     }
 
+    bool entered = false;
     for (;;) {
-        const KeyCode key = ReadKey();
-        if (key == Key::Enter) break;
+        const KeyCode key = firstKey != 0 ? firstKey : ReadKey();
+        firstKey = 0;
+        if (key == Key::Enter) {
+            entered = true;
+            break;
+        }
         if (key == Key::Esc) {
             end = start;
             break;
         }
-        if (key >= 32 && key <= 126) {
-            if (Editor.CursorColumn >= limit) continue;
-            const bool atEnd = Editor.CursorColumn >= end;
-            if (Editor.InsertMode != 0) {
+        if (IsFieldCharacter(key)) {
+            if (maxLength == 1) {
+                // A one-character field takes the key in place of the one shown.
+                Editor.CursorColumn = start;
+                SetCursor(Editor.CursorRow, start);
+                end = limit;
+            } else if (Editor.CursorColumn >= limit) {
+                continue;
+            } else if (Editor.InsertMode != 0) {
                 // Only the field's own cells move; the last one is pushed out.
                 Cell cells[80];
                 SaveRect(Editor.CursorRow, Editor.CursorColumn, Editor.CursorRow, limit - 1, cells);
                 RestoreRect(Editor.CursorRow, Editor.CursorColumn + 1, Editor.CursorRow, limit - 1, cells);
+                sources.ShiftRight(Editor.CursorColumn, limit - 1);
                 SetCursor(Editor.CursorRow, Editor.CursorColumn);
                 if (end < limit) end += 1;
-            } else if (atEnd) {
+            } else if (Editor.CursorColumn >= end) {
                 end += 1;  // overwriting inside the text leaves its length alone
             }
+            sources.Text[Editor.CursorColumn] = std::string(platform::Cp437Utf8(static_cast<uint8_t>(key)));
             const int insertMode = Editor.InsertMode;
             Editor.InsertMode = 0;
             TypeChar(key);
@@ -137,6 +199,7 @@ void EditField(int maxLength, char* buffer) {
                     Editor.CursorColumn -= 1;
                     SetCursor(Editor.CursorRow, Editor.CursorColumn);
                     DeleteChar(limit - 1, 7);
+                    sources.ShiftLeft(Editor.CursorColumn, limit - 1);
                     end -= 1;
                 }
                 break;
@@ -144,6 +207,7 @@ void EditField(int maxLength, char* buffer) {
                 // Del at or after the end of the text removes nothing.
                 if (Editor.CursorColumn != start && Editor.CursorColumn < end) {
                     DeleteChar(limit - 1, 7);
+                    sources.ShiftLeft(Editor.CursorColumn, limit - 1);
                     end -= 1;
                 }
                 break;
@@ -152,6 +216,14 @@ void EditField(int maxLength, char* buffer) {
                 break;
             case Key::Right:
                 if (Editor.CursorColumn < limit && Editor.CursorColumn < end) CursorRight();
+                break;
+            case Key::Home:
+                Editor.CursorColumn = start;
+                SetCursor(Editor.CursorRow, start);
+                break;
+            case Key::End:
+                Editor.CursorColumn = end;
+                SetCursor(Editor.CursorRow, end);
                 break;
             case Key::Ins:
                 Editor.InsertMode = Editor.InsertMode != 0 ? 0 : -1;
@@ -163,16 +235,16 @@ void EditField(int maxLength, char* buffer) {
     }
 
     if (end > start) {
-        int index = 0;
-        for (int column = start; column < end; ++column, ++index) {
+        text.clear();
+        for (int column = start; column < end; ++column) {
             int character = 0, attribute = 0;
             SetCursor(Editor.CursorRow, column);
             ReadCell(character, attribute);
-            buffer[index] = static_cast<char>(character);
+            text += TextOfCell(character, sources.Text[column]);
         }
-        buffer[index] = '\0';
     }
     Editor.CursorColumn = start;
     Editor.InsertMode = callerInsertMode;
     ShowModeCursor(callerInsertMode);
+    return entered;
 }

@@ -2,7 +2,7 @@
 # tessela-convert from the command line: exit statuses, messages, standard
 # input and output, and no output file left behind on an error.
 set -u
-convert="$(dirname "$1")/tessela-convert"
+convert="$(cd "$(dirname "$1")" && pwd)/tessela-convert"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -35,6 +35,23 @@ check stdin 0 sh -c "'$convert' --from wildcat - '$work/out.pcb' < '$work/in.bbs
 head -c 8 "$work/out.pcb" | cmp -s - <(printf '@X1EHi\r\n') || { echo "FAIL stdin to pcboard"; failures=$((failures + 1)); }
 check ansi-sauce 0 "$convert" --sauce --title Hello "$work/in.bbs" "$work/out.ans"
 tail -c 128 "$work/out.ans" | head -c 12 | cmp -s - <(printf 'SAUCE00Hello') || { echo "FAIL sauce"; failures=$((failures + 1)); }
+
+# -- ends the options: a file whose name starts with - can be named.
+cp "$work/in.bbs" "$work/-dash.bbs"
+check dash-without-end 1 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
+check options-end 0 sh -c "cd '$work' && '$convert' -- -dash.bbs -out.pcb"
+[ -f "$work/-out.pcb" ] || { echo "FAIL -- did not end the options"; failures=$((failures + 1)); }
+# Black on black is written so that it still looks the same, and said so.
+printf '[30;40mhid[0m' >"$work/hidden.ans"
+check hidden 0 "$convert" "$work/hidden.ans" "$work/hidden.bbs"
+head -c 9 "$work/hidden.bbs" | cmp -s - <(printf '@80@hid
+') || { echo "FAIL black on black"; failures=$((failures + 1)); }
+grep -q '3 cells in colour 00' "$work/err" || { echo "FAIL black on black not reported"; failures=$((failures + 1)); }
+# More rows than 9999 pages: an error and status 1, no output.
+printf '[999999;1HX' >"$work/tall.ans"
+check too-tall 1 "$convert" "$work/tall.ans" "$work/tall.png"
+grep -q 'more than 9999 pages' "$work/err" || { echo "FAIL page cap message"; failures=$((failures + 1)); }
+[ -e "$work/tall.png" ] && { echo "FAIL a picture of a refused input"; failures=$((failures + 1)); }
 
 # A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
 awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"

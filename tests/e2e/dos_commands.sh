@@ -38,7 +38,7 @@ tm new-session -d -x 80 -y 25 -s e2e "sleep 600"
 # ALT-Z: the shell, and back.
 start_editor "$work/shell"
 key M-z
-wait_for "the shell's message" row_is 0 'Type "EXIT" to Return to Mosaiko v1.00'
+wait_for "the shell's message" row_is 0 'Type "exit" to Return to Tessela v1.00'
 wait_for "the shell's prompt" screen_has 'inner$'
 alternate_is 0 || fail "the shell is not on the main screen"
 cooked_mode || fail "the shell got the terminal in raw mode"

@@ -1,27 +1,45 @@
-// ANSI art: code page 437 bytes with SGR colours and cursor movement, as
-// art packs and BBS terminals use it, with an optional SAUCE record.
+// ANSI art: code page 437 bytes with SGR colours and cursor movement, as art
+// packs and BBS terminals use it, with an optional SAUCE record. The editor
+// and the converter read and write it with these two functions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
-#include "drawing.h"
+#include "core/editor_state.h"
+#include "files/screen_file_writer.h"
+#include "sauce_record.h"
 
-struct SauceRecord {
-    bool Present = false;
-    int Width = 80;          // characters per line (TInfo1)
-    int Lines = 0;           // TInfo2
-    bool IceColours = false; // bit 7 is a bright background, not blink
-    std::string Title;
+// Rows of art make pages of this many rows, as in a screen file.
+constexpr int kAnsiPageRows = 24;
+
+// Gives the reader page `index` (from 0), making it, and any page before it,
+// blank when it does not exist yet; nullptr when it cannot be had.
+using AnsiPageSource = std::function<ScreenImage*(size_t index)>;
+
+// What a read found besides the cells.
+struct AnsiReadResult {
+    SauceRecord Sauce;     // the file's record, Present false when it had none
+    size_t Pages = 0;      // pages the art fills (at least 1 when PageAvailable)
+    bool Cut = false;      // something visible stood beyond column 80 and was left out
+    bool TooLong = false;  // the art goes on beyond maxPages pages; the rest was not read
+    bool NoPage = false;   // a page could not be had; the pages so far hold what was read
 };
 
-// Finds the SAUCE record at the end of a file, if there is one.
-SauceRecord ReadSauce(const Bytes& file);
+// Reads ANSI art into pages of 24 rows of 80 columns. The text ends at Ctrl-Z
+// or at the SAUCE record; a file without any CR takes LF as a line end.
+// Whatever the bytes, every store lands in rows 0-23 of a page and nothing of
+// an escape sequence lands on one.
+AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, const AnsiPageSource& pageAt);
 
-// Reads ANSI art into pages of 24 rows. The text ends at Ctrl-Z (or the SAUCE
-// record); everything is kept inside the pages whatever the bytes.
-Pages ReadAnsi(const Bytes& file);
-
-// Writes pages as ANSI art: one line per row, CR LF ends, trailing blanks
-// cut, a full SGR wherever the colour changes. With sauce, a SAUCE record
-// (80 columns) follows after Ctrl-Z.
-Bytes WriteAnsi(const Pages& pages, bool sauce, const std::string& title = "");
+// Writes the rectangle of each page as ANSI art (every page of the drawing
+// when the rectangle is the whole drawing): ESC [ 0 m, the rows with an SGR
+// wherever the colour changes, trailing blanks cut, CR LF after each row but
+// one that fills all 80 columns (the wrap already ends it); on the last page
+// the blank rows at its end are left out, all but its first. ESC [ 0 m ends
+// the art; then the SAUCE record when one is given, brought up to date.
+// With iCE colours a space on a bright background is not blank.
+std::string WriteAnsi(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
+                      const SauceRecord* sauce, bool iceColours);

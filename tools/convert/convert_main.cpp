@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -13,23 +14,22 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: tessela-convert [OPTIONS] INPUT OUTPUT\n"
-    "Converts a screen file. Formats come from the file endings or are named:\n"
-    "  wildcat  WildCat! @XY@ colour codes (.bbs, .wc)\n"
-    "  pcboard  PCBoard @Xhl colour codes (.pcb)\n"
-    "  ansi     ANSI art (.ans)\n"
-    "  utf8     UTF-8 text with colour escapes for a terminal (.txt, .utf8; the default for -)\n"
-    "  png      a picture, 640x400 a page (.png)\n"
+const char* const kOptionsUsage =
     "An OUTPUT of - writes to standard output; an INPUT of - reads standard input.\n"
-    "Options:\n"
+    "Options (-- ends them: every later argument is a file name):\n"
     "  --from FORMAT    the input format\n"
     "  --to FORMAT      the output format\n"
-    "  --sauce          end ANSI output with a SAUCE record\n"
+    "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
     "  --colors 16|24   colours of utf8 output (default: 24 when COLORTERM says truecolor or 24bit)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
     "  --help, --version\n";
+
+std::string Usage() {
+    return "Usage: tessela-convert [OPTIONS] [--] INPUT OUTPUT\n"
+           "Converts a screen file. Formats come from the file endings or are named:\n" +
+           FormatUsage() + kOptionsUsage;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
@@ -64,54 +64,49 @@ void InstallSignals() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    InstallSignals();
+// The command line: options, then the input and output names. -- ends the
+// options, so that a file whose name starts with - can be named.
+int Run(int argc, char** argv) {
     ConvertOptions options;
     options.TrueColour = TerminalHasTrueColour();
     std::string input, output, from, to;
     int positional = 0;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            (void)name;
-            return std::string(argv[++i]);
-        };
-        if (word == "--help" || word == "-h") {
-            std::fputs(kUsage, stdout);
+        const bool option = !optionsEnded && word.size() > 1 && word[0] == '-';
+        if (!option) {
+            if (positional == 0) input = word;
+            else if (positional == 1) output = word;
+            ++positional;
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "--help" || word == "-h") {
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         } else if (word == "--version") {
             std::puts("tessela-convert 1.00");
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
-            const auto text = value(word.c_str());
-            if (!text) return Fail(word + " needs a value");
-            if (word == "--from") from = *text;
-            else if (word == "--to") to = *text;
-            else if (word == "--title") options.Title = *text;
-            else if (word == "--font") options.FontPath = *text;
-            else if (*text == "16") options.TrueColour = false;
-            else if (*text == "24") options.TrueColour = true;
+            if (i + 1 >= argc) return Fail(word + " needs a value");
+            const std::string text = argv[++i];
+            if (word == "--from") from = text;
+            else if (word == "--to") to = text;
+            else if (word == "--title") options.Title = text;
+            else if (word == "--font") options.FontPath = text;
+            else if (text == "16") options.TrueColour = false;
+            else if (text == "24") options.TrueColour = true;
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;
-        } else if (word.size() > 1 && word[0] == '-' && word != "-" && word.rfind("--", 0) != 0) {
-            return Fail("unknown option " + word);
-        } else if (word.rfind("--", 0) == 0 && word != "--") {
-            return Fail("unknown option " + word);
         } else {
-            if (positional == 0) input = word;
-            else if (positional == 1) output = word;
-            ++positional;
+            return Fail("unknown option " + word);
         }
     }
     if (positional != 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(Usage().c_str(), stderr);
         return 2;
     }
-    std::string error;
     const auto inputFormat = from.empty() ? FormatFromName(input, false) : ParseFormat(from);
     if (!inputFormat) return Fail(from.empty() ? "cannot tell the format of " + input + "; name it with --from"
                                                : "unknown format " + from);
@@ -119,6 +114,20 @@ int main(int argc, char** argv) {
     if (!outputFormat) return Fail(to.empty() ? "cannot tell the format of " + output + "; name it with --to"
                                               : "unknown format " + to);
     if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
-    if (!Convert(input, *inputFormat, output, *outputFormat, options, error)) return Fail(error);
+    std::string error, notice;
+    if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
+    if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallSignals();
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been written: the output is made whole before it is written.
+        return Fail("out of memory");
+    }
 }

@@ -1,5 +1,5 @@
 // A drawing as the converter sees it: pages of 24 rows of 80 cells (row 24 of
-// each image is not used).
+// each image is not used), and what its file said about them.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,22 @@
 #include <vector>
 
 #include "core/editor_state.h"
+#include "sauce_record.h"
 
 using Pages = std::vector<ScreenImage>;
 using Bytes = std::string;
 
 constexpr int kPageRows = 24;
+
+// The most pages a drawing may have, as in the editor (four digits on its
+// status line); a longer input is refused.
+constexpr size_t kMostDrawingPages = 9999;
+
+struct Drawing {
+    Pages Images;             // the pages, at least one
+    SauceRecord Sauce;         // the input's SAUCE record, when it had one
+    bool IceColours = false;   // attribute bit 7 is a bright background, not blink
+};
 
 // A page of spaces in light grey on black, as a cleared screen.
 ScreenImage BlankImage(uint8_t attribute = 7);

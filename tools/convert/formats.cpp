@@ -1,8 +1,10 @@
 #include "formats.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "ansi_format.h"
 #include "files/screen_file_reader.h"
@@ -15,7 +17,129 @@
 namespace {
 
 constexpr size_t kInputCap = 64 * 1024 * 1024;  // the largest input read
-constexpr size_t kMaxPages = 100000;
+
+const char* const kTooManyPages = "the input holds more than 9999 pages, the most a drawing may have";
+
+// The screen-file codes 00 and FF mean "keep the colour" and "bring it back",
+// so cells in these two colours cannot be written as they are. 00 (black on
+// black) becomes 80, which blinks black on black and so shows the same; FF
+// becomes 7F, bright white on light grey without the blink.
+std::string KeepLooksOfCodeColours(Pages& pages) {
+    size_t black = 0, white = 0;
+    for (ScreenImage& page : pages)
+        for (int row = 0; row < kPageRows; ++row)
+            for (Cell& cell : page.Cells[row]) {
+                if (cell.Attribute == 0x00) cell.Attribute = 0x80, ++black;
+                else if (cell.Attribute == 0xFF) cell.Attribute = 0x7F, ++white;
+            }
+    std::string notice;
+    if (black > 0) notice += std::to_string(black) + " cells in colour 00 (black on black) written in 80, which looks the same";
+    if (white > 0) {
+        if (!notice.empty()) notice += "; ";
+        notice += std::to_string(white) + " cells in colour FF written in 7F (without the blink)";
+    }
+    return notice;
+}
+
+bool ReadCodes(const Bytes& bytes, ColourCodeStyle style, Drawing& drawing, std::string& error) {
+    // One page more than allowed tells a text that goes on beyond them.
+    drawing.Images = DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07,
+                                      kMostDrawingPages + 1, style);
+    if (drawing.Images.size() > kMostDrawingPages) return error = kTooManyPages, false;
+    return true;
+}
+
+Bytes WriteCodes(const Drawing& drawing, ColourCodeStyle style, std::string& notice) {
+    Pages pages = drawing.Images;
+    notice = KeepLooksOfCodeColours(pages);
+    std::vector<const ScreenImage*> images;
+    for (const ScreenImage& page : pages) images.push_back(&page);
+    return EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
+}
+
+bool ReadWildCat(const Bytes& bytes, Drawing& drawing, std::string& error) {
+    return ReadCodes(bytes, ColourCodeStyle::WildCat, drawing, error);
+}
+bool ReadPCBoard(const Bytes& bytes, Drawing& drawing, std::string& error) {
+    return ReadCodes(bytes, ColourCodeStyle::PCBoard, drawing, error);
+}
+
+bool ReadAnsiArt(const Bytes& bytes, Drawing& drawing, std::string& error) {
+    drawing.Images.clear();
+    const AnsiPageSource pageAt = [&](size_t index) -> ScreenImage* {
+        while (drawing.Images.size() <= index) drawing.Images.push_back(BlankImage());
+        return &drawing.Images[index];
+    };
+    const AnsiReadResult result =
+        ReadAnsi(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMostDrawingPages, pageAt);
+    if (result.TooLong) return error = kTooManyPages, false;
+    drawing.Sauce = result.Sauce;
+    drawing.IceColours = result.Sauce.IceColours;
+    return true;
+}
+
+bool WriteWildCat(const Drawing& drawing, const ConvertOptions&, Bytes& out, std::string&, std::string& notice) {
+    out = WriteCodes(drawing, ColourCodeStyle::WildCat, notice);
+    return true;
+}
+bool WritePCBoard(const Drawing& drawing, const ConvertOptions&, Bytes& out, std::string&, std::string& notice) {
+    out = WriteCodes(drawing, ColourCodeStyle::PCBoard, notice);
+    return true;
+}
+
+// The input's SAUCE record goes on; --sauce makes one for an input without.
+bool WriteAnsiArt(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string&, std::string&) {
+    SauceRecord sauce = drawing.Sauce;
+    if (!sauce.Present && options.Sauce) sauce = MakeSauce(options.Title);
+    else if (sauce.Present && !options.Title.empty()) sauce = WithTitle(sauce, options.Title);
+    std::vector<const ScreenImage*> images;
+    for (const ScreenImage& page : drawing.Images) images.push_back(&page);
+    out = WriteAnsi(images.data(), images.size(), ScreenRectangle{}, sauce.Present ? &sauce : nullptr,
+                    drawing.IceColours);
+    return true;
+}
+
+bool WriteUtf8(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string&, std::string&) {
+    out = WriteTerminalPreview(drawing.Images, options.TrueColour, drawing.IceColours);
+    return true;
+}
+
+bool WritePng(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string& error, std::string&) {
+    const std::string fontPath = options.FontPath.empty() ? kDefaultFontPath : options.FontPath;
+    const auto font = LoadConsoleFont(fontPath, error);
+    if (!font) return false;
+    out = RenderPng(drawing.Images, *font, drawing.IceColours);
+    if (out.empty()) return error = "cannot make the picture", false;
+    return true;
+}
+
+// One row per format: its names (the first is the one shown), its file
+// endings, what it is, and how it is read (none: it can only be written) and
+// written.
+struct FormatEntry {
+    Format Id;
+    std::vector<const char*> Names;
+    std::vector<const char*> Endings;
+    const char* Description;
+    bool (*Read)(const Bytes& bytes, Drawing& drawing, std::string& error);
+    bool (*Write)(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string& error,
+                  std::string& notice);
+};
+
+const FormatEntry FormatTable[] = {
+    {Format::WildCat, {"wildcat", "bbs", "wc"}, {".bbs", ".wc"}, "WildCat! @XY@ colour codes", ReadWildCat, WriteWildCat},
+    {Format::PCBoard, {"pcboard", "pcb"}, {".pcb"}, "PCBoard @Xhl colour codes", ReadPCBoard, WritePCBoard},
+    {Format::Ansi, {"ansi", "ans"}, {".ans"}, "ANSI art", ReadAnsiArt, WriteAnsiArt},
+    {Format::Utf8, {"utf8", "utf-8", "txt"}, {".txt", ".utf8"},
+     "UTF-8 text with colour escapes for a terminal", nullptr, WriteUtf8},
+    {Format::Png, {"png"}, {".png"}, "a picture, 640x400 a page", nullptr, WritePng},
+};
+
+const FormatEntry& EntryOf(Format format) {
+    for (const FormatEntry& entry : FormatTable)
+        if (entry.Id == format) return entry;
+    return FormatTable[0];  // every Format has its row
+}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -24,16 +148,6 @@ std::string Lower(std::string text) {
 
 bool EndsWith(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-Pages ReadScreenFileText(const Bytes& bytes, ColourCodeStyle style) {
-    return DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07, kMaxPages, style);
-}
-
-Bytes WriteScreenFileText(const Pages& pages, ColourCodeStyle style) {
-    std::vector<const ScreenImage*> images;
-    for (const ScreenImage& page : pages) images.push_back(&page);
-    return EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
 }
 
 bool ReadInput(const std::string& path, Bytes& bytes, std::string& error) {
@@ -78,70 +192,64 @@ bool WriteOutput(const std::string& path, const Bytes& bytes, std::string& error
 
 std::optional<Format> ParseFormat(const std::string& name) {
     const std::string n = Lower(name);
-    if (n == "wildcat" || n == "bbs" || n == "wc") return Format::WildCat;
-    if (n == "pcboard" || n == "pcb") return Format::PCBoard;
-    if (n == "ansi" || n == "ans") return Format::Ansi;
-    if (n == "utf8" || n == "utf-8" || n == "txt") return Format::Utf8;
-    if (n == "png") return Format::Png;
+    for (const FormatEntry& entry : FormatTable)
+        for (const char* known : entry.Names)
+            if (n == known) return entry.Id;
     return std::nullopt;
 }
 
 std::optional<Format> FormatFromName(const std::string& path, bool forOutput) {
     if (path == "-") return forOutput ? std::optional<Format>(Format::Utf8) : std::nullopt;
     const std::string n = Lower(path);
-    if (EndsWith(n, ".bbs") || EndsWith(n, ".wc")) return Format::WildCat;
-    if (EndsWith(n, ".pcb")) return Format::PCBoard;
-    if (EndsWith(n, ".ans")) return Format::Ansi;
-    if (EndsWith(n, ".txt") || EndsWith(n, ".utf8")) return Format::Utf8;
-    if (EndsWith(n, ".png")) return Format::Png;
+    for (const FormatEntry& entry : FormatTable)
+        for (const char* ending : entry.Endings)
+            if (EndsWith(n, ending)) return entry.Id;
     return std::nullopt;
 }
 
-std::string FormatName(Format format) {
-    switch (format) {
-        case Format::WildCat: return "wildcat";
-        case Format::PCBoard: return "pcboard";
-        case Format::Ansi: return "ansi";
-        case Format::Utf8: return "utf8";
-        case Format::Png: return "png";
+std::string FormatName(Format format) { return EntryOf(format).Names.front(); }
+
+bool CanRead(Format format) { return EntryOf(format).Read != nullptr; }
+
+std::string FormatUsage() {
+    std::string usage;
+    for (const FormatEntry& entry : FormatTable) {
+        std::string line = std::string("  ") + entry.Names.front();
+        line.resize(std::max<size_t>(line.size() + 1, 11), ' ');
+        line += entry.Description;
+        line += " (";
+        for (size_t i = 0; i < entry.Endings.size(); ++i) line += (i > 0 ? ", " : "") + std::string(entry.Endings[i]);
+        if (entry.Read == nullptr) line += "; written only";
+        if (entry.Id == Format::Utf8) line += "; the default for -";
+        usage += line + ")\n";
     }
-    return "?";
+    return usage;
 }
 
-bool CanRead(Format format) { return format == Format::WildCat || format == Format::PCBoard || format == Format::Ansi; }
-
-Pages ReadPages(Format format, const Bytes& bytes) {
-    switch (format) {
-        case Format::WildCat: return ReadScreenFileText(bytes, ColourCodeStyle::WildCat);
-        case Format::PCBoard: return ReadScreenFileText(bytes, ColourCodeStyle::PCBoard);
-        case Format::Ansi: return ReadAnsi(bytes);
-        default: return Pages{};
-    }
+bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error) {
+    drawing = Drawing{};
+    const FormatEntry& entry = EntryOf(format);
+    if (entry.Read == nullptr) return error = FormatName(format) + " can only be written", false;
+    if (!entry.Read(bytes, drawing, error)) return false;
+    if (drawing.Images.empty()) drawing.Images.push_back(BlankImage());
+    return true;
 }
 
-bool WritePages(Format format, const Pages& pages, const ConvertOptions& options, Bytes& out, std::string& error) {
-    switch (format) {
-        case Format::WildCat: out = WriteScreenFileText(pages, ColourCodeStyle::WildCat); return true;
-        case Format::PCBoard: out = WriteScreenFileText(pages, ColourCodeStyle::PCBoard); return true;
-        case Format::Ansi: out = WriteAnsi(pages, options.Sauce, options.Title); return true;
-        case Format::Utf8: out = WriteTerminalPreview(pages, options.TrueColour); return true;
-        case Format::Png: {
-            const std::string fontPath = options.FontPath.empty() ? kDefaultFontPath : options.FontPath;
-            const auto font = LoadConsoleFont(fontPath, error);
-            if (!font) return false;
-            out = RenderPng(pages, *font);
-            if (out.empty()) return error = "cannot make the picture", false;
-            return true;
-        }
-    }
-    return false;
+bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out,
+                  std::string& error, std::string& notice) {
+    notice.clear();
+    return EntryOf(format).Write(drawing, options, out, error, notice);
 }
 
 bool Convert(const std::string& input, Format from, const std::string& output, Format to,
-             const ConvertOptions& options, std::string& error) {
+             const ConvertOptions& options, std::string& error, std::string& notice) {
     Bytes bytes;
     if (!ReadInput(input, bytes, error)) return false;
+    Drawing drawing;
+    if (!ReadDrawing(from, bytes, drawing, error)) return false;
+    bytes.clear();
+    bytes.shrink_to_fit();
     Bytes out;
-    if (!WritePages(to, ReadPages(from, bytes), options, out, error)) return false;
+    if (!WriteDrawing(to, drawing, options, out, error, notice)) return false;
     return WriteOutput(output, out, error);
 }

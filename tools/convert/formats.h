@@ -1,4 +1,5 @@
-// The formats the converter reads and writes, and the conversion itself.
+// The formats the converter reads and writes, one row of a table each, and
+// the conversion itself.
 #pragma once
 
 #include <optional>
@@ -9,8 +10,8 @@
 enum class Format { WildCat, PCBoard, Ansi, Utf8, Png };
 
 struct ConvertOptions {
-    bool Sauce = false;       // end ANSI output with a SAUCE record
-    std::string Title;        // its title
+    bool Sauce = false;       // end ANSI output with a SAUCE record (one read from the input is kept anyway)
+    std::string Title;        // the title of that record; empty keeps the input's
     bool TrueColour = false;  // utf8 output in 24-bit colour
     std::string FontPath;     // the console font for png output; empty for the default
 };
@@ -20,12 +21,17 @@ std::optional<Format> ParseFormat(const std::string& name);
 std::optional<Format> FormatFromName(const std::string& path, bool forOutput);
 std::string FormatName(Format format);
 bool CanRead(Format format);
+// The usage lines of the formats: name, endings and what each is.
+std::string FormatUsage();
 
-// Pages from the bytes of a file in a format that can be read.
-Pages ReadPages(Format format, const Bytes& bytes);
+// The drawing held by the bytes of a file in a format that can be read;
+// false with an error text when it holds more than kMostDrawingPages pages.
+bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error);
 // The bytes of a file in a format; false with an error text when it cannot.
-bool WritePages(Format format, const Pages& pages, const ConvertOptions& options, Bytes& out, std::string& error);
+// notice tells of cells written otherwise than they were (empty when none).
+bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out,
+                  std::string& error, std::string& notice);
 
 // Reads the input, converts, writes the output whole (never a partial file).
 bool Convert(const std::string& input, Format from, const std::string& output, Format to,
-             const ConvertOptions& options, std::string& error);
+             const ConvertOptions& options, std::string& error, std::string& notice);

@@ -111,35 +111,52 @@ std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string&
     return font;
 }
 
-std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font) {
-    constexpr int kWidth = 640, kPageHeight = 400;
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kPageHeight * pages.size() * 3, 0);
-    int glyphOf[256];
-    for (int code = 0; code < 256; ++code) {
-        glyphOf[code] = font.GlyphFor(platform::Cp437Table[code]);
-        if (glyphOf[code] < 0) glyphOf[code] = font.GlyphFor(U'?');
+namespace {
+
+constexpr int kPictureWidth = 640, kPageHeight = 400;
+constexpr size_t kPagePixelBytes = static_cast<size_t>(kPictureWidth) * kPageHeight * 3;
+
+// The glyph of each code page 437 character; ? for one the font lacks.
+struct GlyphMap {
+    int Of[256];
+    explicit GlyphMap(const ConsoleFont& font) {
+        for (int code = 0; code < 256; ++code) {
+            Of[code] = font.GlyphFor(platform::Cp437Table[code]);
+            if (Of[code] < 0) Of[code] = font.GlyphFor(U'?');
+        }
     }
-    for (size_t p = 0; p < pages.size(); ++p) {
-        for (int row = 0; row < kPageRows; ++row) {
-            for (int column = 0; column < kScreenColumns; ++column) {
-                const Cell cell = pages[p].Cells[row][column];
-                const uint32_t fg = platform::VgaPaletteTable[cell.Attribute & 0x0F];
-                const uint32_t bg = platform::VgaPaletteTable[(cell.Attribute >> 4) & 0x07];
-                const int glyph = cell.Character == 0 ? -1 : glyphOf[cell.Character];
-                for (int y = 0; y < 16; ++y) {
-                    const uint8_t bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)][static_cast<size_t>(y)] : 0;
-                    uint8_t* out = &pixels[((p * kPageHeight + static_cast<size_t>(row * 16 + y)) * kWidth +
-                                            static_cast<size_t>(column * 8)) * 3];
-                    for (int x = 0; x < 8; ++x, out += 3) {
-                        const uint32_t rgb = (bits & (0x80 >> x)) ? fg : bg;
-                        out[0] = static_cast<uint8_t>(rgb >> 16);
-                        out[1] = static_cast<uint8_t>(rgb >> 8);
-                        out[2] = static_cast<uint8_t>(rgb);
-                    }
+};
+
+// One page's RGB pixels into out (kPagePixelBytes).
+void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap& glyphs, bool iceColours,
+                uint8_t* pixels) {
+    for (int row = 0; row < kPageRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell cell = page.Cells[row][column];
+            const uint32_t fg = platform::VgaPaletteTable[cell.Attribute & 0x0F];
+            const uint32_t bg = platform::VgaPaletteTable[(cell.Attribute >> 4) & (iceColours ? 0x0F : 0x07)];
+            const int glyph = cell.Character == 0 ? -1 : glyphs.Of[cell.Character];
+            for (int y = 0; y < 16; ++y) {
+                const uint8_t bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)][static_cast<size_t>(y)] : 0;
+                uint8_t* out = &pixels[(static_cast<size_t>(row * 16 + y) * kPictureWidth +
+                                        static_cast<size_t>(column * 8)) * 3];
+                for (int x = 0; x < 8; ++x, out += 3) {
+                    const uint32_t rgb = (bits & (0x80 >> x)) ? fg : bg;
+                    out[0] = static_cast<uint8_t>(rgb >> 16);
+                    out[1] = static_cast<uint8_t>(rgb >> 8);
+                    out[2] = static_cast<uint8_t>(rgb);
                 }
             }
         }
     }
+}
+
+}  // namespace
+
+std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColours) {
+    std::vector<uint8_t> pixels(kPagePixelBytes * pages.size(), 0);
+    const GlyphMap glyphs(font);
+    for (size_t p = 0; p < pages.size(); ++p) RenderPage(pages[p], font, glyphs, iceColours, &pixels[p * kPagePixelBytes]);
     return pixels;
 }
 
@@ -151,9 +168,10 @@ void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-Bytes RenderPng(const Pages& pages, const ConsoleFont& font) {
-    const std::vector<uint8_t> pixels = RenderPixels(pages, font);
-    const png_uint_32 width = 640, height = static_cast<png_uint_32>(400 * pages.size());
+Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColours) {
+    const png_uint_32 width = kPictureWidth, height = static_cast<png_uint_32>(kPageHeight * pages.size());
+    const GlyphMap glyphs(font);
+    std::vector<uint8_t> pixels(kPagePixelBytes);
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -165,8 +183,10 @@ Bytes RenderPng(const Pages& pages, const ConsoleFont& font) {
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (png_uint_32 y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * width * 3]));
+    for (const ScreenImage& page : pages) {
+        RenderPage(page, font, glyphs, iceColours, pixels.data());
+        for (int y = 0; y < kPageHeight; ++y) png_write_row(png, &pixels[static_cast<size_t>(y) * width * 3]);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -32,3 +32,30 @@ TEST_F(SaveBlockTest, WritesTheBlockAsItIsDrawn) {
     platform::AllocationFailureHook = nullptr;
     EXPECT_EQ(ReadFile("ONELINE.BBS"), "@1F@Hello\r\n@4E@World\r\n");
 }
+
+// Esc in the name field saves nothing, whatever was typed, with or without a
+// proposed name.
+TEST_F(SaveBlockTest, EscInTheNameFieldSavesNothing) {
+    WriteFile("old.bbs", "@0E@Old\r\n");
+    const struct {
+        const char* what;
+        bool proposed;
+        std::vector<KeyCode> keys;
+    } cases[] = {
+        {"a typed name", false, Script("ABC", Key::Esc)},
+        {"a name typed over the proposed one", true, Script("ABC", Key::Esc)},
+        {"the proposed name opened with LF", true, Script(Key::CtrlEnter, "x", Key::Esc)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        if (c.proposed) std::strcpy(Editor.FileName, "old.bbs");
+        Draw(2, 5, "Hello", 0x1F);
+        MoveCursor(2, 5);
+        const ScreenImage before = Snapshot();
+        Press(Mark(2, 5, 2, 9) + Script("s") + c.keys);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"old.bbs"});
+        EXPECT_EQ(ReadFile("old.bbs"), "@0E@Old\r\n");
+        EXPECT_EQ(CellsChanged(before), 0);
+    }
+}

@@ -1,8 +1,28 @@
 #include <gtest/gtest.h>
 
 #include "ansi_format.h"
+#include "formats.h"
 
 namespace {
+
+// The art's pages as the converter reads them.
+Pages ReadArt(const Bytes& art) {
+    Drawing drawing;
+    std::string error;
+    EXPECT_TRUE(ReadDrawing(Format::Ansi, art, drawing, error)) << error;
+    return drawing.Images;
+}
+
+Bytes WriteArt(const Pages& pages, const SauceRecord* sauce = nullptr, bool ice = false) {
+    std::vector<const ScreenImage*> images;
+    for (const ScreenImage& page : pages) images.push_back(&page);
+    return WriteAnsi(images.data(), images.size(), ScreenRectangle{}, sauce, ice);
+}
+
+SauceRecord SauceOf(const Bytes& file) {
+    size_t end = 0;
+    return ReadSauce(reinterpret_cast<const uint8_t*>(file.data()), file.size(), end);
+}
 
 std::string Text(const ScreenImage& page, int row, int from, int count) {
     std::string text;
@@ -55,7 +75,7 @@ TEST(AnsiReader, ColoursAndCursorMovement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Pages pages = ReadAnsi(c.input);
+        const Pages pages = ReadArt(c.input);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(Text(pages[0], c.row, c.column, static_cast<int>(strlen(c.text))), c.text);
         EXPECT_EQ(pages[0].Cells[c.row][c.column].Attribute, c.attribute);
@@ -65,26 +85,59 @@ TEST(AnsiReader, ColoursAndCursorMovement) {
 TEST(AnsiReader, LongArtBecomesPagesOf24Rows) {
     Bytes art;
     for (int row = 0; row < 30; ++row) art += "row " + std::to_string(row) + "\r\n";
-    const Pages pages = ReadAnsi(art);
+    const Pages pages = ReadArt(art);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(Text(pages[0], 23, 0, 6), "row 23");
     EXPECT_EQ(Text(pages[1], 0, 0, 6), "row 24");
     EXPECT_EQ(Text(pages[1], 5, 0, 6), "row 29");
 }
 
-TEST(AnsiReader, CursorMovesStayInsideBounds) {
-    const Pages pages = ReadAnsi("\x1b[999999999;999999999HX\x1b[99999999AY\x1b[99999999DZ");
-    EXPECT_LE(pages.size(), 2000u);
+TEST(AnsiReader, CursorMovesStayInsideBoundsAndRowsAreCapped) {
+    // The last row a drawing of 9999 pages has, reached by a cursor move.
+    const Pages pages = ReadArt("\x1b[239976;999999999HX\x1b[99999999AY\x1b[99999999DZ");
+    ASSERT_EQ(pages.size(), 9999u);
     EXPECT_EQ(pages.back().Cells[23][79].Character, 'X');
+    EXPECT_EQ(pages[0].Cells[0][0].Character, 'Z');
+    EXPECT_EQ(pages[0].Cells[0][80 - 1].Character, 'Y');
+    // One row further is refused, whether reached by a move or by line ends.
+    for (const Bytes& art : {Bytes("\x1b[239977;1HX"), Bytes("\x1b[999999999;1HX"), Bytes(240000, '\n') + "X"}) {
+        Drawing drawing;
+        std::string error;
+        EXPECT_FALSE(ReadDrawing(Format::Ansi, art, drawing, error));
+        EXPECT_NE(error.find("more than 9999 pages"), std::string::npos) << error;
+    }
+}
+
+// Where a file without any CR has each LF end its line; with CRs about, LF
+// moves down in the same column, as a terminal does.
+TEST(AnsiReader, LineFeedsWithAndWithoutCarriageReturns) {
+    struct Case {
+        const char* name;
+        Bytes input;
+        int row, column;
+        const char* text;
+    } cases[] = {
+        {"LF only: column 0", "AB\nCD\n", 1, 0, "CD"},
+        {"LF only, third line", "A\nB\nC", 2, 0, "C"},
+        {"LF only after a full line", std::string(80, 'x') + "\nN", 1, 0, "N"},
+        {"LF with CRs elsewhere keeps the column", "AB\r\nC\nD", 2, 1, "D"},
+        {"CR LF", "AB\r\nCD", 1, 0, "CD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pages pages = ReadArt(c.input);
+        EXPECT_EQ(Text(pages[0], c.row, c.column, static_cast<int>(strlen(c.text))), c.text);
+        EXPECT_EQ(pages[0].Cells[c.row][0].Character == ' ', c.column > 0);
+    }
 }
 
 TEST(AnsiReader, SauceRecordIsReadAndNotShown) {
     const Bytes art = WithSauce("0123456789ABCDEF", 10, true);
-    const SauceRecord sauce = ReadSauce(art);
+    const SauceRecord sauce = SauceOf(art);
     EXPECT_TRUE(sauce.Present);
     EXPECT_EQ(sauce.Width, 10);
     EXPECT_TRUE(sauce.IceColours);
-    const Pages pages = ReadAnsi(art);
+    const Pages pages = ReadArt(art);
     EXPECT_EQ(Text(pages[0], 0, 0, 11), "0123456789 ");  // wrapped at the SAUCE width
     EXPECT_EQ(Text(pages[0], 1, 0, 7), "ABCDEF ");
     EXPECT_EQ(Text(pages[0], 2, 0, 5), "     ");  // nothing of the record itself
@@ -100,7 +153,7 @@ TEST(AnsiWriter, RoundTripKeepsEveryAttributeAndCharacter) {
             pages[n / 1920 % 2].Cells[row][column] = Cell{character, static_cast<uint8_t>(n % 256)};
             pages[1].Cells[row][column] = Cell{static_cast<uint8_t>('A' + row), static_cast<uint8_t>(255 - n % 256)};
         }
-    const Pages back = ReadAnsi(WriteAnsi(pages, false));
+    const Pages back = ReadArt(WriteArt(pages));
     ASSERT_EQ(back.size(), 2u);
     for (int p = 0; p < 2; ++p)
         for (int row = 0; row < 24; ++row)
@@ -113,14 +166,89 @@ TEST(AnsiWriter, RoundTripKeepsEveryAttributeAndCharacter) {
 
 TEST(AnsiWriter, SauceIsOptional) {
     const Pages pages(1, BlankImage());
-    const Bytes plain = WriteAnsi(pages, false);
+    const Bytes plain = WriteArt(pages);
     EXPECT_EQ(plain.find("SAUCE00"), Bytes::npos);
-    const Bytes withSauce = WriteAnsi(pages, true, "Title");
+    const SauceRecord made = MakeSauce("Title");
+    const Bytes withSauce = WriteArt(pages, &made);
     ASSERT_GE(withSauce.size(), 129u);
     EXPECT_EQ(withSauce[withSauce.size() - 129], '\x1a');
-    const SauceRecord sauce = ReadSauce(withSauce);
+    const SauceRecord sauce = SauceOf(withSauce);
     EXPECT_TRUE(sauce.Present);
     EXPECT_EQ(sauce.Title, "Title");
     EXPECT_EQ(sauce.Width, 80);
     EXPECT_FALSE(sauce.IceColours);
+}
+
+namespace {
+
+// What a viewer that wraps at once after column 80 (as DOS did) shows of the
+// characters of the art: rows of text, escape sequences passed over.
+std::vector<std::string> ShownByWrappingViewer(const Bytes& art) {
+    std::vector<std::string> rows(1);
+    size_t column = 0;
+    for (size_t at = 0; at < art.size(); ++at) {
+        const char b = art[at];
+        if (b == '\x1b') {
+            while (at < art.size() && !std::isalpha(static_cast<unsigned char>(art[at]))) ++at;
+        } else if (b == '\r') {
+            column = 0;
+        } else if (b == '\n') {
+            rows.emplace_back(column, ' ');
+        } else {
+            rows.back().resize(std::max(rows.back().size(), column + 1), ' ');
+            rows.back()[column++] = b;
+            if (column == 80) rows.emplace_back(), column = 0;
+        }
+    }
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1 == 0 ? 0 : row.find_last_not_of(' ') + 1);
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+void PutText(ScreenImage& page, int row, const std::string& text) {
+    for (size_t c = 0; c < text.size(); ++c) page.Cells[row][c] = Cell{static_cast<uint8_t>(text[c]), 0x07};
+}
+
+}  // namespace
+
+TEST(AnsiWriter, FullRowsEndByTheirWrapAlone) {
+    const std::string full(80, 'x');
+    Pages pages(1, BlankImage());
+    PutText(pages[0], 0, full);  // a full row, then an empty one
+    PutText(pages[0], 2, "y");
+    PutText(pages[0], 3, full);  // a full row, then text
+    PutText(pages[0], 4, "z");
+    PutText(pages[0], 5, full);  // the last row shown is full
+    const Bytes art = WriteArt(pages);
+    EXPECT_EQ(art, "\x1b[0m" + full + " \r\ny\r\n" + full + "z\r\n" + full + "\x1b[0m");
+    const std::vector<std::string> expected = {full, "", "y", full, "z", full};
+    EXPECT_EQ(ShownByWrappingViewer(art), expected);
+    const Pages back = ReadArt(art);
+    ASSERT_EQ(back.size(), 1u);
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(Text(back[0], row, 0, 80), Text(pages[0], row, 0, 80)) << row;
+}
+
+TEST(AnsiWriter, PageCountIsKeptWithBlankPages) {
+    struct Case {
+        const char* name;
+        int pages;
+        int textPage;  // the page holding a word, or -1
+        int textRow;
+    } cases[] = {
+        {"one blank page", 1, -1, 0},
+        {"a blank last page", 2, 0, 5},
+        {"three blank pages", 3, -1, 0},
+        {"text on the last row of page 1, page 2 blank", 2, 0, 23},
+        {"text on the last page only", 3, 2, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pages pages(static_cast<size_t>(c.pages), BlankImage());
+        if (c.textPage >= 0) PutText(pages[static_cast<size_t>(c.textPage)], c.textRow, "word");
+        const Bytes art = WriteArt(pages);
+        const Pages back = ReadArt(art);
+        ASSERT_EQ(back.size(), pages.size());
+        if (c.textPage >= 0) EXPECT_EQ(Text(back[static_cast<size_t>(c.textPage)], c.textRow, 0, 4), "word");
+        EXPECT_EQ(WriteArt(back), art);
+    }
 }

@@ -46,11 +46,21 @@ void ExpectSamePages(const Pages& a, const Pages& b) {
             }
 }
 
-Bytes Write(Format format, const Pages& pages) {
+Bytes Write(Format format, const Pages& pages, bool ice = false) {
     Bytes out;
-    std::string error;
-    EXPECT_TRUE(WritePages(format, pages, ConvertOptions{}, out, error)) << error;
+    std::string error, notice;
+    Drawing drawing;
+    drawing.Images = pages;
+    drawing.IceColours = ice;
+    EXPECT_TRUE(WriteDrawing(format, drawing, ConvertOptions{}, out, error, notice)) << error;
     return out;
+}
+
+Pages ReadPages(Format format, const Bytes& bytes) {
+    Drawing drawing;
+    std::string error;
+    EXPECT_TRUE(ReadDrawing(format, bytes, drawing, error)) << error;
+    return drawing.Images;
 }
 
 class ConvertFiles : public ::testing::Test {
@@ -115,13 +125,15 @@ TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
     Pages pages(1, BlankImage());
     pages[0].Cells[0][0] = Cell{0xC9, 0x1E};  // ╔ yellow on blue
     pages[0].Cells[0][1] = Cell{0x01, 0x8C};  // ☺ blinking light red
-    std::string error;
+    std::string error, notice;
     ConvertOptions options;
     Bytes out;
-    ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
+    Drawing drawing;
+    drawing.Images = pages;
+    ASSERT_TRUE(WriteDrawing(Format::Utf8, drawing, options, out, error, notice));
     EXPECT_EQ(out.substr(0, 28), "\x1b[0;93;44m\xe2\x95\x94\x1b[0;91;40;5m\xe2\x98\xba");
     options.TrueColour = true;
-    ASSERT_TRUE(WritePages(Format::Utf8, pages, options, out, error));
+    ASSERT_TRUE(WriteDrawing(Format::Utf8, drawing, options, out, error, notice));
     EXPECT_EQ(out.substr(0, 34), "\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
 }
@@ -130,10 +142,10 @@ TEST_F(ConvertFiles, LongLfOnlyInputBecomesPages) {
     Bytes text;
     for (int line = 0; line < 30; ++line) text += "@0A@line " + std::to_string(line) + "\n";
     Put("long.bbs", text);
-    std::string error;
-    ASSERT_TRUE(Convert(Path("long.bbs"), Format::WildCat, Path("long.ans"), Format::Ansi, ConvertOptions{}, error))
+    std::string error, notice;
+    ASSERT_TRUE(Convert(Path("long.bbs"), Format::WildCat, Path("long.ans"), Format::Ansi, ConvertOptions{}, error, notice))
         << error;
-    const Pages pages = ReadAnsi(Get("long.ans"));
+    const Pages pages = ReadPages(Format::Ansi, Get("long.ans"));
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[1].Cells[5][5].Character, '2');  // "line 29" on page 2, row 5
     EXPECT_EQ(pages[1].Cells[5][0].Attribute, 0x0A);
@@ -141,18 +153,18 @@ TEST_F(ConvertFiles, LongLfOnlyInputBecomesPages) {
 
 TEST_F(ConvertFiles, ErrorsLeaveNothingBehind) {
     Put("in.bbs", "@1F@hello\r\n");
-    std::string error;
-    EXPECT_FALSE(Convert(Path("missing.bbs"), Format::WildCat, Path("out.ans"), Format::Ansi, {}, error));
+    std::string error, notice;
+    EXPECT_FALSE(Convert(Path("missing.bbs"), Format::WildCat, Path("out.ans"), Format::Ansi, {}, error, notice));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
     EXPECT_FALSE(fs::exists(Path("out.ans")));
     // An output through a regular file, and a full disk written directly.
-    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, Path("in.bbs/out.ans"), Format::Ansi, {}, error));
-    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, "/dev/full", Format::Ansi, {}, error));
+    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, Path("in.bbs/out.ans"), Format::Ansi, {}, error, notice));
+    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, "/dev/full", Format::Ansi, {}, error, notice));
     EXPECT_NE(error.find("/dev/full"), std::string::npos);
     // A missing font gives no picture and no file.
     ConvertOptions options;
     options.FontPath = Path("no-such-font.psf");
-    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, Path("out.png"), Format::Png, options, error));
+    EXPECT_FALSE(Convert(Path("in.bbs"), Format::WildCat, Path("out.png"), Format::Png, options, error, notice));
     EXPECT_FALSE(fs::exists(Path("out.png")));
     for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "in.bbs");
 }
@@ -160,7 +172,51 @@ TEST_F(ConvertFiles, ErrorsLeaveNothingBehind) {
 TEST_F(ConvertFiles, ReplacingAnOutputKeepsItWhole) {
     Put("in.bbs", "@1F@new\r\n");
     Put("out.pcb", "old");
-    std::string error;
-    ASSERT_TRUE(Convert(Path("in.bbs"), Format::WildCat, Path("out.pcb"), Format::PCBoard, {}, error)) << error;
+    std::string error, notice;
+    ASSERT_TRUE(Convert(Path("in.bbs"), Format::WildCat, Path("out.pcb"), Format::PCBoard, {}, error, notice)) << error;
     EXPECT_EQ(Get("out.pcb").substr(0, 9), "@X1Fnew\r\n");
+}
+
+TEST_F(ConvertFiles, CodeColoursKeepTheirLooksInScreenFiles) {
+    // Black on black (00) and blinking bright white on grey (FF) are the
+    // "keep" and "bring back" codes of screen files.
+    Put("hidden.ans", "\x1b[30;40mhid\x1b[1;5;37;47mW\x1b[0m");
+    struct Case {
+        const char* output;
+        Format format;
+        Bytes firstLine;
+    } cases[] = {
+        {"hidden.bbs", Format::WildCat, "@80@hid@7F@W\r\n"},
+        {"hidden.pcb", Format::PCBoard, "@X80hid@X7FW\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::string error, notice;
+        ASSERT_TRUE(Convert(Path("hidden.ans"), Format::Ansi, Path(c.output), c.format, {}, error, notice)) << error;
+        Bytes expected = c.firstLine;
+        for (int row = 1; row < 24; ++row) expected += "\r\n";
+        EXPECT_EQ(Get(c.output), expected);
+        EXPECT_NE(notice.find("3 cells in colour 00"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("1 cells in colour FF"), std::string::npos) << notice;
+        const Pages back = ReadPages(c.format, Get(c.output));
+        EXPECT_EQ(back[0].Cells[0][0].Attribute, 0x80);
+        EXPECT_EQ(back[0].Cells[0][3].Attribute, 0x7F);
+    }
+    // Nothing to say when no cell is in these colours.
+    std::string error, notice;
+    Put("plain.ans", "\x1b[31mred");
+    ASSERT_TRUE(Convert(Path("plain.ans"), Format::Ansi, Path("plain.bbs"), Format::WildCat, {}, error, notice));
+    EXPECT_EQ(notice, "");
+}
+
+TEST_F(ConvertFiles, ScreenFilesBeyondThePageCapAreRefused) {
+    Bytes lines;
+    for (int i = 0; i < 9999 * 24; ++i) lines += "\r\n";
+    Put("most.bbs", lines + "last");  // "last" starts page 10000
+    Put("fits.bbs", lines);
+    std::string error, notice;
+    EXPECT_FALSE(Convert(Path("most.bbs"), Format::WildCat, Path("out.pcb"), Format::PCBoard, {}, error, notice));
+    EXPECT_NE(error.find("more than 9999 pages"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(Path("out.pcb")));
+    EXPECT_TRUE(Convert(Path("fits.bbs"), Format::WildCat, Path("out.pcb"), Format::PCBoard, {}, error, notice)) << error;
 }

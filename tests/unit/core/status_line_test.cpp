@@ -35,8 +35,7 @@ struct StatusCase {
     std::vector<Field> Row24;
 };
 
-// Column 32 is shared: the page field's last space is overwritten by the set
-// field's "S", so the page field shows nine of its ten cells.
+// The page field takes columns 23-31; the set field begins at column 32.
 TEST(StatusLine, RowReadsByteForByte) {
     const StatusCase cases[] = {
         {"at start",
@@ -104,6 +103,27 @@ TEST(StatusLine, PagesShowFromOneWithTwoDigits) {
                      {"Pg 02,03 ", 13},
                      {"Set:06 ", 14},
                      {"1=\xB0 2=\xB1 3=\xB2 4=\xDB 5=\xDF 6=\xDC 7=\xDD 8=\xDE 9=\xFE 10=\xFA ", 30}});
+}
+
+// Both numbers show whole up to the page cap, in columns 23-31, with "Set:"
+// at column 32 in every case.
+TEST(StatusLine, PageNumbersShowWholeUpToTheCap) {
+    const struct {
+        int Number, Count;
+        const char* Field;
+    } cases[] = {
+        {1, 1, "Pg 01,01 "},       {99, 99, "Pg 99,99 "},     {5, 120, "05,120   "},  {100, 100, "100,100  "},
+        {343, 345, "343,345  "},   {1000, 9999, "1000,9999"}, {9999, 9999, "9999,9999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        StartEditor();
+        Editor.PageNumber = c.Number;
+        Editor.PageCount = c.Count;
+        DrawStatusLine();
+        ExpectStatusRow({{"(01,01) ", 10}, {"Color ", 15}, {"Text ", 12}, {"    ", 7}, {c.Field, 13}, {"Set:01 ", 14},
+                         kSet1});
+    }
 }
 
 // The position field at every place of the drawing, and at the edges of its

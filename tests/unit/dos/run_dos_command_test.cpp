@@ -92,16 +92,20 @@ TEST_F(RunDosCommandTest, NoKeepsTheOutputInTheDrawing) {
 }
 
 TEST_F(RunDosCommandTest, NoWithAnEmptyCommandLeavesThePromptInTheDrawing) {
-    RunKeys(Drawing());
-    const ScreenImage before = Snapshot();
-    RunKeys(Then(Drawing(), Script(Key::AltT, Key::Backspace, "N", Key::Enter, Key::Enter, "Q")));
-    EXPECT_EQ(RowText(23), std::string("Enter DOS Command Below") + std::string(57, ' '));
-    EXPECT_EQ(AttrAt(23, 0), 14);
-    EXPECT_EQ(AttrAt(23, 79), 0x0F);
-    EXPECT_EQ(FirstDifference(before, 1, 22), "");
-    EXPECT_EQ(RowText(0, 0, 4), "Qbc ");  // typing goes on at (0, 0)
-    EXPECT_EQ(Editor.CursorRow, 0);
-    EXPECT_EQ(Editor.CursorColumn, 1);
+    // The proposed Y rubbed out first, or replaced by the typed letter.
+    for (const std::vector<KeyCode>& no : {Script(Key::Backspace, "N"), Script("N"), Script("n")}) {
+        SCOPED_TRACE(::testing::PrintToString(no));
+        RunKeys(Drawing());
+        const ScreenImage before = Snapshot();
+        RunKeys(Then(Drawing(), Then(Then(Script(Key::AltT), no), Script(Key::Enter, Key::Enter, "Q"))));
+        EXPECT_EQ(RowText(23), std::string("Enter DOS Command Below") + std::string(57, ' '));
+        EXPECT_EQ(AttrAt(23, 0), 14);
+        EXPECT_EQ(AttrAt(23, 79), 0x0F);
+        EXPECT_EQ(FirstDifference(before, 1, 22), "");
+        EXPECT_EQ(RowText(0, 0, 4), "Qbc ");  // typing goes on at (0, 0)
+        EXPECT_EQ(Editor.CursorRow, 0);
+        EXPECT_EQ(Editor.CursorColumn, 1);
+    }
 }
 
 TEST_F(RunDosCommandTest, ColoursAndCharactersBecomeCells) {

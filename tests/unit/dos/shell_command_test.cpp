@@ -39,7 +39,7 @@ TEST_F(ShellCommandTest, TheShellRunsAndTheDrawingComesBack) {
 
     const headless::RunResult result = RunKeys(Then(Drawing(), Script(Key::AltO, "sub", Key::Enter, Key::AltZ)));
     EXPECT_FALSE(result.Exited);
-    EXPECT_EQ(headless::StandardOutput(), "Type \"EXIT\" to Return to Mosaiko v1.00\n");
+    EXPECT_EQ(headless::StandardOutput(), "Type \"exit\" to Return to Tessela v1.00\n");
     EXPECT_EQ(headless::SuspendCount(), 1);
     EXPECT_EQ(ReadText("started"), (Directory() / "shell").string() + " 0\n" + (Directory() / "sub").string() + "\n");
     ExpectDrawingBack(before);

@@ -6,6 +6,7 @@
 #include "files/screen_file.h"
 #include "files/screen_file_writer.h"
 #include "files_test_support.h"
+#include "pages/page_list.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -225,14 +226,24 @@ TEST_F(FileCommandTest, DeleteAsksFirst) {
 }
 
 TEST_F(FileCommandTest, ADrawingHasAtMostTheLoadablePages) {
-    WriteFile("long.bbs", std::string(static_cast<size_t>(kMaxLoadedPages) * 24, '\n') + "beyond\n");
+    WriteFile("long.bbs", std::string(static_cast<size_t>(kMaxPages) * 24, '\n') + "beyond\n");
     RunKeys({}, {"long.bbs"});
     EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
     RunKeys({Key::Space}, {"long.bbs"});
-    EXPECT_EQ(Editor.PageCount, kMaxLoadedPages);
-    EXPECT_EQ(ListLength(), kMaxLoadedPages);
+    EXPECT_EQ(Editor.PageCount, kMaxPages);
+    EXPECT_EQ(ListLength(), kMaxPages);
     EXPECT_EQ(Editor.PageNumber, 1);
     EXPECT_STREQ(Editor.FileName, "");
+    EXPECT_EQ(RowText(24, 23, 13), "01,9999  Set:");
+
+    // At the cap the page menu adds no page either, and says so.
+    RunKeys({Key::Space, Key::AltE, 'a'}, {"long.bbs"});
+    EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
+    RunKeys({Key::Space, Key::AltE, 'a', Key::Space, Key::CtrlPgDn}, {"long.bbs"});
+    EXPECT_EQ(Editor.PageCount, kMaxPages);
+    EXPECT_EQ(ListLength(), kMaxPages);
+    EXPECT_EQ(Editor.PageNumber, 2);
+    EXPECT_EQ(RowText(24, 23, 13), "02,9999  Set:");
 }
 
 TEST_F(FileCommandTest, ARefusedOrFailedDeleteIsTold) {

@@ -146,9 +146,15 @@ TEST_F(FilePickerTest, TheNameItGivesBack) {
     EXPECT_EQ(platform::HardwareCursor.Row, 24);
     EXPECT_EQ(platform::HardwareCursor.Column, 1);
     EXPECT_EQ(RowText(2, 0, 5), "a.bbs");
-    // Esc in the field gives back the one letter, which is looked up.
+    // Esc in the field gives up: nothing is looked up, nothing loaded.
+    headless::ResetRecords();
     RunKeys(Script(Key::AltL, "x", Key::Esc));
-    EXPECT_EQ(RowText(23, 0, 14), "File Not Found");
+    EXPECT_EQ(RowText(23, 0, 14), std::string(14, ' '));
+    EXPECT_EQ(headless::BellCount(), 0);
+    RunKeys(Script(Key::AltL, "qq.bbs", Key::Esc));
+    EXPECT_STREQ(Editor.FileName, "");
+    RunKeys(Script(Key::AltL, Key::CtrlEnter, Key::Esc));
+    EXPECT_STREQ(Editor.FileName, "");
 
     // Esc leaves the display exactly as it was.
     RunKeys(Script("Hi"));
@@ -213,4 +219,48 @@ TEST_F(FilePickerTest, NamesThatDoNotFitOrAreNotText) {
         {"\xED\xA0\x80", 12, "\xFE\xFE\xFE"},          // a surrogate is not text
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayName(c.name, c.width), c.shown) << c.name;
+}
+
+// A name shows as its glyphs in the name fields too, and goes back to the
+// system as the same bytes: the picker's field after LF, the save's proposed
+// name, and names typed with PC characters beyond ASCII.
+TEST_F(FilePickerTest, NamesShowAsTheirGlyphsInTheNameFields) {
+    const std::string utf8 = "caf\xC3\xA9.bbs";  // café
+    const std::string latin1 = "d\xE9j\xE0.bbs";  // not UTF-8
+    const std::string shownUtf8 = "caf\x82.bbs ";
+    WriteFile(utf8, "utf\r\n");
+    WriteFile(latin1, "latin\r\n");
+    const KeyCode eAcute = 130;  // é as the key decoder gives it
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        std::string shown;  // row 24 from column 0 while the field waits
+    };
+    const Case cases[] = {
+        {"the picker's field after LF", Script(Key::AltL, Key::CtrlEnter), shownUtf8},
+        {"the picker's field, a name typed", Script(Key::AltL, "caf", eAcute), "caf\x82 "},
+        {"the save's proposed name", Script(Key::AltL, Key::Enter, Key::AltS), shownUtf8},
+        {"the save's proposed name opened with LF", Script(Key::AltL, Key::Enter, Key::AltS, Key::CtrlEnter),
+         shownUtf8},
+        {"a name not UTF-8 in the picker's field", Script(Key::AltL, Key::Right, Key::CtrlEnter), "d\xFEj\xFE.bbs "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunKeys(c.keys);
+        EXPECT_EQ(RowText(24, 0, static_cast<int>(c.shown.size())), c.shown);
+    }
+
+    // The bytes that come back are the name's own.
+    RunKeys(Script(Key::AltL, Key::CtrlEnter, Key::Enter));
+    EXPECT_EQ(Editor.FileName, utf8);
+    EXPECT_EQ(RowText(0, 0, 3), "utf");
+    RunKeys(Script(Key::AltL, Key::Right, Key::CtrlEnter, Key::Enter));
+    EXPECT_EQ(Editor.FileName, latin1);
+    RunKeys(Script(Key::AltL, "caf", eAcute, ".bbs", Key::Enter));
+    EXPECT_EQ(Editor.FileName, utf8);
+    RunKeys(Script(Key::AltL, Key::Enter, "x", Key::AltS, Key::End, Key::Backspace, Key::Backspace, Key::Backspace,
+                   Key::Backspace, "2.bbs", Key::Enter));
+    EXPECT_EQ(ReadFile("caf\xC3\xA9" "2.bbs"), PageOf({"@0F@xtf"}));
+    RunKeys(Script("new", Key::AltS, "n", eAcute, "e.bbs", Key::Enter));
+    EXPECT_EQ(ReadFile("n\xC3\xA9" "e.bbs"), PageOf({"@0F@new"}));
 }

@@ -62,6 +62,8 @@ TEST_F(ClearScreenKey, ClearsTheCurrentPageOrTheWholeDrawing) {
         {"another letter", 3, 2, 7, {Key::Backspace, 'x', Key::Enter}, "1 3", 2, "Pg 02,03 ", true},
         {"A", 3, 2, 7, {Key::Backspace, 'A', Key::Enter}, " ", 1, "Pg 01,01 ", false},
         {"a over the C", 3, 2, 7, {Key::Left, 'a', Key::Enter}, " ", 1, "Pg 01,01 ", false},
+        {"a typed at once replaces the C", 3, 2, 7, {'a', Key::Enter}, " ", 1, "Pg 01,01 ", false},
+        {"x typed at once replaces the C", 3, 2, 7, {'x', Key::Enter}, "1 3", 2, "Pg 02,03 ", true},
         {"A from page 3", 3, 3, 7, {Key::Backspace, 'A', Key::Enter}, " ", 1, "Pg 01,01 ", false},
         {"C in 0x17", 3, 2, 0x17, {Key::Enter}, "1 3", 2, "Pg 02,03 ", true},
         {"A in 0x17", 3, 2, 0x17, {Key::Backspace, 'a', Key::Enter}, " ", 1, "Pg 01,01 ", false},

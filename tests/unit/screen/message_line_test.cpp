@@ -46,12 +46,15 @@ TEST(EditField, KeysInTextOut) {
          Script("abc", Key::Left, Key::Right, Key::Right, "d", Key::Enter), "abcd", "abcd."},
         {"Left stops at the start column", 10, 20, "", Script("ab", Key::Left, Key::Left, Key::Left, "X", Key::Enter),
          "Xb", "Xb."},
-        {"one-character field ignores a second key", 10, 1, "", Script("xy", Key::Enter), "x", "x."},
+        {"one-character field takes a second key in place of the first", 10, 1, "", Script("xy", Key::Enter), "y",
+         "y."},
         {"one-character answer y", 10, 1, "", Script("y", Key::Enter), "y", "y."},
         {"one-character answer, Esc leaves it empty", 10, 1, "", Script("y", Key::Esc), "", "y."},
         {"default Y and Enter", 10, 1, "Y", Script(Key::Enter), "Y", "Y."},
         {"default Y and Esc", 10, 1, "Y", Script(Key::Esc), "Y", "Y."},
-        {"default Y fills the field", 10, 1, "Y", Script("n", Key::Enter), "Y", "Y."},
+        {"a typed key replaces the default", 10, 1, "Y", Script("n", Key::Enter), "n", "n."},
+        {"a typed key replaces the default in insert mode", 10, 1, "Y", Script(Key::Ins, "n", Key::Enter), "n", "n."},
+        {"a typed key replaces the default after Left", 10, 1, "Y", Script(Key::Left, "n", Key::Enter), "n", "n."},
         {"Esc keeps the initial text", 10, 20, "name.bbs", Script("xx", Key::Esc), "name.bbs", "name.bbsxx."},
         {"Enter with the text rubbed out keeps the old", 10, 20, "old",
          Script(Key::Backspace, Key::Backspace, Key::Backspace, Key::Enter), "old", "...."},
@@ -75,7 +78,12 @@ TEST(EditField, KeysInTextOut) {
         {"Backspace in insert mode", 10, 20, "", Script("abc", Key::Ins, Key::Left, Key::Backspace, Key::Enter), "ac",
          "ac."},
         {"other keys are ignored", 10, 20, "",
-         Script("a", Key::CtrlEnter, Key::F1, Key::Up, Key::Home, Key::Tab, "b", Key::Enter), "ab", "ab."},
+         Script("a", Key::CtrlEnter, Key::F1, Key::Up, Key::PgUp, Key::Tab, "b", Key::Enter), "ab", "ab."},
+        {"Home goes to the start column", 10, 20, "", Script("abc", Key::Home, "X", Key::Enter), "Xbc", "Xbc."},
+        {"End goes behind the text", 10, 20, "", Script("abc", Key::Home, Key::End, "d", Key::Enter), "abcd",
+         "abcd."},
+        {"End behind an initial text", 10, 20, "ab", Script(Key::Home, Key::End, "c", Key::Enter), "abc", "abc."},
+        {"Esc after editing an initial text keeps it", 10, 20, "ab", Script(Key::Home, "X", Key::Esc), "ab", "Xb."},
         {"the field opens in overwrite mode", 10, 20, "", Script("ab", Key::Left, "X", Key::Enter), "aX", "aX.", true},
         {"a field reaching column 79 ends before it", 75, 10, "", Script("abcdefgh", Key::Enter), "abcd", "abcd."},
         {"insert in a field reaching column 79", 75, 10, "",
@@ -86,12 +94,12 @@ TEST(EditField, KeysInTextOut) {
         SCOPED_TRACE(c.Name);
         OpenField(c.Start, c.CallerInsert);
         const ScreenImage before = Snapshot();
-        char buffer[96] = {};
-        std::strcpy(buffer, c.Initial);
+        std::string buffer = c.Initial;
         headless::SetKeys(c.Keys);
-        EditField(c.MaxLength, buffer);
+        const bool entered = EditField(c.MaxLength, buffer);
         EXPECT_EQ(headless::KeysLeft(), 0u);
-        EXPECT_STREQ(buffer, c.Result);
+        EXPECT_EQ(entered, c.Keys.back() == Key::Enter);
+        EXPECT_EQ(buffer, c.Result);
         EXPECT_EQ(RowText(kFieldRow, c.Start, static_cast<int>(std::strlen(c.Shown))), c.Shown);
         // Nothing outside the field changed, and the field never reaches column 79.
         const int fieldEnd = std::min(c.Start + c.MaxLength, 79);
@@ -111,13 +119,50 @@ TEST(EditField, KeysInTextOut) {
     }
 }
 
+// Texts are UTF-8: they show as PC glyphs, and what was not edited comes
+// back byte for byte, even bytes that are not UTF-8 or characters the PC set
+// lacks (each shown as the stand-in ■).
+TEST(EditField, TextsShowAsTheirGlyphsAndComeBackAsTheirBytes) {
+    const KeyCode eAcute = 130;  // é as the key decoder gives it
+    const FieldCase cases[] = {
+        {"a UTF-8 name shows decoded", 10, 20, "caf\xC3\xA9.bbs", Script(Key::Enter), "caf\xC3\xA9.bbs",
+         "caf\x82.bbs."},
+        {"bytes that are not UTF-8 come back", 10, 20, "a\xE9" "b", Script(Key::Enter), "a\xE9" "b", "a\xFE" "b."},
+        {"a character the PC set lacks comes back", 10, 20, "\xE2\x82\xAC" "1", Script(Key::End, "2", Key::Enter),
+         "\xE2\x82\xAC" "12", "\xFE" "12."},
+        {"Backspace takes one character's bytes", 10, 20, "\xC3\xA9\xFF" "ab",
+         Script(Key::Home, Key::Right, Key::Right, Key::Backspace, Key::Enter), "\xC3\xA9" "ab", "\x82" "ab."},
+        {"Del moves the bytes with their cells", 10, 20, "x\xFFyz", Script(Key::Home, Key::Right, Key::Del, Key::Enter),
+         "xyz", "xyz."},
+        {"insert moves the bytes with their cells", 10, 20, "\xFF" "b",
+         Script(Key::Home, Key::Ins, "a", Key::Enter), "a\xFF" "b", "a\xFE" "b."},
+        {"overwriting a cell replaces its bytes", 10, 20, "\xFF" "b", Script(Key::Home, "a", Key::Enter), "ab",
+         "ab."},
+        {"a typed PC character comes back as UTF-8", 10, 20, "", Script("caf", eAcute, Key::Enter),
+         "caf\xC3\xA9", "caf\x82."},
+        {"a typed PC character in a one-character field", 10, 1, "Y", Script(eAcute, Key::Enter), "\xC3\xA9",
+         "\x82."},
+        {"glyphs past the field's width are cut whole", 10, 3, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Script(Key::Enter),
+         "\xC3\xA9\xC3\xA9\xC3\xA9", "\x82\x82\x82."},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenField(c.Start, false);
+        std::string text = c.Initial;
+        headless::SetKeys(c.Keys);
+        EXPECT_TRUE(EditField(c.MaxLength, text));
+        EXPECT_EQ(text, c.Result);
+        EXPECT_EQ(RowText(kFieldRow, c.Start, static_cast<int>(std::strlen(c.Shown))), c.Shown);
+    }
+}
+
 TEST(EditField, InitialTextInTheStartCellsColourTypedTextInTextColor) {
     OpenField(10, false);
     platform::DisplayMemory.Cells[kFieldRow][10] = Cell{' ', 0x4F};
-    char buffer[16] = "ab";
+    std::string buffer = "ab";
     headless::SetKeys(Script("c", Key::Enter));
     EditField(10, buffer);
-    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(buffer, "abc");
     EXPECT_TRUE(Same(CellAt(kFieldRow, 10), Cell{'a', 0x4F}));
     EXPECT_TRUE(Same(CellAt(kFieldRow, 11), Cell{'b', 0x4F}));
     EXPECT_TRUE(Same(CellAt(kFieldRow, 12), Cell{'c', kTypedColor}));
@@ -125,7 +170,7 @@ TEST(EditField, InitialTextInTheStartCellsColourTypedTextInTextColor) {
 
 // What the field looks like while it waits for a key: the script runs out
 // inside it.
-void StopInside(int maxLength, char* buffer, std::vector<KeyCode> keys) {
+void StopInside(int maxLength, std::string& buffer, std::vector<KeyCode> keys) {
     headless::SetKeys(std::move(keys));
     EXPECT_THROW(EditField(maxLength, buffer), headless::ScriptEnded);
 }
@@ -134,7 +179,7 @@ TEST(EditField, InsInsideTheFieldShowsTheBlockCursorButLeavesTheStatusLine) {
     StartEditor();
     const ScreenImage before = Snapshot();
     PlaceCursor(23, 0);
-    char buffer[32] = {};
+    std::string buffer;
     StopInside(20, buffer, Script(Key::Ins));
     EXPECT_EQ(platform::HardwareCursor.StartLine, 0);
     EXPECT_EQ(platform::HardwareCursor.EndLine, 7);
@@ -144,7 +189,7 @@ TEST(EditField, InsInsideTheFieldShowsTheBlockCursorButLeavesTheStatusLine) {
     PlaceCursor(23, 0);
     headless::SetKeys(Script(Key::Ins, "ab", Key::Enter));
     EditField(20, buffer);
-    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(buffer, "ab");
     EXPECT_EQ(Editor.InsertMode, 0);
     EXPECT_EQ(Editor.CursorStartLine, 6);
     EXPECT_EQ(platform::HardwareCursor.StartLine, 6);
@@ -156,7 +201,7 @@ TEST(EditField, OpensWithTheUnderlineInAnInsertModeEditor) {
     Editor.InsertMode = -1;
     Editor.CursorStartLine = 0;
     PlaceCursor(23, 5);
-    char buffer[8] = "Y";
+    std::string buffer = "Y";
     StopInside(1, buffer, {});
     EXPECT_EQ(platform::HardwareCursor.StartLine, 6);
     EXPECT_EQ(platform::HardwareCursor.Row, 23);
@@ -174,7 +219,7 @@ struct MessageCase {
     int Bells;
 };
 
-char answer[2];
+std::string answer;
 
 TEST(MessageLine, RowsComeBackExactlyAsTheyWere) {
     const MessageCase cases[] = {
@@ -197,7 +242,7 @@ TEST(MessageLine, RowsComeBackExactlyAsTheyWere) {
         Editor.ClearColor = 0x30;
         Editor.TextColor = 0x0A;
         PlaceCursor(5, 6);
-        answer[0] = answer[1] = '\0';
+        answer.clear();
         const ScreenImage before = Snapshot();
         headless::ResetRecords();
         headless::SetKeys(c.Keys);
@@ -222,15 +267,15 @@ TEST(MessageLine, AskYesNoGivesTheReply) {
     } cases[] = {
         {"", Script("y", Key::Enter), "y"}, {"", Script("y", Key::Esc), ""}, {"", Script(Key::Enter), ""},
         {"Y", Script(Key::Enter), "Y"},     {"Y", Script(Key::Esc), "Y"},    {"Y", Script(Key::Backspace, "n", Key::Enter), "n"},
+        {"Y", Script("n", Key::Enter), "n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Default) + " then " + std::to_string(c.Keys.front()));
         StartEditor();
-        char reply[2] = {};
-        std::strcpy(reply, c.Default);
+        std::string reply = c.Default;
         headless::SetKeys(c.Keys);
         AskYesNo(14, "Delete (Y/N)? ", false, reply);
-        EXPECT_STREQ(reply, c.Reply);
+        EXPECT_EQ(reply, c.Reply);
     }
 }
 
@@ -256,7 +301,7 @@ TEST(MessageLine, WhileWaitingTheTextStandsOnBlankedRows) {
          24},
         {"AskYesNo with a default",
          [] {
-             std::strcpy(answer, "Y");
+             answer = "Y";
              AskYesNo(14, "Sure? ", true, answer);
          },
          {{23, "Sure? Y", 14}},
@@ -295,10 +340,10 @@ TEST(EditField, OpensUnderTheEditingCursor) {
     OpenField(30, false);
     platform::HardwareCursor.Row = 2;
     platform::HardwareCursor.Column = 0;
-    char buffer[8] = {};
+    std::string buffer;
     headless::SetKeys(Script("ab", Key::Enter));
     EditField(5, buffer);
-    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(buffer, "ab");
     EXPECT_EQ(RowText(kFieldRow, 30, 3), "ab.");
     EXPECT_TRUE(Same(CellAt(2, 0), PatternCell(2, 0)));
 }
