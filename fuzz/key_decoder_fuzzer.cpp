@@ -5,16 +5,20 @@
 // nothing is left waiting once the escape timeout has passed.
 //
 // Whole keys: a stream made of the sequences real terminals send (and a few
-// they send that are no key), each one's bytes cut into reads that come
-// within the escape timeout, with any pause between two of them; the keys out
-// are exactly the keys in, so that no byte of a sequence ever leaks out as a
-// character and none is lost.
+// they send that are no key), each one's bytes cut into two reads, with any
+// pause between two sequences. The rest of a cut sequence comes within the
+// escape timeout, or it has come in time but is read only after the timeout
+// has passed (the editor was busy), through the keyboard's reading rules;
+// the keys out are exactly the keys in, so that no byte of a sequence ever
+// leaks out as a character and none is lost.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/key_wait.h"
 
 namespace {
 
@@ -70,6 +74,28 @@ const Sequence kSequences[] = {
 };
 constexpr size_t kSequenceCount = sizeof kSequences / sizeof kSequences[0];
 
+// Input already sent but not yet read, and a clock; the wait after it finds
+// nothing more.
+struct Idle {};
+class WaitingInput final : public platform::KeyInput {
+public:
+    int64_t NowMs() override { return Now; }
+    bool ReadWaiting(platform::KeyDecoder& decoder) override {
+        if (Waiting.empty()) return false;
+        decoder.Feed(Waiting, Now);
+        Waiting.clear();
+        return true;
+    }
+    void WaitAndRead(platform::KeyDecoder&, int timeoutMs) override {
+        if (timeoutMs < 0) throw Idle{};
+        Now += timeoutMs;
+    }
+    void UpdateScreen() override {}
+
+    int64_t Now = 0;
+    std::string Waiting;
+};
+
 void WholeKeys(const uint8_t* data, size_t size) {
     platform::KeyDecoder decoder;
     decoder.AddKeyString("\x1b[OZ", Key::F1);
@@ -78,10 +104,24 @@ void WholeKeys(const uint8_t* data, size_t size) {
     const auto collect = [&](int64_t at) {
         while (KeyCode key = decoder.Next(at)) got.push_back(key);
     };
-    // Two bytes a sequence: which one, and how it arrives (the pause before
-    // it in the high bits, where its bytes are cut in the low ones).
+    // The keyboard, coming back late to a rest that waits unread: every key
+    // until the input is idle.
+    const auto readLate = [&](std::string_view rest, int64_t at) {
+        WaitingInput input;
+        input.Now = at;
+        input.Waiting = rest;
+        try {
+            for (;;) got.push_back(platform::WaitForDecodedKey(decoder, input));
+        } catch (const Idle&) {
+        }
+        return input.Now;
+    };
+    // Two bytes a sequence: which one (low bits) and whether the rest of a
+    // cut one is read late (the high bit), then how it arrives (the pause
+    // before it in the high bits, where its bytes are cut in the low ones).
     for (size_t i = 0; i + 1 < size; i += 2) {
-        const Sequence& sequence = kSequences[data[i] % kSequenceCount];
+        const Sequence& sequence = kSequences[(data[i] & 0x7F) % kSequenceCount];
+        const bool late = (data[i] & 0x80) != 0;
         const uint8_t how = data[i + 1];
         now += (how >> 5) * 25;  // 0 to 175 ms: often past the timeout
         collect(now);
@@ -91,8 +131,13 @@ void WholeKeys(const uint8_t* data, size_t size) {
         } else {
             decoder.Feed(sequence.Bytes.substr(0, cut), now);
             collect(now);
-            now += platform::kEscapeTimeoutMs - 1;  // the rest just inside the timeout
-            decoder.Feed(sequence.Bytes.substr(cut), now);
+            if (late) {
+                // The rest came in time but is read 1 to 8 timeouts later.
+                now = readLate(sequence.Bytes.substr(cut), now + platform::kEscapeTimeoutMs * (1 + (how >> 5)));
+            } else {
+                now += platform::kEscapeTimeoutMs - 1;  // the rest just inside the timeout
+                decoder.Feed(sequence.Bytes.substr(cut), now);
+            }
         }
         collect(now);
         if (sequence.Key != 0) sent.push_back(sequence.Key);

@@ -28,6 +28,12 @@
 //   anything else    an unknown CSI or SS3 sequence, or a broken one, is
 //                    dropped whole; its bytes never arrive as characters.
 // Key strings of the terminal's terminfo entry are matched before these.
+//
+// Time: an open sequence (ESC alone, ESC [ 1 ; ...) is decided when
+// kEscapeTimeoutMs have passed since its last byte came, and only then. The
+// reader asks DecisionDue before Next and first reads what input is already
+// waiting, so the timeout counts only while no byte waits unread: a sequence
+// cut between two reads is never judged without its rest.
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
@@ -299,31 +305,34 @@ void KeyDecoder::AddKeyString(std::string_view bytes, KeyCode key) {
     KeyStrings.emplace_back(bytes, key);
 }
 
-// Drops the rest of an overlong sequence: parameter and intermediate bytes,
-// then its final byte. A control byte or the timeout ends the skipping.
-void KeyDecoder::SkipSequenceRest(bool final) {
-    while (Skipping && !Pending.empty()) {
-        const char c = Pending[0];
+namespace {
+
+// Drops the rest of an overlong sequence from the front of the bytes:
+// parameter and intermediate bytes, then its final byte. A control byte or
+// the timeout ends the skipping.
+void SkipSequenceRest(std::string_view& bytes, bool& skipping, bool final) {
+    while (skipping && !bytes.empty()) {
+        const char c = bytes[0];
         if (c < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-            Skipping = false;  // a new key begins
+            skipping = false;  // a new key begins
             break;
         }
-        Pending.erase(0, 1);
-        if (c >= 0x40 || c == '$') Skipping = false;  // the final byte
+        bytes.remove_prefix(1);
+        if (c >= 0x40 || c == '$') skipping = false;  // the final byte
     }
-    if (final) Skipping = false;
+    if (final) skipping = false;
 }
 
-KeyCode KeyDecoder::Next(int64_t nowMs) {
-    const bool final = nowMs - LastByteTime >= kEscapeTimeoutMs;
+}  // namespace
+
+// The terminal's own key strings first: the longest that matches, or wait
+// while the bytes so far begin a longer one; then the common forms.
+KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool final) const {
     for (;;) {
-        SkipSequenceRest(final);
-        if (Pending.empty()) return 0;
-        const std::string_view bytes = Pending;
+        SkipSequenceRest(bytes, skipping, final);
+        if (bytes.empty()) return 0;
         Decoded decoded = kNeedMore;
         if (bytes[0] == kEsc) {
-            // The terminal's own key strings first: the longest that matches,
-            // or wait while the bytes so far begin a longer one.
             bool waiting = false;
             for (const auto& [text, key] : KeyStrings) {
                 if (bytes.size() >= text.size() && bytes.compare(0, text.size(), text) == 0 &&
@@ -335,10 +344,26 @@ KeyCode KeyDecoder::Next(int64_t nowMs) {
         }
         if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
         if (decoded.Length == 0) return 0;
-        Pending.erase(0, decoded.Length);
-        if (decoded.Key == kSkipRest) Skipping = true;
+        bytes.remove_prefix(decoded.Length);
+        if (decoded.Key == kSkipRest) skipping = true;
         else if (decoded.Key != 0) return decoded.Key;
     }
+}
+
+KeyCode KeyDecoder::Next(int64_t nowMs) {
+    std::string_view bytes = Pending;
+    const KeyCode key = Decode(bytes, Skipping, nowMs - LastByteTime >= kEscapeTimeoutMs);
+    Pending.erase(0, Pending.size() - bytes.size());
+    return key;
+}
+
+bool KeyDecoder::DecisionDue(int64_t nowMs) const {
+    if (nowMs - LastByteTime < kEscapeTimeoutMs) return false;
+    std::string_view bytes = Pending;
+    bool skipping = Skipping;
+    // Without the clock no key comes, and bytes are left (an open sequence)
+    // or the rest of an overlong one is still being skipped.
+    return Decode(bytes, skipping, false) == 0 && (!bytes.empty() || skipping);
 }
 
 int64_t KeyDecoder::Deadline() const { return Pending.empty() ? -1 : LastByteTime + kEscapeTimeoutMs; }

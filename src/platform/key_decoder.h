@@ -43,8 +43,16 @@ struct KeyDecoder {
 
     // The next complete key, or 0 when none is complete yet. A sequence still
     // open when kEscapeTimeoutMs have passed since its last byte is decided
-    // then: a lone ESC is Escape, anything else broken is dropped whole.
+    // then: a lone ESC is Escape, anything else broken is dropped whole. The
+    // timeout counts only while no byte waits unread, so when DecisionDue says
+    // so the caller first reads what input is already there.
     KeyCode Next(int64_t nowMs);
+
+    // True when Next, asked now, would decide an open sequence by the clock:
+    // no complete key comes before it, and its time is up. Bytes of it that
+    // the terminal has sent but nobody has read yet must be fed first, or a
+    // sequence cut between two reads would be judged without its rest.
+    bool DecisionDue(int64_t nowMs) const;
 
     // When Next must be asked again even if no byte arrives (the time a
     // waiting sequence times out), or -1 when nothing waits.
@@ -59,12 +67,17 @@ struct KeyDecoder {
         Pending.clear();
         Skipping = false;
     }
-    void SkipSequenceRest(bool final);
 
     std::string Pending;         // bytes received, not yet decoded
     int64_t LastByteTime = 0;    // when the last byte arrived
     bool Skipping = false;       // dropping the rest of an overlong sequence
     std::vector<std::pair<std::string, KeyCode>> KeyStrings;  // from AddKeyString
+
+private:
+    // Decodes from the front of bytes (moving past what it takes) up to the
+    // first key, or until the bytes end or stop at an open sequence (0).
+    // final: the timeout has passed, so an open sequence is decided.
+    KeyCode Decode(std::string_view& bytes, bool& skipping, bool final) const;
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // Keys from the terminal. The bytes read from standard input go through the
-// key decoder (platform/key_decoder.cpp lists every sequence it knows); this
-// file only waits for them. The wait is one poll() on the terminal and on the
-// wake-up pipe of the signal handlers, with no timeout unless an unfinished
-// escape sequence is waiting for its rest: an idle editor makes no wakeups.
-// Nothing is sent to the terminal here, except the repaint after a change of
-// window size or a continue.
+// key decoder (platform/key_decoder.cpp lists every sequence it knows), by
+// the reading rules of platform/key_wait.h; this file only reads and waits.
+// The wait is one poll() on the terminal and on the wake-up pipe of the
+// signal handlers, with no timeout unless an unfinished escape sequence is
+// waiting for its rest: an idle editor makes no wakeups. Nothing is sent to
+// the terminal here but the screen's updates.
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 
 #include "platform/display.h"
 #include "platform/key_decoder.h"
+#include "platform/key_wait.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/terminal/terminal_internal.h"
@@ -42,6 +43,37 @@ bool ReadTerminal() {
     return count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
+// Reads the terminal when poll() found it ready. The terminal closed under
+// us (without the SIGHUP that usually comes first): nothing more will be
+// typed, and the editor ends.
+void ReadReadyTerminal(short events) {
+    if (events & (POLLIN | POLLHUP | POLLERR))
+        if (!ReadTerminal()) ExitProcess(1);
+}
+
+// Standard input and the wake-up pipe, under poll().
+class TerminalInput final : public KeyInput {
+public:
+    int64_t NowMs() override { return terminal::NowMs(); }
+
+    bool ReadWaiting(KeyDecoder&) override {
+        pollfd wait{STDIN_FILENO, POLLIN, 0};
+        if (poll(&wait, 1, 0) <= 0) return false;
+        ReadReadyTerminal(wait.revents);
+        return true;
+    }
+
+    void WaitAndRead(KeyDecoder&, int timeoutMs) override {
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeUpDescriptor(), POLLIN, 0}};
+        const int ready = poll(waits, waits[1].fd >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0) return;  // a signal: its flag is looked at by the next update
+        if (waits[1].revents & POLLIN) DrainWakeUps();
+        ReadReadyTerminal(waits[0].revents);
+    }
+
+    void UpdateScreen() override { UpdateDisplay(); }
+};
+
 }  // namespace
 
 void DiscardPendingKeys() { Decoder.Clear(); }
@@ -51,27 +83,12 @@ void DiscardPendingKeys() { Decoder.Clear(); }
 using namespace terminal;
 
 KeyCode WaitForKey() {
+    TerminalInput input;
     for (;;) {
         if (ResizePending || ContinuePending) UpdateDisplay();  // repaints at the new size
-        const KeyCode key = Decoder.Next(NowMs());
-        if (key != 0) {
-            if (WindowTooSmall()) continue;  // typed blind: dropped
-            return key;
-        }
-        int timeout = -1;
-        if (const int64_t deadline = Decoder.Deadline(); deadline >= 0) {
-            const int64_t wait = deadline - NowMs();
-            timeout = wait < 0 ? 0 : static_cast<int>(wait);
-        }
-        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeUpDescriptor(), POLLIN, 0}};
-        const int ready = poll(waits, waits[1].fd >= 0 ? 2 : 1, timeout);
-        if (ready < 0) continue;  // a signal: its flag is looked at above
-        if (waits[1].revents & POLLIN) DrainWakeUps();
-        if (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            // The terminal closed under us (without the SIGHUP that usually
-            // comes first): nothing more will be typed.
-            if (!ReadTerminal()) ExitProcess(1);
-        }
+        const KeyCode key = WaitForDecodedKey(Decoder, input);
+        if (WindowTooSmall()) continue;  // typed blind: dropped
+        return key;
     }
 }
 

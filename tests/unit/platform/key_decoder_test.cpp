@@ -106,6 +106,78 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsGiveTheSameKeys) {
     }
 }
 
+// The editor is slow to come back for the rest of a sequence (a large block
+// redrawn per key), so the clock is long past the timeout when it does; but
+// the rest has been sent and waits unread. Asked first, the decoder says a
+// decision is due, the reader feeds what is waiting, and the key comes whole.
+TEST(KeyDecoder, ASequenceWhoseRestWaitsUnreadIsNotCutByTheTimeout) {
+    const int64_t late = 100 * kEscapeTimeoutMs;
+    for (const Case& c : Cases) {
+        const std::string bytes = c.Bytes;
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            KeyDecoder decoder;
+            std::vector<KeyCode> keys;
+            decoder.Feed(bytes.substr(0, cut), 0);
+            bool restRead = false;
+            for (;;) {
+                if (!restRead && decoder.DecisionDue(late)) {
+                    decoder.Feed(bytes.substr(cut), late);
+                    restRead = true;
+                }
+                const KeyCode key = decoder.Next(late);
+                if (key == 0) break;
+                keys.push_back(key);
+            }
+            if (!restRead) decoder.Feed(bytes.substr(cut), late);  // no decision was due: read in turn
+            for (KeyCode key : Decode(decoder, "", late)) keys.push_back(key);
+            EXPECT_EQ(keys, c.Keys) << "cut after " << cut;
+        }
+    }
+}
+
+// A decision is due only for an open sequence at the front, once its time is
+// up: not while a complete key comes first, not for what is dropped anyway.
+TEST(KeyDecoder, ADecisionIsDueForAnOpenSequenceWhoseTimeIsUp) {
+    struct DueCase {
+        const char* Bytes;
+        int64_t Waited;  // ms since the last byte
+        bool Due;
+    };
+    const DueCase cases[] = {
+        {"", 1000, false},
+        {"\x1b", kEscapeTimeoutMs - 1, false},
+        {"\x1b", kEscapeTimeoutMs, true},
+        {"\x1b[1;", kEscapeTimeoutMs, true},
+        {"\x1b\x1b", kEscapeTimeoutMs, true},
+        {"\xe2\x96", kEscapeTimeoutMs, true},             // half a UTF-8 character
+        {"\x1b[O", kEscapeTimeoutMs, true},              // the start of the terminal's own key string
+        {"a\x1b", kEscapeTimeoutMs, false},              // 'a' comes first
+        {"\x1b[A", 1000, false},                         // complete
+        {"\x1b[99~\x1b[", kEscapeTimeoutMs, true},       // dropped, then open
+        {"\x1b[99~", 1000, false},                       // dropped whole: nothing is open
+        {"\x1b[111111111111111111111111111111111111111", 1000, true},   // overlong: its rest is skipped
+        {"\x1b[111111111111111111111111111111111111111~", 1000, false}, // overlong, ended
+    };
+    for (const DueCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.Bytes)));
+        KeyDecoder decoder;
+        decoder.AddKeyString("\x1b[OZ", Key::F1);
+        decoder.Feed(c.Bytes, 500);
+        EXPECT_EQ(decoder.DecisionDue(500 + c.Waited), c.Due);
+    }
+    // After the keys before it are taken, the open sequence behind them is due.
+    KeyDecoder decoder;
+    decoder.Feed("ab\x1b[", 0);
+    EXPECT_FALSE(decoder.DecisionDue(1000));
+    EXPECT_EQ(decoder.Next(0), 'a');
+    EXPECT_EQ(decoder.Next(0), 'b');
+    EXPECT_TRUE(decoder.DecisionDue(1000));
+    decoder.Feed("B", 1000);
+    EXPECT_FALSE(decoder.DecisionDue(1000));
+    EXPECT_EQ(decoder.Next(1000), Key::Down);
+}
+
 TEST(KeyDecoder, NulIsThePcsCtrlTwo) {
     EXPECT_EQ(Decode(std::string(1, '\0')), std::vector<KeyCode>{platform::PcKey::CtrlTwo});
 }
