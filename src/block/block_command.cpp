@@ -6,6 +6,7 @@
 #include "block/place_block.h"
 #include "block/status_row_save.h"
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "screen/video.h"
 
 namespace {
@@ -13,16 +14,13 @@ namespace {
 // Row 24 as it was when ALT-B began, or none while no ALT-B runs.
 Cell* Row24Save = nullptr;
 
-}  // namespace
 
-void BlockCommand() {
-    // Row 24 as it was, to be put back at the end. Without memory for it the
-    // command still runs, and the status line is drawn afresh at the end.
-    Row24Save = KeepStatusRow();
-    const int clearColor = Editor.ClearColor;
+// The corners, then the menu and its operation; the cursor, its shape and
+// the colours are back when it returns, however it ended (ESC at a corner
+// included).
+void MarkAndRunMenu() {
+    const KeptState kept;
     Editor.ClearColor = 7;  // the corner prompts stand on grey on black
-    const int cursorRow = Editor.CursorRow;
-    const int cursorColumn = Editor.CursorColumn;
     SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
 
     PickUpperLeftCorner();
@@ -34,24 +32,26 @@ void BlockCommand() {
     if (Editor.CursorRow >= 0) {
         BlockRect.Bottom = static_cast<int16_t>(Editor.CursorRow);
         BlockRect.Right = static_cast<int16_t>(Editor.CursorColumn);
-        Editor.ClearColor = clearColor;
+        Editor.ClearColor = kept.ClearColor;
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         HideCursor();
         ShowBlockMenu();
         RunBlockMenu();
-        RestoreCursorShape();
     }
-
-    // Every way out, ESC at a corner included.
-    Editor.ClearColor = clearColor;
     ReleaseBlockMenu();
-    Editor.CursorRow = cursorRow;
-    Editor.CursorColumn = cursorColumn;
+}
+
+}  // namespace
+
+void BlockCommand() {
+    // Row 24 as it was, to be put back at the end. Without memory for it the
+    // command still runs, and the status line is drawn afresh at the end.
+    Row24Save = KeepStatusRow();
+    MarkAndRunMenu();
     PutBackStatusRow(Row24Save);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    RestoreCursorShape();
 }
 
 bool BlockWorkBuffersHeld() {

@@ -3,6 +3,7 @@
 #include "block/block_marking.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/frame.h"
@@ -60,7 +61,7 @@ void FillBlockCells(uint8_t character, uint8_t attribute) {
 }
 
 void PaintBlock() {
-    const int textColor = Editor.TextColor;
+    const KeptState kept;  // the text colour is the user's again afterwards
     // The dialog copies the display (the block still highlighted) into the
     // page's image and brings it back when the user leaves with ESC.
     SelectColor(false);
@@ -68,7 +69,6 @@ void PaintBlock() {
     for (int row = BlockRect.Top; row <= BlockRect.Bottom; ++row)
         for (int column = BlockRect.Left; column <= BlockRect.Right; ++column)
             image.Cells[row][column].Attribute = static_cast<uint8_t>(Editor.TextColor);
-    Editor.TextColor = textColor;
 }
 
 void InsertBlockLine() {

@@ -6,6 +6,7 @@
 #include "block/block_marking.h"
 #include "block/status_row_save.h"
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/video.h"
@@ -55,18 +56,15 @@ void ShowClipboardEmpty() {
     // Row 24 is kept to be put back; without memory for that, the status
     // line is drawn afresh instead.
     PasteRow24Save = KeepStatusRow();
-    const int clearColor = Editor.ClearColor;
-    const int cursorRow = Editor.CursorRow;
-    const int cursorColumn = Editor.CursorColumn;
-    Editor.ClearColor = 7;
-    Editor.CursorRow = kStatusRow;
-    Editor.CursorColumn = 0;
-    ClearToEndOfRow();
-    PutText(24, 0, 12, "Clipboard is Empty");
-    ReadKey();
-    Editor.ClearColor = clearColor;
-    Editor.CursorRow = cursorRow;
-    Editor.CursorColumn = cursorColumn;
+    {
+        const KeptState kept;
+        Editor.ClearColor = 7;
+        Editor.CursorRow = kStatusRow;
+        Editor.CursorColumn = 0;
+        ClearToEndOfRow();
+        PutText(24, 0, 12, "Clipboard is Empty");
+        ReadKey();
+    }
     PutBackStatusRow(PasteRow24Save);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }

@@ -3,6 +3,7 @@
 #include "colour/colour_keys.h"
 #include "colour/colour_layout.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "screen/video.h"
 
@@ -22,8 +23,6 @@ void OpenColorDialog(bool clearScreenColor) {
     ColorDialog = ColorDialogState{};
     ColorDialog.Mode = clearScreenColor;
     SaveScreen(*Editor.CurrentPage->Buffer);
-    ColorDialog.SavedRow = Editor.CursorRow;
-    ColorDialog.SavedColumn = Editor.CursorColumn;
     const int value = ColorDialog.Mode ? Editor.ClearColor : Editor.TextColor;
     ColorDialog.Blink = value & 128;
     ColorDialog.Background = value & 112;
@@ -32,7 +31,6 @@ void OpenColorDialog(bool clearScreenColor) {
     ColorDialog.PrevForeground = 0;
     ColorDialog.PrevBackground = 0;
     // The dialog's own blanks are grey on black whatever the clear colour.
-    ColorDialog.SavedClearColor = Editor.ClearColor;
     Editor.ClearColor = 7;
     HideCursor();
     ClearScreen();
@@ -40,27 +38,10 @@ void OpenColorDialog(bool clearScreenColor) {
     DrawMarkersAndSample();
 }
 
-// Puts the drawing, the cursor and the clear colour back, then stores the
-// result; in text-colour mode the clear colour keeps its value.
-void CloseColorDialog() {
-    Editor.DisplayPage = 0;
-    RestoreScreen(*Editor.CurrentPage->Buffer);
-    Editor.CursorRow = ColorDialog.SavedRow;
-    Editor.CursorColumn = ColorDialog.SavedColumn;
-    RestoreCursorShape();
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    if (ColorDialog.Mode) {
-        Editor.ClearColor = ComposedColor();
-    } else {
-        Editor.TextColor = ComposedColor();
-        Editor.ClearColor = ColorDialog.SavedClearColor;
-    }
-}
-
-}  // namespace
-
-// ESC is the only way out and it always stores: the dialog has no cancel.
-void SelectColor(bool clearScreenColor) {
+// Runs the dialog until ESC and returns the colour composed; the drawing,
+// the cursor and both colours are as they were when it returns.
+int ComposeColor(bool clearScreenColor) {
+    const KeptState kept;
     OpenColorDialog(clearScreenColor);
     for (;;) {
         const KeyCode key = ReadKey();
@@ -68,5 +49,16 @@ void SelectColor(bool clearScreenColor) {
         ActOnColorKey(key);
         DrawMarkersAndSample();
     }
-    CloseColorDialog();
+    Editor.DisplayPage = 0;
+    RestoreScreen(*Editor.CurrentPage->Buffer);
+    return ComposedColor();
+}
+
+}  // namespace
+
+// ESC is the only way out and it always stores: the dialog has no cancel.
+void SelectColor(bool clearScreenColor) {
+    const int color = ComposeColor(clearScreenColor);
+    if (clearScreenColor) Editor.ClearColor = color;
+    else Editor.TextColor = color;
 }

@@ -18,9 +18,6 @@ struct ColorDialogState {
     int Blink = 0;            // 0 or 128, bit 7
     int PrevForeground = 0;   // Foreground before the last foreground key; 0 at the opening
     int PrevBackground = 0;   // Background before the last background key; 0 at the opening
-    int SavedRow = 0;         // CursorRow when the dialog opened
-    int SavedColumn = 0;      // CursorColumn when the dialog opened
-    int SavedClearColor = 7;  // ClearColor when the dialog opened; text-colour mode puts it back
 };
 
 extern ColorDialogState ColorDialog;

@@ -5,9 +5,9 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "dos/dos_commands.h"
-#include "dos/kept_state.h"
 #include "platform/home_directory.h"
 #include "platform/process.h"
 #include "screen/message_line.h"
@@ -28,7 +28,8 @@ std::string CleanSpecification(std::string text) {
 }  // namespace
 
 void ChangeDirectoryCommand() {
-    const KeptState kept = KeepStateForCommand();
+    const KeptState kept;
+    UsePromptColours();
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
     ClearMessageRow(23);
     ClearMessageRow(24);
@@ -52,9 +53,4 @@ void ChangeDirectoryCommand() {
     }
 
     RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    Editor.TextColor = kept.TextColor;
-    Editor.ClearColor = kept.ClearColor;
-    Editor.CursorRow = kept.CursorRow;
-    Editor.CursorColumn = kept.CursorColumn;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }

@@ -3,14 +3,16 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "dos/dos_commands.h"
-#include "dos/kept_state.h"
 #include "platform/process.h"
 #include "screen/message_line.h"
 #include "screen/video.h"
 
 void ExitCommand() {
-    const KeptState kept = KeepStateForCommand();
+    // A yes ends the program: nothing is put back then.
+    const KeptState kept;
+    UsePromptColours();
     // The question is asked as AskYesNo asks, but without its beep.
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     ClearMessageRow(23);
@@ -33,10 +35,4 @@ void ExitCommand() {
         platform::ChangeDirectory(StartDirectory);
         platform::ExitProcess(0);
     }
-
-    Editor.CursorColumn = kept.CursorColumn;
-    Editor.ClearColor = kept.ClearColor;
-    Editor.TextColor = kept.TextColor;
-    Editor.CursorRow = kept.CursorRow;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }

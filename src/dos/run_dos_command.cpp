@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "dos/dos_commands.h"
-#include "dos/kept_state.h"
 #include "platform/child_process.h"
 #include "screen/message_line.h"
 #include "screen/video.h"
@@ -17,7 +17,8 @@ constexpr int kCommandLineLength = 79;  // the field from column 0 keeps the cur
 }  // namespace
 
 void RunDosCommand() {
-    const KeptState kept = KeepStateForCommand();
+    KeptState kept;
+    UsePromptColours();
     ClearMessageRow(24);
     PutText(24, 0, 14, "Save and Restore Current Screen (Y or N) ");
     Editor.CursorColumn = 41;
@@ -43,15 +44,11 @@ void RunDosCommand() {
         platform::RunCommandLine(commandLine.c_str());
     }
 
-    Editor.TextColor = kept.TextColor;
-    Editor.ClearColor = kept.ClearColor;
     if (restore) {
         RestoreScreen(*Editor.CurrentPage->Buffer);
-        Editor.CursorRow = kept.CursorRow;
-        Editor.CursorColumn = kept.CursorColumn;
     } else {
-        Editor.CursorRow = 0;
-        Editor.CursorColumn = 0;
+        // The output stays in the drawing; typing goes on from its top.
+        kept.CursorRow = 0;
+        kept.CursorColumn = 0;
     }
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }

@@ -3,15 +3,20 @@
 #include <cstdio>
 
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "dos/dos_commands.h"
-#include "dos/kept_state.h"
 #include "platform/child_process.h"
 #include "platform/display.h"
 #include "platform/process.h"
 #include "screen/video.h"
 
-void ShellCommand() {
-    const KeptState kept = KeepStateForCommand();
+namespace {
+
+// The shell on the terminal's own screen; the drawing, the cursor and the
+// colours are back when it returns.
+void RunShellOverTheDrawing() {
+    const KeptState kept;
+    UsePromptColours();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ClearScreen();
     // The terminal goes back to its own modes and main screen, cleared, with
@@ -22,14 +27,14 @@ void ShellCommand() {
     std::snprintf(message, sizeof message, "Type \"exit\" to Return to Tessela %s\n", VersionText);
     platform::WriteStandardOutput(message);
     platform::RunShell();
-
     RestoreScreen(*Editor.CurrentPage->Buffer);
-    Editor.TextColor = kept.TextColor;
-    Editor.ClearColor = kept.ClearColor;
-    Editor.CursorRow = kept.CursorRow;
-    Editor.CursorColumn = kept.CursorColumn;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    // Taken back with the drawing already in place: one repaint, no flash of
-    // the cleared screen.
+}
+
+}  // namespace
+
+void ShellCommand() {
+    RunShellOverTheDrawing();
+    // Taken back with the drawing and the cursor already in place: one
+    // repaint, no flash of the cleared screen.
     platform::ResumeDisplay();
 }

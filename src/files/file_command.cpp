@@ -4,6 +4,7 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
@@ -59,18 +60,11 @@ void LoadFile(const std::string& name) {
 }  // namespace
 
 void FileCommand(bool deleteMode) {
+    const KeptState kept;
     HideCursor();
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
-    const int textColor = Editor.TextColor;
     Editor.TextColor = 15;  // what is typed into the fields shows bright white
     const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
     if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
-    Editor.CursorColumn = column;
-    Editor.TextColor = textColor;
-    Editor.CursorRow = row;
-    SetCursor(row, column);
-    RestoreCursorShape();
 }
 
 void LoadOrDeleteFile(std::string name, bool deleteMode) {

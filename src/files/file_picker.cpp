@@ -6,6 +6,7 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -112,16 +113,13 @@ void DrawFileEntries(int first, int end) {
 
 std::string PickFile() {
     SaveScreen(*Editor.CurrentPage->Buffer);
-    const int clearColor = Editor.ClearColor;
+    const KeptState kept;
     Editor.ClearColor = 15;
     std::string name;
     OpenFileList list;
     FileListTable& table = list.Table;
     const int n = ListFiles(table);
-    if (n <= 0) {
-        Editor.ClearColor = clearColor;
-        return name;
-    }
+    if (n <= 0) return name;
     Editor.FileList = &table;
 
     int end = std::min(n, kScreenful);
@@ -208,6 +206,5 @@ std::string PickFile() {
 
     ClearScreen();
     RestoreScreen(*Editor.CurrentPage->Buffer);
-    Editor.ClearColor = clearColor;
     return name;
 }

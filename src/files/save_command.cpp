@@ -5,6 +5,7 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "files/file_picker.h"
 #include "files/screen_file.h"
@@ -55,13 +56,9 @@ std::string AskSaveName() {
 }  // namespace
 
 void SaveCommand(int top, int left, int bottom, int right) {
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
+    const KeptState kept;
     SaveRectangle = ScreenRectangle{top, left, bottom, right};
-    const int textColor = Editor.TextColor;
-    const int clearColor = Editor.ClearColor;
-    Editor.TextColor = 15;
-    Editor.ClearColor = 15;
+    UsePromptColours();
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
     ClearMessageRow(23);
     ClearMessageRow(24);
@@ -70,12 +67,6 @@ void SaveCommand(int top, int left, int bottom, int right) {
     const std::string name = AskSaveName();
     RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
     if (!name.empty()) SaveToFile(name.c_str());
-
-    Editor.CursorColumn = column;
-    Editor.TextColor = textColor;
-    Editor.ClearColor = clearColor;
-    Editor.CursorRow = row;
-    SetCursor(row, column);
 }
 
 void SaveToFile(const char* name) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "help/help_table.h"
 #include "screen/frame.h"
@@ -37,8 +38,7 @@ void DrawHelpTitle() {
 }  // namespace
 
 void QuickHelp() {
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
+    const KeptState kept;
     SaveScreen(*Editor.CurrentPage->Buffer);
     // No cursor blinks on the help screen while it waits.
     HideCursor();
@@ -53,8 +53,4 @@ void QuickHelp() {
     PutText(kStatusRow, 27, kPromptColor, "Press Any Key To Return");
     ReadKey();  // any key ends the help and does nothing else
     RestoreScreen(*Editor.CurrentPage->Buffer);
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(row, column);
-    RestoreCursorShape();
 }

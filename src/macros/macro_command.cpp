@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "macros/macro_list.h"
 #include "macros/macro_table.h"
@@ -103,18 +104,11 @@ void MacroPicker(int y, int x) {
 }
 
 void MacroCommand() {
-    const int clearColor = Editor.ClearColor;
+    const KeptState kept;
     Editor.ClearColor = 7;
-    const int y = Editor.CursorRow;
-    const int x = Editor.CursorColumn;
     SaveScreen(*Editor.CurrentPage->Buffer);
     HideCursor();
     DrawMacroList(0);
-    MacroPicker(y, x);
-    Editor.ClearColor = clearColor;
+    MacroPicker(kept.CursorRow, kept.CursorColumn);
     RestoreScreen(*Editor.CurrentPage->Buffer);
-    Editor.CursorRow = y;
-    Editor.CursorColumn = x;
-    SetCursor(y, x);
-    RestoreCursorShape();
 }

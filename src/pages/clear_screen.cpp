@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "pages/page_list.h"
 #include "screen/message_line.h"
 #include "screen/video.h"
@@ -14,9 +15,7 @@ void ClearScreenCommand() {
         Editor.FileName[0] = '\0';  // the whole drawing goes: its name with it
         return;
     }
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
-    const int clearColor = Editor.ClearColor;
+    const KeptState kept;
     std::string answer = "C";
     SaveScreen(*Editor.CurrentPage->Buffer);
 
@@ -36,9 +35,5 @@ void ClearScreenCommand() {
         ResetPages();
         Editor.FileName[0] = '\0';
     }
-    Editor.CursorColumn = column;
-    Editor.ClearColor = clearColor;
-    Editor.CursorRow = row;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
     RestoreScreen(*Editor.CurrentPage->Buffer);
 }

@@ -1,6 +1,7 @@
 #include "pages/page_list.h"
 
 #include "core/cursor.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/message_line.h"
@@ -38,18 +39,12 @@ void BlankPage(ScreenImage& image) {
 }
 
 void ReportNoPageMemory() {
-    const int clearColor = Editor.ClearColor;
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
+    const KeptState kept;
     Editor.ClearColor = 7;
     ClearMessageRow(23);
     PutText(23, 0, 12, "Unable to Allocate New Screen Page");
     ReadKey();
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
     ShowCurrentPage();  // takes away the message and whatever menu was over the page
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    Editor.ClearColor = clearColor;
 }
 
 void AddPage() {

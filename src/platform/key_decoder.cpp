@@ -25,6 +25,11 @@
 //   ESC ESC key      rxvt and PuTTY's ALT: ALT and the key (ESC ESC [11~ ALT-F1)
 //   UTF-8            a character code page 437 has arrives as its code
 //                    (128-255); any other is dropped
+//   ESC P 0|1 $|+ r ... ST
+//                    the terminal's answer to a DECRQSS or XTGETTCAP request
+//                    (ST is ESC \ or BEL): a report, kept in Reports, never a
+//                    key; ESC P and anything else is ALT-P and what follows
+//   CSI ? n;... c    the terminal's device attributes (DA1): a report
 //   anything else    an unknown CSI or SS3 sequence, or a broken one, is
 //                    dropped whole; its bytes never arrive as characters.
 // Key strings of the terminal's terminfo entry are matched before these.
@@ -47,6 +52,11 @@ constexpr char kEsc = 0x1B;
 // pending bytes stay few.
 constexpr size_t kLongestSequence = 32;
 constexpr KeyCode kSkipRest = -1;  // Decoded.Key: drop, and skip the sequence's rest
+constexpr KeyCode kReport = -2;    // Decoded.Key: a terminal report, kept in Reports
+constexpr KeyCode kSkipString = -3;  // Decoded.Key: drop, and skip the string's rest up to ST
+// A terminal report longer than this is junk: dropped, and the rest of a
+// device string skipped up to its ST.
+constexpr size_t kLongestReport = 256;
 
 // A decoding of the front of the pending bytes: how many bytes it takes and
 // the key they give (0: the bytes are dropped). Length 0: more bytes needed.
@@ -155,10 +165,28 @@ Decoded DecodeCharacter(std::string_view bytes, bool final) {
     return {character.Length, code < 0 ? 0 : code};
 }
 
+// CSI ? n;... c, the device attributes, as a report; kNeedMore while only
+// digits and semicolons have come; length 0 with key 1 when it is another
+// sequence.
+constexpr Decoded kNotReport{0, 1};
+Decoded DecodeDeviceAttributes(std::string_view bytes, bool final) {
+    for (size_t j = 3; j < bytes.size() && j < kLongestReport; ++j) {
+        const char c = bytes[j];
+        if (c == 'c') return {j + 1, kReport};
+        if (!((c >= '0' && c <= '9') || c == ';')) return kNotReport;
+    }
+    if (bytes.size() >= kLongestReport) return kNotReport;
+    return final ? kNotReport : kNeedMore;
+}
+
 // ESC [ ...
 Decoded DecodeCsi(std::string_view bytes, bool final) {
     const size_t n = bytes.size();
     if (n == 2) return final ? Decoded{2, 0} : kNeedMore;
+    if (bytes[2] == '?') {
+        const Decoded attributes = DecodeDeviceAttributes(bytes, final);
+        if (attributes.Length != 0 || attributes.Key == 0) return attributes;
+    }
     if (bytes[2] == '[') {  // the Linux console's F1-F5
         if (n == 3) return final ? Decoded{3, 0} : kNeedMore;
         const char c = bytes[3];
@@ -244,6 +272,30 @@ Decoded DecodeSs3(std::string_view bytes, bool final) {
     return final ? Decoded{n, 0} : kNeedMore;
 }
 
+// ESC P ...: the terminal's answer to a DECRQSS or XTGETTCAP request
+// ("ESC P 0|1 $|+ r", its text, ST), or ALT-P (with Shift) and the keys after it.
+Decoded DecodeDeviceString(std::string_view bytes, bool final) {
+    const size_t n = bytes.size();
+    constexpr std::string_view kOpening[] = {"01", "$+", "r"};  // the bytes after ESC P, one of each
+    for (size_t j = 2; j < 5; ++j) {
+        if (j == n) {
+            if (!final) return kNeedMore;
+            return j < 4 ? Decoded{2, Key::AltP} : Decoded{n, 0};  // cut short: dropped
+        }
+        if (kOpening[j - 2].find(bytes[j]) == std::string_view::npos) return {2, Key::AltP};
+    }
+    for (size_t j = 5; j < n; ++j) {
+        if (bytes[j] == '\a') return {j + 1, kReport};
+        if (bytes[j] == kEsc) {
+            if (j + 1 == n) return final ? Decoded{n, 0} : kNeedMore;
+            if (bytes[j + 1] == '\\') return {j + 2, kReport};
+            return {j, 0};  // no ST: broken, and a new key begins
+        }
+        if (j >= kLongestReport) return {j, kSkipString};
+    }
+    return final ? Decoded{n, 0} : kNeedMore;
+}
+
 // ALT with a key that came as a sequence after ESC ESC.
 KeyCode WithAlt(KeyCode key) { return key >= 256 ? WithModifiers(key, kAlt) : 0; }
 
@@ -263,6 +315,7 @@ Decoded DecodeEscape(std::string_view bytes, bool final) {
     const char c = bytes[1];
     if (c == '[') return DecodeCsi(bytes, final);
     if (c == 'O') return DecodeSs3(bytes, final);
+    if (c == 'P') return DecodeDeviceString(bytes, final);
     if (c == kEsc) {
         if (bytes.size() == 2) return final ? Decoded{1, Key::Esc} : kNeedMore;
         if (bytes[2] != '[' && bytes[2] != 'O') return {1, Key::Esc};  // Escape, then ALT-something
@@ -323,14 +376,35 @@ void SkipSequenceRest(std::string_view& bytes, bool& skipping, bool final) {
     if (final) skipping = false;
 }
 
+// Drops the rest of an overlong device string from the front of the bytes,
+// up to its ST (ESC \ or BEL). Another ESC, or the timeout, ends the
+// skipping: a new key begins.
+void SkipStringRest(std::string_view& bytes, bool& skipping, bool final) {
+    while (skipping && !bytes.empty()) {
+        const char c = bytes[0];
+        if (c == kEsc) {
+            if (bytes.size() >= 2 && bytes[1] == '\\') bytes.remove_prefix(2);
+            else if (bytes.size() == 1 && !final) return;  // ESC alone: perhaps ST's start
+            skipping = false;
+            break;
+        }
+        bytes.remove_prefix(1);
+        if (c == '\a') skipping = false;
+    }
+    if (final) skipping = false;
+}
+
 }  // namespace
 
 // The terminal's own key strings first: the longest that matches, or wait
-// while the bytes so far begin a longer one; then the common forms.
-KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool final) const {
+// while the bytes so far begin a longer one; then the common forms. Reports
+// go to `reports` when it is given.
+KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool& skippingString, bool final,
+                           std::vector<std::string>* reports) const {
     for (;;) {
         SkipSequenceRest(bytes, skipping, final);
-        if (bytes.empty()) return 0;
+        SkipStringRest(bytes, skippingString, final);
+        if (skippingString || bytes.empty()) return 0;
         Decoded decoded = kNeedMore;
         if (bytes[0] == kEsc) {
             bool waiting = false;
@@ -344,15 +418,18 @@ KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool final) 
         }
         if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
         if (decoded.Length == 0) return 0;
+        if (decoded.Key == kReport && reports != nullptr) reports->emplace_back(bytes.substr(0, decoded.Length));
         bytes.remove_prefix(decoded.Length);
         if (decoded.Key == kSkipRest) skipping = true;
-        else if (decoded.Key != 0) return decoded.Key;
+        else if (decoded.Key == kSkipString) skippingString = true;
+        else if (decoded.Key > 0) return decoded.Key;
     }
 }
 
 KeyCode KeyDecoder::Next(int64_t nowMs) {
     std::string_view bytes = Pending;
-    const KeyCode key = Decode(bytes, Skipping, nowMs - LastByteTime >= kEscapeTimeoutMs);
+    const KeyCode key =
+        Decode(bytes, Skipping, SkippingString, nowMs - LastByteTime >= kEscapeTimeoutMs, &Reports);
     Pending.erase(0, Pending.size() - bytes.size());
     return key;
 }
@@ -360,12 +437,17 @@ KeyCode KeyDecoder::Next(int64_t nowMs) {
 bool KeyDecoder::DecisionDue(int64_t nowMs) const {
     if (nowMs - LastByteTime < kEscapeTimeoutMs) return false;
     std::string_view bytes = Pending;
-    bool skipping = Skipping;
+    bool skipping = Skipping, skippingString = SkippingString;
     // Without the clock no key comes, and bytes are left (an open sequence)
     // or the rest of an overlong one is still being skipped.
-    return Decode(bytes, skipping, false) == 0 && (!bytes.empty() || skipping);
+    return Decode(bytes, skipping, skippingString, false, nullptr) == 0 &&
+           (!bytes.empty() || skipping || skippingString);
 }
 
-int64_t KeyDecoder::Deadline() const { return Pending.empty() ? -1 : LastByteTime + kEscapeTimeoutMs; }
+int64_t KeyDecoder::Deadline() const {
+    // While a sequence or string is skipped, its end is awaited too.
+    if (Pending.empty() && !Skipping && !SkippingString) return -1;
+    return LastByteTime + kEscapeTimeoutMs;
+}
 
 }  // namespace platform

@@ -66,18 +66,26 @@ struct KeyDecoder {
     void Clear() {
         Pending.clear();
         Skipping = false;
+        SkippingString = false;
     }
 
     std::string Pending;         // bytes received, not yet decoded
     int64_t LastByteTime = 0;    // when the last byte arrived
     bool Skipping = false;       // dropping the rest of an overlong sequence
+    bool SkippingString = false; // dropping the rest of an overlong device string
+    // The terminal's reports (answers to DECRQSS and XTGETTCAP requests, the
+    // device attributes), whole, in the order they came; the backend takes
+    // them out. They never arrive as keys.
+    std::vector<std::string> Reports;
     std::vector<std::pair<std::string, KeyCode>> KeyStrings;  // from AddKeyString
 
 private:
     // Decodes from the front of bytes (moving past what it takes) up to the
     // first key, or until the bytes end or stop at an open sequence (0).
     // final: the timeout has passed, so an open sequence is decided.
-    KeyCode Decode(std::string_view& bytes, bool& skipping, bool final) const;
+    // Reports go to `reports` when it is given (not in a trial run).
+    KeyCode Decode(std::string_view& bytes, bool& skipping, bool& skippingString, bool final,
+                   std::vector<std::string>* reports) const;
 };
 
 }  // namespace platform

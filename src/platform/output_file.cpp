@@ -142,6 +142,15 @@ int OpenDirectoryOf(const std::string& name, int& directory, std::string& base) 
     return directory >= 0 ? 0 : errno;
 }
 
+// The same for an open file, checked to be the file the name still gives.
+bool LocateByName(const std::string& name, const struct stat& status, int& directory, std::string& base) {
+    if (OpenDirectoryOf(name, directory, base) != 0) return false;
+    struct stat there;
+    if (fstatat(directory, base.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(there, status)) return true;
+    CloseIfOpen(directory);
+    return false;
+}
+
 // A hidden name beside base for a new file: ".base.XXXXXX".
 std::string TemporaryName(const std::string& base, unsigned attempt) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -357,7 +366,7 @@ struct OutputFileSteps {
     static int OpenExisting(OutputFile& file, const std::string& name, int descriptor, const struct stat& status,
                             bool throughLink) {
         const bool located = throughLink ? LocateOpenFile(descriptor, status, file.directory_, file.base_)
-                                         : OpenDirectoryOf(name, file.directory_, file.base_) == 0;
+                                         : LocateByName(name, status, file.directory_, file.base_);
         if (!located || status.st_nlink > 1) return OpenInPlace(file, descriptor);
         int made = -1;
         if (MakeNewFile(file.directory_, file.base_, 0600, made, file.temporary_, file.nameless_) != 0)

@@ -5,6 +5,7 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/cp437.h"
 #include "screen/video.h"
@@ -23,8 +24,7 @@ namespace {
 // come back, and so does the editing cursor.
 void ShowMessageRows(int attribute1, const char* text1, int attribute2, const char* text2, bool waitForKey,
                      bool beep) {
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
+    const KeptState kept;
     const int lastRow = text2 != nullptr ? 24 : 23;
     Cell* saved = lastRow == 24 ? Editor.MessageRowsSave : Editor.MessageRowSave;
     SaveRect(23, 0, lastRow, 79, saved);
@@ -34,9 +34,6 @@ void ShowMessageRows(int attribute1, const char* text1, int attribute2, const ch
     if (beep) Beep();
     if (waitForKey) ReadKey();
     RestoreRect(23, 0, lastRow, 79, saved);
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
 }  // namespace
@@ -52,8 +49,7 @@ void ShowTwoLineMessage(int attribute1, const char* text1, int attribute2, const
 
 void AskYesNo(int attribute, const char* prompt, bool beep, std::string& answer) {
     // The editing cursor comes back as it was, like the messages' does.
-    const int row = Editor.CursorRow;
-    const int column = Editor.CursorColumn;
+    const KeptState kept;
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     Editor.CursorRow = 23;
     Editor.CursorColumn = 0;
@@ -64,9 +60,6 @@ void AskYesNo(int attribute, const char* prompt, bool beep, std::string& answer)
     SetCursor(23, Editor.CursorColumn);
     EditField(1, answer);
     RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
 namespace {

@@ -56,6 +56,7 @@ grep -q 'more than 9999 pages' "$work/err" || { echo "FAIL page cap message"; fa
 # A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
 awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"
 hidden_files() { ls -A "$work" | grep -q '^\.'; }
+convert_binary=$(realpath "$convert")
 
 # Past the file-size limit (16 KiB) the write fails: a message, status 1, and
 # neither a partial file nor a hidden one; a file it would replace stays.
@@ -74,6 +75,9 @@ for signal in TERM HUP; do
         printf 'old\r\n' >"$work/cut.bbs"
         "$convert" "$work/big.bbs" "$work/cut.bbs" &
         pid=$!
+        # The signal must reach the converter, not the shell forked to start it
+        # (which would run this script's clean-up).
+        while [ -e "/proc/$pid" ] && [ "$(readlink "/proc/$pid/exe")" != "$convert_binary" ]; do :; done
         sleep "$delay"
         kill -s "$signal" "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null

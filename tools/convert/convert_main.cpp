@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats.h"
+#include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -21,7 +22,8 @@ const char* const kOptionsUsage =
     "  --to FORMAT      the output format\n"
     "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
-    "  --colors 16|24   colours of utf8 output (default: 24 when COLORTERM says truecolor or 24bit)\n"
+    "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
+    "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
     "  --help, --version\n";
 
@@ -34,11 +36,6 @@ std::string Usage() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
     return 1;
-}
-
-bool TerminalHasTrueColour() {
-    const char* colourTerm = std::getenv("COLORTERM");
-    return colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0);
 }
 
 // A signal that ends the program removes the new file of a write in
@@ -68,7 +65,7 @@ void InstallSignals() {
 // options, so that a file whose name starts with - can be named.
 int Run(int argc, char** argv) {
     ConvertOptions options;
-    options.TrueColour = TerminalHasTrueColour();
+    options.TrueColour = platform::DecideTrueColour(platform::ColourFactsFromEnvironment());
     std::string input, output, from, to;
     int positional = 0;
     bool optionsEnded = false;
@@ -94,8 +91,8 @@ int Run(int argc, char** argv) {
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
-            else if (text == "16") options.TrueColour = false;
-            else if (text == "24") options.TrueColour = true;
+            else if (const auto choice = platform::ParseColourChoice(text))
+                options.TrueColour = *choice == platform::ColourChoice::TrueColour;
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;

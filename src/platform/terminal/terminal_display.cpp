@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/colour_decision.h"
 #include "platform/display.h"
 #include "platform/process.h"
 #include "platform/renderer.h"
@@ -32,26 +33,14 @@ namespace {
 
 TerminalScreen shown;                 // what the terminal shows now
 ColourMode colourMode = ColourMode::Ansi16;
+// The colours to use should the terminal answer that it has 24-bit colour
+// (decided at start-up with that answer added to what was known).
+ColourMode colourModeIfAnswered = ColourMode::Ansi16;
 int windowRows = kScreenRows;
 int windowColumns = kScreenColumns;
 bool messageShown = false;            // the too-small message is on the screen
 bool heldForChild = false;            // a child process has the terminal
 std::string output;                   // bytes of one update, sent in one write
-
-// 24-bit colour when the terminal says it has it.
-ColourMode DetectColourMode() {
-    const char* colorTerm = std::getenv("COLORTERM");
-    if (colorTerm != nullptr &&
-        (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0 ||
-         std::strcmp(colorTerm, "direct") == 0))
-        return ColourMode::TrueColour;
-    const char* term = std::getenv("TERM");
-    if (term != nullptr) {
-        const size_t length = std::strlen(term);
-        if (length >= 7 && std::strcmp(term + length - 7, "-direct") == 0) return ColourMode::TrueColour;
-    }
-    return ColourMode::Ansi16;
-}
 
 void ReadWindowSize() {
     winsize size{};
@@ -89,6 +78,12 @@ void TakeResize() {
     messageShown = false;
 }
 
+void TakeTrueColourAnswer() {
+    if (colourMode == colourModeIfAnswered) return;
+    colourMode = colourModeIfAnswered;  // an answer that came late: everything again in the new colours
+    ForgetScreen(shown);
+}
+
 void TakeContinue() {
     ContinuePending = 0;
     if (heldForChild) return;
@@ -102,14 +97,21 @@ void TakeContinue() {
 
 using namespace terminal;
 
-void StartTerminal() {
+void StartTerminal(ColourChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
         std::exit(1);
     }
-    colourMode = DetectColourMode();
+    ColourFacts facts = ColourFactsFromEnvironment();
+    if (choice != ColourChoice::None) facts.Choice = choice;
+    const bool askTerminal = !TermHidesOuterColours(facts.Term);
     LoadTerminalKeys();
     EnterTerminalMode();
+    const auto modeOf = [](bool trueColour) { return trueColour ? ColourMode::TrueColour : ColourMode::Ansi16; };
+    colourMode = modeOf(DecideTrueColour(facts));
+    facts.Answer = ColourAnswer::TrueColour;
+    colourModeIfAnswered = modeOf(DecideTrueColour(facts));
+    if (askTerminal) AskTerminal();
     ReadWindowSize();
     ForgetScreen(shown);
 }

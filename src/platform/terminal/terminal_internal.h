@@ -1,6 +1,8 @@
 // Inside the terminal backend: what the display and the keyboard halves share.
 #pragma once
 
+#include <cstdint>
+
 namespace platform::terminal {
 
 // The window is smaller than the 80x25 canvas (keys are dropped meanwhile).
@@ -17,5 +19,29 @@ void LoadTerminalKeys();
 
 // Forgets bytes typed but not yet decoded (coming back from a child process).
 void DiscardPendingKeys();
+
+// Waits up to timeoutMs for bytes from the terminal and hands what came to
+// the key decoder; false when the terminal has gone.
+bool ReadTerminalFor(int timeoutMs);
+
+// Moves every key the decoder can give now into the keys that WaitForKey
+// returns first.
+void HoldDecodedKeys();
+
+// Milliseconds of the steady clock.
+int64_t NowMs();
+
+// Sends the start-up questions (platform/terminal_reports.cpp) and waits
+// until the terminal has answered them all, or kAnswerWaitMs at most; keys
+// typed meanwhile are kept. Answers that come later are taken as they come.
+void AskTerminal();
+
+// Acts on the terminal's reports the key decoder has taken out of the input;
+// true when the answer to the last start-up question was among them.
+bool TakeReports();
+
+// The terminal said it has 24-bit colour: the colours switch to the exact VGA
+// ones if the decision made at start-up allows it (the next update repaints).
+void TakeTrueColourAnswer();
 
 }  // namespace platform::terminal

@@ -4,12 +4,15 @@
 // The wait is one poll() on the terminal and on the wake-up pipe of the
 // signal handlers, with no timeout unless an unfinished escape sequence is
 // waiting for its rest: an idle editor makes no wakeups. Nothing is sent to
-// the terminal here but the screen's updates.
+// the terminal here but the screen's updates. The terminal's reports among
+// the bytes (answers to the start-up questions) go to TakeReports, never out
+// as keys.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <deque>
 
 #include "platform/display.h"
 #include "platform/key_decoder.h"
@@ -26,11 +29,17 @@ KeyDecoder Decoder;  // the terminal's bytes not yet made into keys
 
 namespace {
 
+std::deque<KeyCode> heldKeys;  // keys decoded while the start-up answers were awaited
+
+}  // namespace
+
 int64_t NowMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+namespace {
 
 // Reads what the terminal has sent; false when it has gone.
 bool ReadTerminal() {
@@ -71,12 +80,29 @@ public:
         ReadReadyTerminal(waits[0].revents);
     }
 
-    void UpdateScreen() override { UpdateDisplay(); }
+    void UpdateScreen() override {
+        if (!Decoder.Reports.empty()) TakeReports();  // a late answer may change the colours
+        UpdateDisplay();
+    }
 };
 
 }  // namespace
 
-void DiscardPendingKeys() { Decoder.Clear(); }
+void DiscardPendingKeys() {
+    Decoder.Clear();
+    heldKeys.clear();
+}
+
+bool ReadTerminalFor(int timeoutMs) {
+    pollfd wait{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&wait, 1, timeoutMs);
+    if (ready <= 0) return true;  // time up, or a signal
+    return ReadTerminal();
+}
+
+void HoldDecodedKeys() {
+    while (const KeyCode key = Decoder.Next(NowMs())) heldKeys.push_back(key);
+}
 
 }  // namespace terminal
 
@@ -86,7 +112,14 @@ KeyCode WaitForKey() {
     TerminalInput input;
     for (;;) {
         if (ResizePending || ContinuePending) UpdateDisplay();  // repaints at the new size
-        const KeyCode key = WaitForDecodedKey(Decoder, input);
+        KeyCode key = 0;
+        if (!heldKeys.empty()) {
+            key = heldKeys.front();
+            heldKeys.pop_front();
+        } else {
+            key = WaitForDecodedKey(Decoder, input);
+        }
+        if (!Decoder.Reports.empty()) TakeReports();
         if (WindowTooSmall()) continue;  // typed blind: dropped
         return key;
     }

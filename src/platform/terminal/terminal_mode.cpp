@@ -1,22 +1,35 @@
 // The terminal's modes and the signals that concern them. Sequences sent here:
 //
 //   ESC [ ? 1049 h   on entry: save the cursor, switch to the alternate screen
+//   ESC [ ? 1036 s   on entry: keep xterm's "Meta sends ESC" setting,
+//   ESC [ ? 1036 h   and set it, so that ALT and a key arrives as ESC and the
+//                    key in a stock xterm too (others ignore the mode)
 //   ESC [ 0 m        on the way out: colours and attributes reset
-//   ESC [ 0 SP q     on the way out: the cursor in the terminal's own style
+//   ESC [ n SP q     on the way out: the cursor style the terminal said it had
+//                    at start-up (CursorStyleSequence), or 0, the terminal's
+//                    own default, when it did not say
 //   ESC [ ? 25 h     on the way out: the cursor visible
+//   ESC [ ? 1036 r   on the way out: "Meta sends ESC" as it was
 //   ESC [ ? 1049 l   on the way out: back to the main screen and its cursor
+//
+// The modes switched on are one table (kModeTable), entered in its order and
+// left in the reverse order, on every way in and out alike.
 //
 // Raw mode: no echo, no line editing, no signals from keys (Ctrl-C, Ctrl-Z and
 // Ctrl-\ arrive as the keys 3, 26 and 28, as on the PC), no flow control, no
 // translation of input or output, reads of one byte or more.
 //
 // The terminal is put back on every way out: the normal exit and the exit with
-// status 1 (ExitProcess, and exit() from anywhere through atexit); SIGTERM,
-// SIGHUP, SIGQUIT, SIGINT, SIGPIPE and the fatal signals (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ), which then take
-// their default action so that the program dies of the same signal; the new
-// file of a save in progress is removed first. SIGTSTP
-// puts the terminal back before the program stops; SIGCONT takes it again.
+// status 1 (ExitProcess, and exit() from anywhere through atexit); every
+// signal whose default action ends the program (SIGTERM, SIGHUP, SIGQUIT,
+// SIGINT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+// SIGPWR, SIGSTKFLT, the real-time signals, and the fatal ones: SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ), which
+// then takes its default action so that the program dies of the same signal;
+// the new file of a save in progress is removed first.
+// SIGTSTP puts the terminal back before the program stops; SIGCONT takes it
+// again. Handing the terminal to a child process (the shell, a command) leaves
+// and later enters the same way.
 #include "platform/terminal/terminal_mode.h"
 
 #include <fcntl.h>
@@ -25,23 +38,71 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <cstdlib>
 
 #include "platform/output_file.h"
+#include "platform/terminal_reports.h"
 
 namespace platform::terminal {
 namespace {
 
-constexpr char kEnterSequence[] = "\x1b[?1049h";
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// A mode the editor switches on while it has the terminal: the bytes that
+// enter it and the bytes that leave it.
+struct TerminalModeSwitch {
+    const char* Enter;
+    const char* Leave;
+};
+constexpr TerminalModeSwitch kModeTable[] = {
+    {"\x1b[?1049h", "\x1b[?1049l"},               // the alternate screen
+    {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"},    // "Meta sends ESC", kept and put back
+};
+
+// Put back on the way out, before the modes are left.
+constexpr char kResetColours[] = "\x1b[0m";
+constexpr char kShowCursor[] = "\x1b[?25h";
+
+// The user's cursor style as the terminal reported it; -1 unknown.
+volatile sig_atomic_t userCursorStyle = -1;
 
 termios savedMode;                    // the terminal's modes before the program took it
 volatile sig_atomic_t haveSavedMode = 0;
 volatile sig_atomic_t inTerminalMode = 0;
 int wakeUpPipe[2] = {-1, -1};
 
-constexpr int kDeadlySignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGPIPE, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+// Every signal whose default action ends the program, but the real-time
+// ones (SIGRTMIN to SIGRTMAX, not constants) and SIGKILL (no handler).
+constexpr int kDeadlySignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,    SIGPIPE, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT,
+                                  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGTRAP, SIGSYS,
+                                  SIGXCPU, SIGXFSZ};
+
+// Appends text to buffer at length; async-signal-safe.
+void Append(char* buffer, size_t& length, const char* text) {
+    while (*text != '\0') buffer[length++] = *text++;
+}
+
+// Room for every leave and enter sequence of the table and the resets.
+constexpr size_t kModeBytes = 256;
+
+// Sends the bytes that leave every mode of the table, after the resets.
+// Async-signal-safe: no allocation, one write.
+void SendLeaveSequence() {
+    char bytes[kModeBytes];
+    size_t length = 0;
+    Append(bytes, length, kResetColours);
+    length += static_cast<size_t>(CursorStyleSequence(userCursorStyle, bytes + length));
+    Append(bytes, length, kShowCursor);
+    for (size_t i = std::size(kModeTable); i-- > 0;) Append(bytes, length, kModeTable[i].Leave);
+    WriteAll(bytes, length);
+}
+
+void SendEnterSequence() {
+    char bytes[kModeBytes];
+    size_t length = 0;
+    for (const TerminalModeSwitch& mode : kModeTable) Append(bytes, length, mode.Enter);
+    WriteAll(bytes, length);
+}
 
 void WakeUp() {
     if (wakeUpPipe[1] < 0) return;
@@ -53,7 +114,7 @@ void WakeUp() {
 void PutTerminalBack() {
     if (!inTerminalMode) return;
     inTerminalMode = 0;
-    WriteAll(kLeaveSequence, sizeof kLeaveSequence - 1);
+    SendLeaveSequence();
     if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedMode);
 }
 
@@ -127,6 +188,8 @@ void InstallSignals() {
         }
     }
     for (int signalNumber : kDeadlySignals) Install(signalNumber, OnDeadlySignal, SA_RESETHAND | SA_NODEFER);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        Install(signalNumber, OnDeadlySignal, SA_RESETHAND | SA_NODEFER);
     InstallJobSignals();
     Install(SIGCONT, OnContinue, SA_RESTART);
     Install(SIGWINCH, OnResize, SA_RESTART);
@@ -171,11 +234,13 @@ void EnterTerminalMode() {
     raw.c_cc[VTIME] = 0;
     // TCSAFLUSH: keys typed before the editor (or while a child ran) are dropped.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    if (!inTerminalMode) WriteAll(kEnterSequence, sizeof kEnterSequence - 1);
+    if (!inTerminalMode) SendEnterSequence();
     inTerminalMode = 1;
 }
 
 void LeaveTerminalMode() { PutTerminalBack(); }
+
+void SetUserCursorStyle(int style) { userCursorStyle = style; }
 
 bool InTerminalMode() { return inTerminalMode != 0; }
 

@@ -17,6 +17,10 @@ void EnterTerminalMode();
 void LeaveTerminalMode();
 bool InTerminalMode();
 
+// The cursor style (DECSCUSR 0-6) the terminal had before the editor, put
+// back on every way out; unknown (-1) puts the terminal's default back.
+void SetUserCursorStyle(int style);
+
 // Set by the signal handlers; the key wait looks at them. Each handler also
 // writes a byte to the wake-up pipe so that a waiting poll() returns.
 extern volatile sig_atomic_t ResizePending;    // the window changed size

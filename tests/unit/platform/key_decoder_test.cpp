@@ -28,7 +28,7 @@ std::vector<KeyCode> Decode(const std::string& bytes) {
 }
 
 struct Case {
-    const char* Bytes;
+    std::string Bytes;
     std::vector<KeyCode> Keys;
 };
 
@@ -79,6 +79,15 @@ const Case Cases[] = {
     {"\xce\xb2", {225}}, {"\xe2\x82\xac", {}}, {"\xf0\x9f\x98\x80", {}}, {"\xe2\x96", {}},
     {"\x80q", {'q'}}, {"\xc3q", {'q'}}, {"\xe0\x80\x80", {}}, {"\xed\xa0\x80", {}}, {"\xff", {}},
     {"\x1b\xc3\xa9", {}},
+    // the terminal's answers to the start-up questions are never keys (xterm's
+    // answers as it sends them; ST as ESC \ or BEL; one too long for a report;
+    // one cut short, then a key); ESC P and anything else is ALT-P
+    {"\x1bP1$r2 q\x1b\\\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28cx", {'x'}},
+    {"\x1bP1+r524742=382F382F38\x07" "a\x1bP0+r\x1b\\", {'a'}}, {"\x1b[?6c", {}},
+    {"\x1bP1+r" + std::string(300, 'A') + "\x1b\\z", {'z'}},
+    {"\x1bP1+r5247", {}}, {"\x1bP1$r2 q\x1b[A", {Key::Up}}, {"\x1bP0$", {}},
+    {"\x1bP", {Key::AltP}}, {"\x1bPq", {Key::AltP, 'q'}}, {"\x1bP1q", {Key::AltP, '1', 'q'}},
+    {"\x1bP1", {Key::AltP, '1'}}, {"\x1bp1$r", {Key::AltP, '1', '$', 'r'}},
 };
 
 }  // namespace
@@ -103,6 +112,22 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsGiveTheSameKeys) {
             for (KeyCode key : Decode(decoder, bytes.substr(cut), kEscapeTimeoutMs - 1)) keys.push_back(key);
             EXPECT_EQ(keys, c.Keys) << "cut after " << cut;
         }
+    }
+}
+
+TEST(KeyDecoder, TerminalReportsAreKeptWholeInTheirOrder) {
+    const std::string style = "\x1bP1$r2 q\x1b\\", colours = "\x1bP1$r0;48:2::1:2:3m\x07",
+                      attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+    const std::string bytes = "a" + style + "b" + colours + attributes + "\x1b[A";
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        KeyDecoder decoder;
+        std::vector<KeyCode> keys;
+        decoder.Feed(bytes.substr(0, cut), 0);
+        while (KeyCode key = decoder.Next(kEscapeTimeoutMs - 1)) keys.push_back(key);
+        for (KeyCode key : Decode(decoder, bytes.substr(cut), kEscapeTimeoutMs - 1)) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<KeyCode>{'a', 'b', Key::Up}));
+        EXPECT_EQ(decoder.Reports, (std::vector<std::string>{style, colours, attributes}));
     }
 }
 

@@ -1,0 +1,147 @@
+// The colour decision of both programs, as a table: what is known about the
+// terminal in, 24-bit colour or 16 colours out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/colour_decision.h"
+
+using platform::ColourAnswer;
+using platform::ColourChoice;
+using platform::ColourFacts;
+
+namespace {
+
+struct Case {
+    const char* Term;
+    const char* ColourTerm;
+    bool TerminfoDirect;
+    ColourChoice Choice;
+    ColourAnswer Answer;
+    bool TrueColour;
+};
+
+constexpr ColourChoice None = ColourChoice::None, Sixteen = ColourChoice::Sixteen, Full = ColourChoice::TrueColour;
+constexpr ColourAnswer NoSign = ColourAnswer::NoSign, Said = ColourAnswer::TrueColour;
+
+const Case Cases[] = {
+    // a desktop terminal
+    {"xterm-256color", "truecolor", false, None, NoSign, true},
+    {"xterm-256color", "24bit", false, None, NoSign, true},
+    {"xterm-256color", "direct", false, None, NoSign, true},
+    {"xterm-256color", "", false, None, NoSign, false},
+    {"xterm-256color", "yes", false, None, NoSign, false},
+    {"xterm-direct", "", false, None, NoSign, true},
+    {"tmux-256color", "truecolor", false, None, NoSign, true},
+    // over SSH COLORTERM is lost: the terminfo entry or the terminal's answer
+    {"xterm-256color", "", true, None, NoSign, true},
+    {"xterm-256color", "", false, None, Said, true},
+    {"xterm", "", false, None, Said, true},
+    // GNU screen passes the outer COLORTERM on but cannot show 24-bit colour
+    {"screen.xterm-256color", "truecolor", false, None, NoSign, false},
+    {"screen", "truecolor", false, None, Said, false},
+    {"screen-256color", "truecolor", false, None, NoSign, false},
+    {"screen.xterm-256color", "", true, None, NoSign, true},
+    {"screen.xterm-256color", "truecolor", false, Full, NoSign, true},
+    {"linux", "truecolor", false, None, NoSign, false},
+    {"linux", "", false, Full, NoSign, true},
+    // names that only look alike
+    {"screenish", "truecolor", false, None, NoSign, true},
+    {"linux-direct", "", false, None, NoSign, true},
+    // the user's choice over everything
+    {"xterm-direct", "truecolor", true, Sixteen, Said, false},
+    {"vt100", "", false, Full, NoSign, true},
+    // nothing known
+    {"", "", false, None, NoSign, false},
+};
+
+// Writes terminfo entries into a private terminfo directory: one with the
+// RGB flag, one with tmux's Tc, one with 2^24 colours, one with none of them.
+std::string PrivateTerminfo() {
+    char directory[] = "/tmp/tessela-terminfo-XXXXXX";
+    if (mkdtemp(directory) == nullptr) return "";
+    const std::string source = std::string(directory) + "/entries.src";
+    FILE* file = std::fopen(source.c_str(), "w");
+    if (file == nullptr) return "";
+    std::fputs("t-rgb|with RGB,\n\tRGB, use=xterm-256color,\n"
+               "t-tc|with Tc,\n\tTc, use=xterm-256color,\n"
+               "t-colours|with 2^24 colours,\n\tcolors#0x1000000, use=xterm-256color,\n"
+               "t-plain|with none of them,\n\tuse=xterm-256color,\n",
+               file);
+    std::fclose(file);
+    const std::string command = "tic -x -o " + std::string(directory) + " " + source + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return "";
+    return directory;
+}
+
+}  // namespace
+
+TEST(ColourDecision, TableOfTerminals) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(std::string("TERM=") + c.Term + " COLORTERM=" + c.ColourTerm + " terminfo=" +
+                     std::to_string(c.TerminfoDirect) + " choice=" + std::to_string(static_cast<int>(c.Choice)) +
+                     " answer=" + std::to_string(static_cast<int>(c.Answer)));
+        const ColourFacts facts{c.Term, c.ColourTerm, c.TerminfoDirect, c.Choice, c.Answer};
+        EXPECT_EQ(platform::DecideTrueColour(facts), c.TrueColour);
+    }
+}
+
+TEST(ColourDecision, ChoiceTakesSixteenAndTwentyFourOnly) {
+    EXPECT_EQ(platform::ParseColourChoice("16"), ColourChoice::Sixteen);
+    EXPECT_EQ(platform::ParseColourChoice("24"), ColourChoice::TrueColour);
+    for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 "})
+        EXPECT_EQ(platform::ParseColourChoice(text), std::nullopt) << text;
+}
+
+
+// The environment's facts: TERM, COLORTERM, TESSELA_COLORS, and the
+// direct-colour capabilities of TERM's terminfo entry (an unknown TERM has
+// no entry).
+TEST(ColourDecision, FactsComeFromTheEnvironmentAndTerminfo) {
+    struct EnvironmentCase {
+        const char* Term;
+        const char* ColourTerm;
+        const char* Choice;
+        bool TerminfoDirect;
+        ColourChoice ParsedChoice;
+    };
+    const EnvironmentCase cases[] = {
+        {"t-rgb", "", "", true, None},
+        {"t-tc", "", "", true, None},
+        {"t-colours", "", "", true, None},
+        {"t-plain", "truecolor", "16", false, Sixteen},
+        {"no-such-terminal", "", "24", false, Full},
+        {"t-plain", "", "lots", false, None},
+    };
+    const std::string terminfo = PrivateTerminfo();
+    ASSERT_FALSE(terminfo.empty()) << "tic could not make the test's terminfo entries";
+    const char* names[4] = {"TERM", "COLORTERM", "TESSELA_COLORS", "TERMINFO"};
+    std::string kept[4];
+    bool had[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        if (had[i]) kept[i] = value;
+    }
+    setenv("TERMINFO", terminfo.c_str(), 1);
+    for (const EnvironmentCase& c : cases) {
+        SCOPED_TRACE(c.Term);
+        setenv("TERM", c.Term, 1);
+        setenv("COLORTERM", c.ColourTerm, 1);
+        setenv("TESSELA_COLORS", c.Choice, 1);
+        const ColourFacts facts = platform::ColourFactsFromEnvironment();
+        EXPECT_EQ(facts.Term, c.Term);
+        EXPECT_EQ(facts.ColourTerm, c.ColourTerm);
+        EXPECT_EQ(facts.TerminfoDirect, c.TerminfoDirect);
+        EXPECT_EQ(facts.Choice, c.ParsedChoice);
+        EXPECT_EQ(facts.Answer, NoSign);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (had[i]) setenv(names[i], kept[i].c_str(), 1);
+        else unsetenv(names[i]);
+    }
+    std::filesystem::remove_all(terminfo);
+}
