@@ -68,7 +68,10 @@ void RingBell() {}
 void SuspendDisplay() {}
 void ResumeDisplay() {}
 
+// Every key is a keystroke of its own, the one before it handled and drawn:
+// the screen is brought up to date before each is read.
 KeyCode WaitForKey() {
+    UpdateDisplay();
     const KeyCode key = bench::keySource ? bench::keySource() : 0;
     if (key == 0) throw bench::RunEnded{};
     return key;

@@ -1,6 +1,6 @@
 // The benchmark: one table of figures, Tessela's beside a yardstick measured
 // in the same run. Usage: tessela_bench TESSELA [--nano PATH] [--vim PATH]
-// [--only bytes|throughput|files|terminal]. Exits with status 1 when a
+// [--only bytes|throughput|files|terminal|paste]. Exits with status 1 when a
 // correctness check behind a figure failed (never because of a time).
 #include <cstdarg>
 #include <cstdio>
@@ -24,7 +24,7 @@ std::string Format(const char* format, ...) {
 
 int main(int argc, char** argv) {
     bench::Programs programs;
-    std::string only;  // --only bytes|throughput|files|terminal: one part alone
+    std::string only;  // --only bytes|throughput|files|terminal|paste: one part alone
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--nano") == 0 && i + 1 < argc) programs.Nano = argv[++i];
         else if (std::strcmp(argv[i], "--vim") == 0 && i + 1 < argc) programs.Vim = argv[++i];
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         else programs.Tessela = argv[i];
     }
     auto wanted = [&](const char* part) { return only.empty() || only == part; };
-    if (programs.Tessela.empty() && wanted("terminal")) {
+    if (programs.Tessela.empty() && (wanted("terminal") || wanted("paste"))) {
         std::fprintf(stderr, "usage: %s TESSELA [--nano PATH] [--vim PATH] [--only PART]\n", argv[0]);
         return 2;
     }
@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     if (wanted("terminal")) {
         std::fprintf(stderr, "pseudo-terminal: idle (10 s), latency, lone ESC...\n");
         bench::MeasureTerminal(programs, report);
+    }
+    if (wanted("paste")) {
+        std::fprintf(stderr, "pseudo-terminal: a paste...\n");
+        bench::MeasurePaste(programs, report);
     }
 
     std::printf("| Figure | Tessela | Beside it, same run |\n|---|---|---|\n");

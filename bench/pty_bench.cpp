@@ -1,9 +1,10 @@
 // The real programs on a pseudo-terminal (80x25, TERM=xterm-256color): key to
-// first output byte, bytes per key, idle cost, and the lone ESC.
+// first output byte, bytes per key, idle cost, the lone ESC, and a paste.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,14 @@ public:
 
     const std::string& Name() const { return name_; }
     pid_t Pid() const { return pid_; }
+
+    // Gives the pseudo-terminal another size (the program gets SIGWINCH).
+    void Resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
 
     void Send(const std::string& bytes) {
         if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
@@ -241,7 +250,96 @@ std::string TextFile() {
     return name;
 }
 
+// The write calls a process has made so far (syscw of /proc/PID/io), or -1.
+long WriteCalls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
+// What a program wrote in answer to some input: its write calls and bytes.
+struct Answer {
+    long Writes = -1;  // -1: /proc/PID/io could not be read
+    size_t Bytes = 0;
+};
+
+// Sends the bytes in one write, as a terminal sends a paste, and counts what
+// comes back until the program has been quiet for 100 ms.
+Answer AnswerTo(PtyProgram& program, const std::string& bytes) {
+    const long before = WriteCalls(program.Pid());
+    program.Send(bytes);
+    Answer answer;
+    answer.Bytes = program.Settle(100);
+    const long after = WriteCalls(program.Pid());
+    if (before >= 0 && after >= 0) answer.Writes = after - before;
+    return answer;
+}
+
+// The repaint after a change of window size: every cell of the screen drawn
+// again. The window goes to 80x26 and back; the repaint at 80x25 is counted.
+Answer FullRepaint(PtyProgram& program) {
+    program.Resize(26, 80);
+    program.Settle(100);
+    const long before = WriteCalls(program.Pid());
+    program.Resize(25, 80);
+    Answer answer;
+    answer.Bytes = program.Settle(100);
+    const long after = WriteCalls(program.Pid());
+    if (before >= 0 && after >= 0) answer.Writes = after - before;
+    return answer;
+}
+
+std::string DescribeAnswer(const Answer& answer) {
+    if (answer.Writes < 0) return Format("%zu B (write calls not readable)", answer.Bytes);
+    return Format("%ld writes, %zu B", answer.Writes, answer.Bytes);
+}
+
+// 2000 characters of text with no line end, as a paste from another window.
+std::string PastedText() {
+    const std::string words = "The quick brown fox jumps over the lazy dog. ";
+    std::string text;
+    while (text.size() < 2000) text += words;
+    text.resize(2000);
+    return text;
+}
+
 }  // namespace
+
+// The paste: each program past its start (the editor on its blank drawing,
+// overwrite mode), then 2000 characters in one write. Beside the editor's
+// answer, one full repaint of its screen after the paste, and the others.
+void MeasurePaste(const Programs& programs, Report& report) {
+    const std::string text = TextFile();
+    struct Pasted {
+        std::string Name;
+        std::vector<std::string> Argv;
+        std::string PastStart;
+    };
+    std::vector<Pasted> subjects = {{"Tessela", {programs.Tessela}, " "}};
+    if (!programs.Nano.empty()) subjects.push_back({"nano", {programs.Nano, "--ignorercfiles", text}, ""});
+    if (!programs.Vim.empty())
+        subjects.push_back({"vim", {programs.Vim, "-u", "NONE", "-i", "NONE", "-N", "-n", text}, "i"});
+    std::string editor, beside;
+    for (const Pasted& subject : subjects) {
+        PtyProgram program(subject.Name, subject.Argv);
+        program.Settle(300);
+        if (!subject.PastStart.empty()) program.Send(subject.PastStart);
+        program.Settle(300);
+        const Answer answer = AnswerTo(program, PastedText());
+        if (subject.Name == "Tessela") {
+            editor = DescribeAnswer(answer);
+            beside = "one full repaint of the same screen " + DescribeAnswer(FullRepaint(program));
+        } else {
+            beside += "; " + subject.Name + " " + DescribeAnswer(answer);
+        }
+    }
+    report.push_back({"Paste of 2000 characters onto the drawing, one write (writes and bytes until quiet)", editor,
+                      beside});
+    unlink(text.c_str());
+}
 
 void MeasureTerminal(const Programs& programs, Report& report) {
     const std::string text = TextFile();

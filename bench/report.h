@@ -30,5 +30,6 @@ struct Programs {
     std::string Vim;
 };
 void MeasureTerminal(const Programs& programs, Report& report);
+void MeasurePaste(const Programs& programs, Report& report);
 
 }  // namespace bench

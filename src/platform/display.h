@@ -24,7 +24,9 @@ extern HardwareCursorState HardwareCursor;
 // Implemented by the backend chosen at link time.
 
 // Brings the real screen up to date with the display memory and the cursor,
-// sending only what changed. Called before every key is awaited.
+// sending only what changed. Called by the keyboard whenever it is about to
+// wait for input (no key decoded, nothing typed waiting), and before the bell
+// and a child process.
 void UpdateDisplay();
 
 // Sounds the bell (after bringing the screen up to date).

@@ -6,7 +6,9 @@
 namespace platform {
 
 // Waits (without using the processor) until a key is there and returns its
-// KeyCode, 1-255 or 256 + scan code; never 0. Implemented by the backend.
+// KeyCode, 1-255 or 256 + scan code; never 0. Before it waits it brings the
+// screen up to date (UpdateDisplay), and only then: while a complete key is
+// decoded or input is waiting, nothing is drawn. Implemented by the backend.
 KeyCode WaitForKey();
 
 }  // namespace platform

@@ -284,7 +284,11 @@ TEST(TerminalModes, ACommandRunsInsideTheEditorsModes) {
     ASSERT_TRUE(run.WaitFor("(Y or N)"));
     run.Send("\r");
     ASSERT_TRUE(run.WaitFor("Enter DOS Command Below"));
-    run.Send("echo ran-the-command\r");
+    // Typed, shown in the field, then Enter: the command's output is the
+    // second "ran-the-command".
+    run.Send("echo ran-the-command");
+    ASSERT_TRUE(run.WaitFor("ran-the-command"));
+    run.Send("\r");
     ASSERT_TRUE(run.WaitFor("ran-the-command", 10000, 2));
     ASSERT_TRUE(run.WaitFor(kMainScreen, 10000, 2)) << testing::PrintToString(run.Output());
     EXPECT_EQ(Count(run.Output(), "\x1b[?1036r"), 0u);

@@ -23,6 +23,8 @@ std::deque<KeyCode> script;
 int bells = 0;
 std::string output;
 int updates = 0;
+ScreenImage shown;                          // the display memory at the last update
+platform::HardwareCursorState shownCursor;  // the cursor at the last update
 int suspends = 0;
 std::string childInput;  // what a child process is given as typed, once
 
@@ -35,6 +37,8 @@ size_t KeysLeft() { return script.size(); }
 int BellCount() { return bells; }
 const std::string& StandardOutput() { return output; }
 int UpdateCount() { return updates; }
+const ScreenImage& ShownScreen() { return shown; }
+const platform::HardwareCursorState& ShownCursor() { return shownCursor; }
 int SuspendCount() { return suspends; }
 void SetChildInput(std::string bytes) { childInput = std::move(bytes); }
 
@@ -43,6 +47,9 @@ void ResetRecords() {
     output.clear();
     updates = 0;
     suspends = 0;
+    for (auto& row : shown.Cells)
+        for (Cell& cell : row) cell = Cell{' ', 7};
+    shownCursor = platform::HardwareCursorState{};
 }
 
 void ResetEditor() {
@@ -85,16 +92,36 @@ RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCo
 
 namespace platform {
 
-void UpdateDisplay() { ++headless::updates; }
-void RingBell() { ++headless::bells; }
-void SuspendDisplay() { ++headless::suspends; }
+void UpdateDisplay() {
+    ++headless::updates;
+    headless::shown = DisplayMemory;
+    headless::shownCursor = HardwareCursor;
+}
+
+void RingBell() {
+    UpdateDisplay();
+    ++headless::bells;
+}
+
+void SuspendDisplay() {
+    UpdateDisplay();
+    ++headless::suspends;
+}
+
 void ResumeDisplay() {}
 
 KeyCode WaitForKey() {
     for (;;) {
-        if (headless::script.empty()) throw headless::ScriptEnded{};
+        if (headless::script.empty()) {
+            UpdateDisplay();  // the read would wait for ever
+            throw headless::ScriptEnded{};
+        }
         const KeyCode key = headless::script.front();
         headless::script.pop_front();
+        if (key == headless::Pause) {
+            UpdateDisplay();
+            continue;
+        }
         if (!headless::ScriptedKeyHook || !headless::ScriptedKeyHook(key)) return key;
     }
 }

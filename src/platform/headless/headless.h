@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/editor_state.h"
+#include "platform/display.h"
 
 namespace headless {
 
@@ -18,9 +19,17 @@ struct ProgramExited {
     int Status;
 };
 
-// The keys the next reads return, in order (replaces any left over).
+// The keys the next reads return, in order (replaces any left over). A
+// script is typed ahead, as a paste is: every key of it is waiting, so the
+// screen is brought up to date only where the script pauses, when it runs
+// out, and at the bell and a child process, as the terminal's keyboard does.
 void SetKeys(std::vector<KeyCode> keys);
-size_t KeysLeft();
+size_t KeysLeft();  // entries left, pauses included
+
+// In a key script: the typist pauses here. The read that comes to it finds
+// nothing waiting, so it brings the screen up to date and goes on with the
+// next key. (No key has the code 0.)
+constexpr KeyCode Pause = 0;
 
 // When set, sees each scripted key as it is read; a key it takes (returns
 // true for) is passed over. The fuzzer uses it to arm failures between keys.
@@ -30,6 +39,10 @@ extern std::function<bool(KeyCode key)> ScriptedKeyHook;
 int BellCount();                   // bells rung since the last reset
 const std::string& StandardOutput();  // text written to standard output
 int UpdateCount();                 // times the screen was brought up to date
+// What the terminal would show: the display memory and the cursor as they
+// were at the last update (blank at the reset).
+const ScreenImage& ShownScreen();
+const platform::HardwareCursorState& ShownCursor();
 int SuspendCount();                // times the terminal was handed to a child
 
 // Bytes the next command run in its pseudo-terminal gets as if typed, all at
