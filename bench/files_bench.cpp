@@ -1,5 +1,7 @@
-// Screen files: the writer and the reader over a generated multi-page file of
-// about 10 MiB, beside memcpy over the same bytes.
+// Screen files: the writer and the reader over generated multi-page files of
+// about 10 MiB (the present drawing, and one of long colour runs), beside
+// memcpy over the same bytes; then whole drawings saved and loaded through
+// the editor's commands.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drawings.h"
 #include "files/screen_file_reader.h"
 #include "files/screen_file_writer.h"
 #include "report.h"
@@ -21,46 +24,18 @@ double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// Pages as drawings have them: runs of characters (never the colour-code
-// sign) in changing colours, the rows' ends often blank.
-std::vector<ScreenImage> MakePages(size_t count) {
-    std::vector<ScreenImage> pages(count);
-    uint32_t state = 2024;
-    auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
-    for (ScreenImage& page : pages) {
-        for (int row = 0; row < kScreenRows; ++row) {
-            const int used = 40 + static_cast<int>(next() % 41);
-            int column = 0;
-            while (column < kScreenColumns) {
-                const int length = 2 + static_cast<int>(next() % 12);
-                const uint8_t colour = static_cast<uint8_t>(next() % 256);
-                for (int i = 0; i < length && column < kScreenColumns; ++i, ++column) {
-                    uint8_t character = static_cast<uint8_t>(32 + next() % 223);
-                    if (character == '@') character = '#';
-                    page.Cells[row][column] = column < used ? Cell{character, colour} : Cell{' ', 7};
-                }
-            }
-        }
-    }
-    return pages;
+std::string EncodePages(const std::vector<ScreenImage>& pages) {
+    std::vector<const ScreenImage*> pointers;
+    for (const ScreenImage& page : pages) pointers.push_back(&page);
+    return EncodeScreenFile(pointers.data(), pointers.size(), ScreenRectangle{});
 }
 
-}  // namespace
-
-void MeasureScreenFiles(Report& report) {
-    // Size the drawing so that its file is about 10 MiB.
-    std::vector<ScreenImage> sample = MakePages(16);
+// The writer and the reader on a drawing of about kFileSize bytes of file.
+void MeasureDrawing(const char* name, std::vector<ScreenImage> (*make)(size_t), Report& report) {
+    const size_t sampleSize = EncodePages(make(16)).size();
+    const size_t pageCount = kFileSize * 16 / sampleSize + 1;
+    const std::vector<ScreenImage> pages = make(pageCount);
     std::vector<const ScreenImage*> pointers;
-    for (const ScreenImage& page : sample) pointers.push_back(&page);
-    const size_t sampleSize = EncodeScreenFile(pointers.data(), pointers.size(), ScreenRectangle{}).size();
-    const size_t pageCount = kFileSize * sample.size() / sampleSize + 1;
-    std::vector<ScreenImage> pages = MakePages(pageCount);
-    pointers.clear();
     for (const ScreenImage& page : pages) pointers.push_back(&page);
 
     double writeSeconds = 1e9;
@@ -89,10 +64,21 @@ void MeasureScreenFiles(Report& report) {
     }
     const double megabytes = static_cast<double>(file.size()) / 1e6;
     const std::string size = Format("%.1f MiB, %zu pages", static_cast<double>(file.size()) / (1 << 20), pageCount);
-    report.push_back({Format("Screen file writer (%s)", size.c_str()), Format("%.0f MB/s", megabytes / writeSeconds),
-                      Format("memcpy %.0f MB/s", megabytes / copySeconds)});
-    report.push_back({Format("Screen file reader (same file; %zu pages read)", pagesRead),
-                      Format("%.0f MB/s", megabytes / readSeconds), Format("memcpy %.0f MB/s", megabytes / copySeconds)});
+    const std::string beside = Format("memcpy %.0f MB/s", megabytes / copySeconds);
+    report.push_back({Format("Screen file writer, %s (%s)", name, size.c_str()),
+                      Format("%.0f MB/s", megabytes / writeSeconds), beside});
+    const bool whole = pagesRead == pageCount;  // the cells themselves are the unit tests' concern
+    report.push_back({Format("Screen file reader, %s (same file; %zu pages read)", name, pagesRead),
+                      Format("%.0f MB/s%s", megabytes / readSeconds, whole ? "" : " **not every page read**"),
+                      beside, !whole});
+}
+
+}  // namespace
+
+void MeasureScreenFiles(Report& report) {
+    MeasureDrawing("present drawing", MakePresentDrawing, report);
+    MeasureDrawing("long colour runs", MakeLongRunsDrawing, report);
+    MeasureLoadAndSave(report);
 }
 
 }  // namespace bench

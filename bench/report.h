@@ -22,7 +22,8 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Each part of the benchmark adds its rows.
 void MeasureScreenBytes(Report& report);
 void MeasureThroughput(Report& report);
-void MeasureScreenFiles(Report& report);
+void MeasureScreenFiles(Report& report);  // the reader and writer, then MeasureLoadAndSave
+void MeasureLoadAndSave(Report& report);
 
 struct Programs {
     std::string Tessela;

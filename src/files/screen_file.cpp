@@ -112,7 +112,7 @@ bool ReadScreenText(const uint8_t* text, size_t size) {
     ScreenPage* page = &Editor.FirstPage;
     bool whole = true;
     while (ReadScreenPage(reader, *page->Buffer)) {
-        ScreenPage* next = Editor.PageCount < kMaxPages ? AppendPage() : nullptr;
+        ScreenPage* next = Editor.PageCount < kMaxPages ? AppendPage(page) : nullptr;  // page is the last one
         if (next == nullptr) {
             // What was read stays; page 1 is shown under the message.
             RestoreScreen(*Editor.FirstPage.Buffer);

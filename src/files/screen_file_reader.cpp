@@ -1,31 +1,37 @@
 #include "files/screen_file_reader.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "files/text_scan.h"
 
 namespace {
 
-uint8_t ByteAt(const ScreenTextReader& reader, size_t position) {
-    return position < reader.Size ? reader.Text[position] : 0;
-}
+// The value of each byte as a hexadecimal digit (0-9, A-F, a-f), or -1.
+struct HexDigitTable {
+    int8_t Value[256];
+    constexpr HexDigitTable() : Value{} {
+        for (int byte = 0; byte < 256; ++byte) {
+            Value[byte] = -1;
+            if (byte >= '0' && byte <= '9') Value[byte] = static_cast<int8_t>(byte - '0');
+            if (byte >= 'A' && byte <= 'F') Value[byte] = static_cast<int8_t>(byte - 'A' + 10);
+            if (byte >= 'a' && byte <= 'f') Value[byte] = static_cast<int8_t>(byte - 'a' + 10);
+        }
+    }
+};
+constexpr HexDigitTable kHexDigits;
 
-int HexValue(uint8_t digit) {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-    return -1;
-}
+int HexValue(uint8_t digit) { return kHexDigits.Value[digit]; }
 
-// A colour code at the reading position, all four bytes inside the text: @,
-// two hexadecimal digits, @ (or, in PCBoard's form, @, X, two digits).
-// Returns its value, or -1.
-int ColourCodeAt(const ScreenTextReader& reader) {
-    const size_t at = reader.Position;
-    if (ByteAt(reader, at) != '@' || reader.Size < 4 || at > reader.Size - 4) return -1;
-    const bool pcboard = reader.Style == ColourCodeStyle::PCBoard;
+// A colour code at `at`, all four bytes inside the text: @, two hexadecimal
+// digits, @ (or, in PCBoard's form, @, X, two digits). Returns its value, or -1.
+int ColourCodeAt(const uint8_t* text, size_t size, size_t at, ColourCodeStyle style) {
+    if (size < 4 || at > size - 4 || text[at] != '@') return -1;
+    const bool pcboard = style == ColourCodeStyle::PCBoard;
+    if (text[pcboard ? at + 1 : at + 3] != (pcboard ? 'X' : '@')) return -1;
     const size_t digits = pcboard ? at + 2 : at + 1;
-    if (ByteAt(reader, pcboard ? at + 1 : at + 3) != (pcboard ? 'X' : '@')) return -1;
-    const int high = HexValue(ByteAt(reader, digits));
-    const int low = HexValue(ByteAt(reader, digits + 1));
+    const int high = HexValue(text[digits]);
+    const int low = HexValue(text[digits + 1]);
     if (high < 0 || low < 0) return -1;
     return high * 16 + low;
 }
@@ -44,42 +50,71 @@ void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size,
 
 bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
     if (reader.Ended) return false;
+    // The reading state in locals while the page is read: the stores into
+    // the image could otherwise be taken to change it.
+    const uint8_t* const text = reader.Text;
+    const size_t size = reader.Size;
+    const uint8_t lineEnd = reader.LineEnd;
+    const ColourCodeStyle style = reader.Style;
+    size_t position = reader.Position;
+    uint8_t colour = reader.CurrentColour;
+    uint8_t saved = reader.SavedColour;
+    auto byteAt = [&](size_t at) -> uint8_t { return at < size ? text[at] : 0; };
     int row = 0;
     int column = 0;
+    bool more = false;  // text remains after row 23's line end
     for (;;) {
-        const uint8_t b = ByteAt(reader, reader.Position);
+        // A run of plain characters (no '@', line end or zero byte) goes in
+        // whole, up to the end of the row.
+        if (column < kScreenColumns && position < size) {
+            const size_t room = static_cast<size_t>(kScreenColumns - column);
+            const size_t run = PlainCharactersWide(text + position, size - position, room, lineEnd);
+            if (run > 0) {
+                StoreCellsWide(text + position, run, size - position, room, colour, &image.Cells[row][column]);
+                position += run;
+                column += static_cast<int>(run);
+                continue;
+            }
+        }
+        const uint8_t b = byteAt(position);
         if (b == 0) {
             reader.Ended = true;
-            return false;
+            break;
         }
         // A code comes first, so one straight after the 80th character still applies.
-        const int code = ColourCodeAt(reader);
+        const int code = ColourCodeAt(text, size, position, style);
         if (code >= 0) {
-            if (code == 0x00) reader.SavedColour = reader.CurrentColour;
-            else if (code == 0xFF) reader.CurrentColour = reader.SavedColour;
-            else reader.CurrentColour = static_cast<uint8_t>(code);
-            reader.Position += 4;
+            if (code == 0x00) saved = colour;
+            else if (code == 0xFF) colour = saved;
+            else colour = static_cast<uint8_t>(code);
+            position += 4;
             continue;
         }
-        if (column == kScreenColumns || b == reader.LineEnd) {
+        if (column == kScreenColumns || b == lineEnd) {
             column = 0;
             // CR takes the byte after it along, whatever it is; a line that
             // wraps at 80 keeps its byte for the next row.
-            if (b == '\r') reader.Position += 2;
-            else if (b == reader.LineEnd) reader.Position += 1;
-            if (ByteAt(reader, reader.Position) == 0) {
+            if (b == '\r') position += 2;
+            else if (b == lineEnd) position += 1;
+            if (byteAt(position) == 0) {
                 reader.Ended = true;
-                return false;
+                break;
             }
-            if (row == kLastDrawingRow) return true;  // the rest goes on a further page
+            if (row == kLastDrawingRow) {  // the rest goes on a further page
+                more = true;
+                break;
+            }
             row += 1;
             continue;
         }
-        image.Cells[row][column].Character = b;
-        image.Cells[row][column].Attribute = reader.CurrentColour;
-        reader.Position += 1;
+        image.Cells[row][column] = Cell{b, colour};
+        position += 1;
         column += 1;
     }
+    reader.Position = position;
+    reader.CurrentColour = colour;
+    reader.SavedColour = saved;
+    return more;
 }
 
 std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages,
@@ -90,6 +125,10 @@ std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint
     std::vector<ScreenImage> pages;
     ScreenTextReader reader;
     StartScreenText(reader, text, size, style);
+    // A page for every 24 line ends, as far as the limit allows: the pages
+    // are not moved as they come.
+    const size_t lineEnds = reader.Size == 0 ? 0 : static_cast<size_t>(std::count(text, text + reader.Size, reader.LineEnd));
+    pages.reserve(std::max<size_t>(1, std::min(maxPages, lineEnds / (kLastDrawingRow + 1) + 1)));
     bool more = true;
     while (more && (pages.empty() || pages.size() < maxPages)) {
         pages.push_back(blank);

@@ -1,12 +1,13 @@
 #include "files/screen_file_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "files/row_split.h"
 
 namespace {
 
-// A blank is a space with a black background; its foreground and blink do not
-// show, so trailing blanks are left out of the file.
-bool IsBlank(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -23,46 +24,99 @@ ScreenRectangle ClipToImage(const ScreenRectangle& r) {
     return clipped;
 }
 
-size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
-                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style) {
-    size_t length = 0;
-    size_t kept = 0;
-    uint8_t colour = colourInForce;
-    uint8_t colourAfterKept = colourInForce;  // the colour at the start of the row until a cell is kept
-    for (int column = left; column <= right; ++column) {
-        const Cell& cell = image.Cells[row][column];
-        if (cell.Attribute != colour) {
-            colour = cell.Attribute;
-            const bool pcboard = style == ColourCodeStyle::PCBoard;
-            line[length++] = '@';
-            if (pcboard) line[length++] = 'X';
-            line[length++] = static_cast<uint8_t>(kHexDigits[colour >> 4]);
-            line[length++] = static_cast<uint8_t>(kHexDigits[colour & 0x0F]);
-            if (!pcboard) line[length++] = '@';
-        }
-        line[length++] = cell.Character;
-        if (!IsBlank(cell)) {
-            // The kept part reaches this cell and the code just before it.
-            kept = length;
-            colourAfterKept = colour;
+namespace {
+
+// The four bytes of each attribute's colour code, "@hh@" or "@Xhh", built
+// once: the writer stores a whole code in one go.
+struct ColourCodeTable {
+    uint8_t Bytes[256][4];
+    constexpr explicit ColourCodeTable(ColourCodeStyle style) : Bytes{} {
+        const char* hex = "0123456789ABCDEF";
+        for (int colour = 0; colour < 256; ++colour) {
+            const uint8_t high = static_cast<uint8_t>(hex[colour >> 4]);
+            const uint8_t low = static_cast<uint8_t>(hex[colour & 0x0F]);
+            if (style == ColourCodeStyle::PCBoard) {
+                Bytes[colour][0] = '@', Bytes[colour][1] = 'X', Bytes[colour][2] = high, Bytes[colour][3] = low;
+            } else {
+                Bytes[colour][0] = '@', Bytes[colour][1] = high, Bytes[colour][2] = low, Bytes[colour][3] = '@';
+            }
         }
     }
-    // Codes among the cut blanks go with them: the next line carries what it needs.
-    colourInForce = colourAfterKept;
-    line[kept++] = '\r';
-    line[kept++] = '\n';
-    return kept;
+};
+constexpr ColourCodeTable kWildCatCodes{ColourCodeStyle::WildCat};
+constexpr ColourCodeTable kPCBoardCodes{ColourCodeStyle::PCBoard};
+
+}  // namespace
+
+namespace {
+
+// Copies the characters of columns from..to-1, 16 at a time: the last copy
+// may run past `to`, over bytes that the next code or run replaces.
+size_t PutCharacters(uint8_t* out, const SplitRow& row, int from, int to) {
+    for (int column = from; column < to; column += static_cast<int>(kRowSlack))
+        std::memcpy(out + (column - from), row.Characters + column, kRowSlack);
+    return static_cast<size_t>(to - from);
+}
+
+// The row's line without its CR LF, into `out` (kScreenLineSize + kRowSlack
+// bytes): the cells from `left` to the last one that is not blank, a colour
+// code before each change of colour. Blank cells at the end, and the codes
+// among them, are left out; the colour in force becomes that of the last cell
+// written.
+size_t EncodeRowCells(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce, uint8_t* out,
+                      ColourCodeStyle style) {
+    const ColourCodeTable& codes = style == ColourCodeStyle::PCBoard ? kPCBoardCodes : kWildCatCodes;
+    SplitRow split;
+    SplitRowWide(image.Cells[row], colourInForce, left, split);
+    KeepColumns(split.Visible, left, right);
+    const int last = LastColumn(split.Visible);
+    if (last < 0) return 0;
+    KeepColumns(split.Changes, left, last);
+    // Run after run: the characters up to the next change, then its code.
+    size_t length = 0;
+    int start = left;
+    for (int word = 0; word < 2; ++word) {
+        for (uint64_t changes = split.Changes[word]; changes != 0; changes &= changes - 1) {
+            const int column = 64 * word + std::countr_zero(changes);
+            length += PutCharacters(out + length, split, start, column);
+            std::memcpy(out + length, codes.Bytes[split.Colours[column]], 4);
+            length += 4;
+            start = column;
+        }
+    }
+    length += PutCharacters(out + length, split, start, last + 1);
+    colourInForce = split.Colours[last];
+    return length;
+}
+
+}  // namespace
+
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
+                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style) {
+    uint8_t out[kScreenLineSize + kRowSlack];
+    size_t length = EncodeRowCells(image, row, left, right, colourInForce, out, style);
+    out[length++] = '\r';
+    out[length++] = '\n';
+    std::memcpy(line, out, length);
+    return length;
 }
 
 std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
                              ColourCodeStyle style) {
     const ScreenRectangle area = ClipToImage(rectangle);
     std::string bytes;
+    // Room for every row of every page with its characters and line end, the
+    // common size of a drawing's file; colour codes may grow it further.
+    if (area.Top <= area.Bottom && area.Left <= area.Right)
+        bytes.reserve(pageCount * static_cast<size_t>(area.Bottom - area.Top + 1) *
+                      static_cast<size_t>(area.Right - area.Left + 3));
     uint8_t colourInForce = 0x00;
-    uint8_t line[kScreenLineSize];
+    uint8_t line[kScreenLineSize + kRowSlack];
     for (size_t page = 0; page < pageCount; ++page) {
         for (int row = area.Top; row <= area.Bottom; ++row) {
-            const size_t length = EncodeScreenRow(*pages[page], row, area.Left, area.Right, colourInForce, line, style);
+            size_t length = EncodeRowCells(*pages[page], row, area.Left, area.Right, colourInForce, line, style);
+            line[length++] = '\r';
+            line[length++] = '\n';
             bytes.append(reinterpret_cast<const char*>(line), length);
         }
     }

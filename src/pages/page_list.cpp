@@ -66,10 +66,10 @@ void AddPage() {
     ShowCurrentPage();
 }
 
-ScreenPage* AppendPage() {
+ScreenPage* AppendPage(ScreenPage* from) {
     ScreenPage* page = NewBlankPage();
     if (page == nullptr) return nullptr;
-    ScreenPage* last = &Editor.FirstPage;
+    ScreenPage* last = from != nullptr ? from : &Editor.FirstPage;
     while (last->Next != nullptr) last = last->Next;
     page->Prev = last;
     last->Next = page;

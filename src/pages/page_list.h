@@ -37,7 +37,10 @@ void ResetPages();
 // the last page and returns it, or returns nullptr, with nothing changed and
 // nothing shown, when there is no memory for it. PageCount grows by one;
 // CurrentPage, PageNumber, the cursor and the display stay as they are.
-ScreenPage* AppendPage();
+// The last page is looked for from `from`, a page of the list (the first page
+// when none is given): a caller appending page after page passes the page it
+// appended last, so that each append is one step, not a walk of the list.
+ScreenPage* AppendPage(ScreenPage* from = nullptr);
 // The message for a page that cannot be had: "Unable to Allocate New Screen
 // Page" on row 23 in light red until a key, then the current page's image is
 // shown again and the cursor and ClearColor are put back.

@@ -256,6 +256,31 @@ TEST_F(PageList, AppendPageAddsABlankLastPageAndKeepsTheCurrentOne) {
     EXPECT_TRUE(DisplayEquals(before));
 }
 
+// Given a page to look from, the new page still goes after the last one,
+// whether that page is the last, one before it, or the first.
+TEST_F(PageList, AppendPageFromAnyPageGoesAfterTheLast) {
+    StartWithPages(3);
+    GoToPage(1);
+    ScreenPage* third = Editor.FirstPage.Next->Next;
+    ScreenPage* fourth = AppendPage(third);
+    ASSERT_NE(fourth, nullptr);
+    fourth->Buffer->Cells[0][0].Character = '4';
+    ScreenPage* fifth = AppendPage(Editor.FirstPage.Next);  // from page 2: two steps on
+    ASSERT_NE(fifth, nullptr);
+    fifth->Buffer->Cells[0][0].Character = '5';
+    ScreenPage* sixth = AppendPage(&Editor.FirstPage);
+    ASSERT_NE(sixth, nullptr);
+    sixth->Buffer->Cells[0][0].Character = '6';
+    ExpectListInvariants();
+    EXPECT_EQ(Editor.PageCount, 6);
+    EXPECT_EQ(Editor.PageNumber, 1);
+    EXPECT_EQ(fourth->Prev, third);
+    EXPECT_EQ(fifth->Prev, fourth);
+    EXPECT_EQ(sixth->Prev, fifth);
+    EXPECT_EQ(sixth->Next, nullptr);
+    EXPECT_EQ(PageMarks(), "123456");
+}
+
 // Many adds and deletes in every position, the invariants checked after each
 // key; the sanitizer build shows any page released twice or never.
 TEST_F(PageList, LongRunsOfAddsAndDeletesKeepTheList) {

@@ -1,0 +1,36 @@
+// A row of cells taken apart for the screen-file writer: its characters and
+// its colours each as a row of bytes, and a bit per column for where the
+// colour changes and for the cells that show. Two ways to the same result:
+// cell by cell, and 16 cells at a time on processors with SSE2.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/editor_state.h"
+
+// Room after the last column for copies of 16 bytes at a time.
+constexpr size_t kRowSlack = 16;
+
+struct SplitRow {
+    uint8_t Characters[kScreenColumns + kRowSlack];
+    uint8_t Colours[kScreenColumns + kRowSlack];
+    // Bit c of word c / 64, columns `left` to 79 (the bits before `left` are
+    // clear): Changes where the cell's colour differs from the cell before it
+    // (for column `left`, from the colour given), Visible where the cell is
+    // not blank (a blank is a space on a black background: its foreground
+    // and blink do not show).
+    uint64_t Changes[2];
+    uint64_t Visible[2];
+};
+
+void SplitRowPlain(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split);
+
+// The same as SplitRowPlain, 16 cells at a time where the processor has SSE2.
+void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split);
+
+// Clears the bits of the columns outside left..right.
+void KeepColumns(uint64_t (&bits)[2], int left, int right);
+
+// The highest column whose bit is set, or -1.
+int LastColumn(const uint64_t (&bits)[2]);
