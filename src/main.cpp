@@ -8,14 +8,17 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: tessela [--colors 16|24] [FILE]\n"
+    "Usage: tessela [--colors 16|24|palette] [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
     "FILE, when given, is loaded at start; ALT-H in the editor shows the keys,\n"
     "Ctrl-Z undoes the last change of the drawing and Ctrl-Y redoes it.\n"
-    "  --colors 16|24  the 16 colours of the terminal's theme, or the exact VGA colours in\n"
-    "             24-bit colour (default: TESSELA_COLORS, else what the terminal can show)\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "  --colors 16       the 16 colours of the terminal's theme\n"
+    "  --colors 24       the exact VGA colours, in 24-bit colour\n"
+    "  --colors palette  the exact VGA colours, with the terminal's 16 palette entries set to\n"
+    "                    them while the editor runs (put back to the terminal's defaults)\n"
+    "  without --colors: TESSELA_COLORS (16, 24 or palette), else what the terminal can show\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
     "To open a file called --help, --version or --colors, name it ./--help and so on.\n";
 
 }  // namespace
@@ -36,7 +39,7 @@ int main(int argumentCount, char** arguments) {
     if (argumentCount >= 2 && std::strcmp(arguments[1], "--colors") == 0) {
         const auto chosen = argumentCount >= 3 ? platform::ParseColourChoice(arguments[2]) : std::nullopt;
         if (!chosen) {
-            std::fputs("tessela: --colors takes 16 or 24\n", stderr);
+            std::fputs("tessela: --colors takes 16, 24 or palette\n", stderr);
             return 1;
         }
         choice = *chosen;

@@ -49,6 +49,7 @@ struct Options {
     std::string ColourTerm;                // empty: unset
     std::string Answers{kAnswers};         // sent when the questions have come; empty: none
     bool SeparateInput = false;            // standard input on a pseudo-terminal of its own
+    std::vector<std::string> Arguments;    // the editor's arguments
 };
 
 // One run of the editor on a pseudo-terminal.
@@ -89,7 +90,10 @@ public:
             setenv("LANG", "C.UTF-8", 1);
             setenv("SHELL", "/bin/sh", 1);
             setenv("HOME", directory_.c_str(), 1);
-            execl(TESSELA_BINARY, TESSELA_BINARY, static_cast<char*>(nullptr));
+            std::vector<char*> arguments{const_cast<char*>(TESSELA_BINARY)};
+            for (const std::string& argument : options.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
+            arguments.push_back(nullptr);
+            execv(TESSELA_BINARY, arguments.data());
             _exit(127);
         }
         close(outputSlave);

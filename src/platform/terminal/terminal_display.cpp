@@ -105,6 +105,7 @@ void StartTerminal(ColourChoice choice) {
     ColourFacts facts = ColourFactsFromEnvironment();
     if (choice != ColourChoice::None) facts.Choice = choice;
     const bool askTerminal = !TermHidesOuterColours(facts.Term);
+    if (facts.Choice == ColourChoice::Palette) UseVgaPalette();
     LoadTerminalKeys();
     EnterTerminalMode();
     const auto modeOf = [](bool trueColour) { return trueColour ? ColourMode::TrueColour : ColourMode::Ansi16; };

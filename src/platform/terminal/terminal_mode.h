@@ -21,6 +21,11 @@ bool InTerminalMode();
 // back on every way out; unknown (-1) puts the terminal's default back.
 void SetUserCursorStyle(int style);
 
+// From now on entering the terminal also sets its 16 palette entries to the
+// VGA colours, and leaving it resets them (the opt-in palette mode). Called
+// before the terminal is first entered.
+void UseVgaPalette();
+
 // Set by the signal handlers; the key wait looks at them. Each handler also
 // writes a byte to the wake-up pipe so that a waiting poll() returns.
 extern volatile sig_atomic_t ResizePending;    // the window changed size
