@@ -114,6 +114,14 @@ TEST(TerminalModes, ACommandRunsInsideTheEditorsModes) {
     ASSERT_TRUE(run.WaitFor(kMainScreen, 10000, 2)) << testing::PrintToString(run.Output());
     EXPECT_EQ(Count(run.Output(), "\x1b[?1036r"), 0u);
     EXPECT_EQ(Count(run.Output(), "\x1b[?1049l"), 0u);
+    // The mouse is the terminal's while the command runs: its reports are off
+    // before the command's output and on again after it.
+    const std::string& shown = run.Output();
+    const size_t off = shown.find(kMouseOff), ran = shown.rfind("ran-the-command");
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_LT(off, ran);
+    EXPECT_GT(shown.rfind(kMouseOn), ran);
+    EXPECT_EQ(Count(shown, kMouseOn), 2u);
     run.Send("\x1bx");
     ASSERT_TRUE(run.WaitFor("Exit Tessela (Y or N)?"));
     run.Send("y\r");
@@ -199,11 +207,27 @@ TEST(StartupQuestions, AnswersDecideTheColoursAndKeysTypedMeanwhileAreKept) {
     }
 }
 
+// --no-mouse: the reports are never switched on, so never off either; the
+// other modes are as always.
+TEST(TerminalModes, NoMouseLeavesTheMouseReportsAlone) {
+    Options options;
+    options.Arguments = {"--no-mouse"};
+    EditorRun run(options);
+    ASSERT_TRUE(run.PassTitle()) << run.Output();
+    kill(run.Pid(), SIGTERM);
+    run.WaitForEnd();
+    const std::string& output = run.Output();
+    EXPECT_EQ(Count(output, kMouseOn), 0u);
+    EXPECT_EQ(Count(output, kMouseOff), 0u);
+    EXPECT_EQ(Count(output, "\x1b[?1036s\x1b[?1036h"), 1u);
+    EXPECT_EQ(output.substr(output.size() - Leave(4, false).size()), Leave(4, false));
+}
+
 // The opt-in VGA palette mode: the 16 palette entries set on entry, drawn with
 // 16-colour codes, reset on every way out and for the shell.
 TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
     const std::string reset = "\x1b]104\x1b\\";
-    const std::string leave = "\x1b[0m\x1b[4 q\x1b[?25h" + reset + "\x1b[?1036r\x1b[?1049l";
+    const std::string leave = "\x1b[0m\x1b[4 q\x1b[?25h" + reset + std::string(kMouseOff) + "\x1b[?1036r\x1b[?1049l";
     for (const int signalNumber : {0, SIGTERM, SIGSEGV}) {
         SCOPED_TRACE(signalNumber);
         Options options;

@@ -97,6 +97,8 @@ void TakeContinue() {
 
 using namespace terminal;
 
+void RefuseMouse() { WantMouse(false); }
+
 void StartTerminal(ColourChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);

@@ -4,6 +4,8 @@
 //   ESC [ ? 1036 s   on entry: keep xterm's "Meta sends ESC" setting,
 //   ESC [ ? 1036 h   and set it, so that ALT and a key arrives as ESC and the
 //                    key in a stock xterm too (others ignore the mode)
+//   ESC [ ? 1002 h   on entry, unless the user refused the mouse: report
+//   ESC [ ? 1006 h   presses, releases and drags, in the SGR form
 //   ESC ] 4 ; ...    on entry, only in the opt-in VGA palette mode: the
 //                    terminal's 16 palette entries set to the VGA colours
 //                    (platform/palette_sequence.cpp)
@@ -14,6 +16,8 @@
 //   ESC [ ? 25 h     on the way out: the cursor visible
 //   ESC ] 104 ESC \  on the way out, in the VGA palette mode: the palette back
 //                    to the terminal's defaults
+//   ESC [ ? 1006 l   on the way out, when the mouse was taken: the reports
+//   ESC [ ? 1002 l   off again (also around a command, PauseMouseReports)
 //   ESC [ ? 1036 r   on the way out: "Meta sends ESC" as it was
 //   ESC [ ? 1049 l   on the way out: back to the main screen and its cursor
 //
@@ -56,6 +60,11 @@
 namespace platform::terminal {
 namespace {
 
+// The mouse reports: on (1) unless the user refused the mouse.
+volatile sig_atomic_t mouseWanted = 1;
+constexpr char kMouseOn[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l";
+
 // The VGA palette mode: on (1) when the user chose it, and its bytes.
 volatile sig_atomic_t vgaPaletteOn = 0;
 char vgaPaletteBytes[512] = "";
@@ -71,6 +80,7 @@ struct TerminalModeSwitch {
 constexpr TerminalModeSwitch kModeTable[] = {
     {"\x1b[?1049h", "\x1b[?1049l", nullptr},               // the alternate screen
     {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", nullptr},    // "Meta sends ESC", kept and put back
+    {kMouseOn, kMouseOff, &mouseWanted},                     // mouse reports, SGR form
     {vgaPaletteBytes, kPaletteResetSequence, &vgaPaletteOn},  // the VGA palette
 };
 
@@ -261,6 +271,14 @@ void EnterTerminalMode() {
 void LeaveTerminalMode() { PutTerminalBack(); }
 
 void SetUserCursorStyle(int style) { userCursorStyle = style; }
+
+void WantMouse(bool wanted) { mouseWanted = wanted ? 1 : 0; }
+
+void PauseMouseReports(bool paused) {
+    if (!inTerminalMode || !mouseWanted) return;
+    if (paused) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+    else WriteAll(kMouseOn, sizeof kMouseOn - 1);
+}
 
 void UseVgaPalette() {
     const std::string sequence = VgaPaletteSequence();
