@@ -7,6 +7,7 @@
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
+#include "files/drawing_format.h"
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
@@ -80,7 +81,7 @@ void SaveToFile(const char* name) {
         ShowSaveFailure("Unable To Open File");
         return;
     }
-    const int error = WriteScreenFile(file);
+    const int error = WriteDrawingFile(file, name);
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

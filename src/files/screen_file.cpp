@@ -1,16 +1,15 @@
 #include "files/screen_file.h"
 
-#include "core/editor_state.h"
-#include "files/screen_file_reader.h"
-#include "pages/page_list.h"
-#include "screen/video.h"
-
-ScreenRectangle SaveRectangle;
-
 #include <cerrno>
 #include <cstring>
 
+#include "core/editor_state.h"
+#include "files/screen_file_reader.h"
+#include "pages/page_list.h"
 #include "platform/memory.h"
+#include "screen/video.h"
+
+ScreenRectangle SaveRectangle;
 
 namespace {
 
@@ -24,18 +23,20 @@ public:
     EncodedFile& operator=(const EncodedFile&) = delete;
 
     // Appends one row's line; false when memory runs out.
-    bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colourInForce) {
+    bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colourInForce,
+                ColourCodeStyle style) {
         if (bytes_ == nullptr) return false;
         if (capacity_ - size_ < kScreenLineSize && !Reserve(capacity_ * 2)) return false;
         uint8_t line[kScreenLineSize];
-        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line);
+        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line, style);
         std::memcpy(bytes_ + size_, line, length);
         size_ += length;
         return true;
     }
-    bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colourInForce) {
+    bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colourInForce,
+                 ColourCodeStyle style) {
         for (int row = area.Top; row <= area.Bottom; ++row)
-            if (!AddRow(image, row, area, colourInForce)) return false;
+            if (!AddRow(image, row, area, colourInForce, style)) return false;
         return true;
     }
     const uint8_t* Bytes() const { return bytes_; }
@@ -62,14 +63,14 @@ private:
 
 // The SaveRectangle of the current page, or every page, as the file's bytes;
 // false when memory for them runs out.
-bool EncodeDrawing(EncodedFile& file, const ScreenPage* current) {
+bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColourCodeStyle style) {
     const ScreenRectangle area = ClipToImage(SaveRectangle);
     // The colour in force starts at 00 once per save, not per page or row.
     uint8_t colourInForce = 0x00;
-    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colourInForce);
+    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colourInForce, style);
     const ScreenPage* page = &Editor.FirstPage;
     for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next)
-        if (!file.AddPage(*page->Buffer, area, colourInForce)) return false;
+        if (!file.AddPage(*page->Buffer, area, colourInForce, style)) return false;
     return true;
 }
 
@@ -81,7 +82,7 @@ size_t ExpectedSize() {
 
 }  // namespace
 
-int WriteScreenFile(platform::OutputFile& file) {
+int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
@@ -90,7 +91,7 @@ int WriteScreenFile(platform::OutputFile& file) {
         // The whole file is in memory before the first byte goes out, so
         // that a file written in place is never left half old, half new.
         EncodedFile bytes(ExpectedSize());
-        if (EncodeDrawing(bytes, current)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
+        if (EncodeDrawing(bytes, current, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;
@@ -98,7 +99,7 @@ int WriteScreenFile(platform::OutputFile& file) {
     return error;
 }
 
-bool ReadScreenText(const uint8_t* text, size_t size) {
+bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style) {
     Editor.CurrentPage = &Editor.FirstPage;
     ClearScreen();
     SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
@@ -108,7 +109,7 @@ bool ReadScreenText(const uint8_t* text, size_t size) {
     // (blank in ClearColor like any new page), with the colours carried on;
     // so a drawing saved with all its pages loads back with all of them.
     ScreenTextReader reader;
-    StartScreenText(reader, text, size);
+    StartScreenText(reader, text, size, style);
     ScreenPage* page = &Editor.FirstPage;
     bool whole = true;
     while (ReadScreenPage(reader, *page->Buffer)) {

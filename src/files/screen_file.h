@@ -5,19 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/colour_code.h"
 #include "files/screen_file_writer.h"
 #include "platform/files.h"
 
 // The area the next save writes; rows 0-23, columns 0-79 mean every page.
 extern ScreenRectangle SaveRectangle;
 
-// Writes the SaveRectangle of the current page, or every page, into the file
+// Writes the SaveRectangle of the current page, or every page, with colour
+// codes of the style into the file
 // and puts it in place, after copying the display into the current page. The
 // whole file is built in memory first and written in large pieces. The
 // display, the current page and the cursor shape are as before afterwards.
 // Returns 0, ENOMEM when memory for the file's bytes runs out (nothing is
 // written then), or the errno value of the step that failed.
-int WriteScreenFile(platform::OutputFile& file);
+int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style = ColourCodeStyle::WildCat);
 
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
@@ -25,4 +27,4 @@ int WriteScreenFile(platform::OutputFile& file);
 // read, and the user is told as when memory runs out). Page 1 is current and shown afterwards. When a page
 // cannot be had the pages read so far stay, and the user is told; then it
 // returns false (the drawing holds only part of the file).
-bool ReadScreenText(const uint8_t* text, size_t size);
+bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style = ColourCodeStyle::WildCat);
