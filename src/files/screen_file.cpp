@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/editor_state.h"
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "screen/video.h"
@@ -23,20 +23,20 @@ public:
     EncodedFile& operator=(const EncodedFile&) = delete;
 
     // Appends one row's line; false when memory runs out.
-    bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colourInForce,
-                ColourCodeStyle style) {
+    bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colorInForce,
+                ColorCodeStyle style) {
         if (bytes_ == nullptr) return false;
         if (capacity_ - size_ < kScreenLineSize && !Reserve(capacity_ * 2)) return false;
         uint8_t line[kScreenLineSize];
-        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line, style);
+        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colorInForce, line, style);
         std::memcpy(bytes_ + size_, line, length);
         size_ += length;
         return true;
     }
-    bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colourInForce,
-                 ColourCodeStyle style) {
+    bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colorInForce,
+                 ColorCodeStyle style) {
         for (int row = area.Top; row <= area.Bottom; ++row)
-            if (!AddRow(image, row, area, colourInForce, style)) return false;
+            if (!AddRow(image, row, area, colorInForce, style)) return false;
         return true;
     }
     const uint8_t* Bytes() const { return bytes_; }
@@ -63,14 +63,14 @@ private:
 
 // The SaveRectangle of the current page, or every page, as the file's bytes;
 // false when memory for them runs out.
-bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColourCodeStyle style) {
+bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColorCodeStyle style) {
     const ScreenRectangle area = ClipToImage(SaveRectangle);
     // The colour in force starts at 00 once per save, not per page or row.
-    uint8_t colourInForce = 0x00;
-    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colourInForce, style);
+    uint8_t colorInForce = 0x00;
+    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colorInForce, style);
     const ScreenPage* page = &Editor.FirstPage;
     for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next)
-        if (!file.AddPage(*page->Buffer, area, colourInForce, style)) return false;
+        if (!file.AddPage(*page->Buffer, area, colorInForce, style)) return false;
     return true;
 }
 
@@ -82,7 +82,7 @@ size_t ExpectedSize() {
 
 }  // namespace
 
-int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style) {
+int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
@@ -99,7 +99,7 @@ int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style) {
     return error;
 }
 
-bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style) {
+bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
     Editor.CurrentPage = &Editor.FirstPage;
     ClearScreen();
     SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
