@@ -6,6 +6,7 @@
 
 #include "core/main_loop.h"
 #include "platform/child_process.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -24,6 +25,7 @@ long updates = 0;
 // A fresh process's editor: pages released, state, display memory and
 // hardware cursor at their power-on values.
 void ResetEditor() {
+    ClearHistory();  // its copy refers to the pages released here
     if (Editor.FirstPage.Buffer != nullptr) {
         if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
         ResetPages();

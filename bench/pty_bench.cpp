@@ -294,7 +294,7 @@ Answer FullRepaint(PtyProgram& program) {
 
 std::string DescribeAnswer(const Answer& answer) {
     if (answer.Writes < 0) return Format("%zu B (write calls not readable)", answer.Bytes);
-    return Format("%ld writes, %zu B", answer.Writes, answer.Bytes);
+    return Format("%ld %s, %zu B", answer.Writes, answer.Writes == 1 ? "write" : "writes", answer.Bytes);
 }
 
 // 2000 characters of text with no line end, as a paste from another window.

@@ -24,6 +24,7 @@ void MeasureScreenBytes(Report& report);
 void MeasureThroughput(Report& report);
 void MeasureScreenFiles(Report& report);  // the reader and writer, then MeasureLoadAndSave
 void MeasureLoadAndSave(Report& report);
+void MeasureHistory(Report& report);
 
 struct Programs {
     std::string Tessela;

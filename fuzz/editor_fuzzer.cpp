@@ -10,6 +10,12 @@
 // gives no character, and 0 arms a failure chosen by the byte after it: below
 // 128, that many allocations from now the next one fails; from 128 on, the
 // next file step of one kind (read, write, sync, rename) fails.
+//
+// Ctrl-Z and Ctrl-Y come as bytes 26 and 25. After every key the history's
+// copy must be the drawing; when the keys are done, undoing every step the
+// history holds must give back the drawing it started from (the drawing at
+// the last moment it had nothing to undo), and redoing them all the final
+// drawing, cell for cell.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/memory.h"
+#include "pages/history.h"
 
 namespace {
 
@@ -65,6 +72,9 @@ std::vector<KeyCode> KeysFrom(const uint8_t* data, size_t size) {
         if (key == '/' || Excluded(key)) continue;
         keys.push_back(key);
     }
+    // Escape ends whatever command the keys leave open, so that the undo
+    // check sees the drawing between two keys.
+    keys.insert(keys.end(), 8, Key::Esc);
     return keys;
 }
 
@@ -158,6 +168,49 @@ bool ListIsSound() {
     return true;
 }
 
+// The whole drawing: every page's rows 0-23 in list order (the display for
+// the page shown) and the file name.
+struct Drawing {
+    std::vector<Cell> Cells;
+    std::string Name;
+};
+
+bool Same(const Drawing& a, const Drawing& b) {
+    return a.Name == b.Name && a.Cells.size() == b.Cells.size() &&
+           std::memcmp(a.Cells.data(), b.Cells.data(), a.Cells.size() * sizeof(Cell)) == 0;
+}
+
+Drawing DrawingNow() {
+    Drawing drawing;
+    for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next) {
+        const Cell* cells = page == Editor.CurrentPage ? &platform::DisplayMemory.Cells[0][0] : &page->Buffer->Cells[0][0];
+        drawing.Cells.insert(drawing.Cells.end(), cells, cells + 24 * 80);
+    }
+    drawing.Name = Editor.FileName;
+    return drawing;
+}
+
+// The drawing the history would undo back to; taken whenever it holds no
+// step to undo.
+Drawing startingDrawing;
+
+void Press(KeyCode key) {
+    DispatchKey(key);
+    ShowPosition();
+}
+
+// Every step undone gives the starting drawing, every one redone the final.
+void CheckUndoAndRedo() {
+    platform::AllocationFailureHook = nullptr;
+    platform::FileFailureHook = nullptr;
+    const Drawing final = DrawingNow();
+    const size_t steps = HistoryNow().UndoSteps;
+    for (size_t i = 0; i < steps; ++i) Press(Key::CtrlZ);
+    Check(Same(DrawingNow(), startingDrawing), "undoing every step gives back the starting drawing");
+    for (size_t i = 0; i < steps; ++i) Press(Key::CtrlY);
+    Check(Same(DrawingNow(), final), "redoing every step gives back the final drawing");
+}
+
 void CheckInvariants() {
     Check(Editor.CursorRow >= 0 && Editor.CursorRow <= 23, "CursorRow in 0-23");
     Check(Editor.CursorColumn >= 0 && Editor.CursorColumn <= 79, "CursorColumn in 0-79");
@@ -168,6 +221,8 @@ void CheckInvariants() {
     Check(platform::HardwareCursor.Row == Editor.CursorRow &&
               platform::HardwareCursor.Column == Editor.CursorColumn,
           "hardware cursor at the editing cursor");
+    Check(!HistoryNow().HasCopy || HistoryTracksDrawing(), "the history's copy is the drawing");
+    if (HistoryNow().UndoSteps == 0) startingDrawing = DrawingNow();
 }
 
 }  // namespace
@@ -192,7 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartDirectory = workDirectory;
     Editor.CurrentDirectory = workDirectory;
     InitEditor();
+    StartHistory();
     DrawStatusLine();
+    startingDrawing = DrawingNow();
     allocationsBeforeFailure = -1;
     failingStep = -1;
     platform::AllocationFailureHook = FailThisAllocation;
@@ -204,14 +261,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     };
     headless::SetKeys(KeysFrom(data, size));
+    bool betweenKeys = true;  // the keys ran out in the main loop, not inside a command
     try {
         for (;;) {
-            DispatchKey(ReadKey());
+            const KeyCode key = ReadKey();
+            betweenKeys = false;
+            DispatchKey(key);
             ShowPosition();
+            betweenKeys = true;
             CheckInvariants();
             if (chdir(workDirectory.c_str()) != 0) std::abort();
         }
     } catch (const headless::ScriptEnded&) {
+        if (betweenKeys) CheckUndoAndRedo();
     } catch (const headless::ProgramExited&) {
     }
     headless::ScriptedKeyHook = nullptr;

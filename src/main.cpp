@@ -10,7 +10,8 @@ namespace {
 const char* const kUsage =
     "Usage: tessela [--colors 16|24] [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
-    "FILE, when given, is loaded at start; ALT-H in the editor shows the keys.\n"
+    "FILE, when given, is loaded at start; ALT-H in the editor shows the keys,\n"
+    "Ctrl-Z undoes the last change of the drawing and Ctrl-Y redoes it.\n"
     "  --colors 16|24  the 16 colours of the terminal's theme, or the exact VGA colours in\n"
     "             24-bit colour (default: TESSELA_COLORS, else what the terminal can show)\n"
     "  --help     show this text\n"

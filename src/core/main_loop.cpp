@@ -11,6 +11,7 @@
 #include "help/quick_help.h"
 #include "macros/macro_command.h"
 #include "pages/clear_screen.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "platform/process.h"
@@ -76,9 +77,24 @@ void TakeColourUnderCursor() {
 
 void SaveCurrentPage() { SaveScreen(*Editor.CurrentPage->Buffer); }
 
-}  // namespace
+// The keys whose entries change nothing but the page shown (typing and
+// moving); after every other key the whole drawing is compared.
+StepScope ScopeOf(KeyCode key) {
+    if ((key >= 32 && key <= 126) || (key >= Key::F1 && key <= Key::F10) || (key >= Key::AltF1 && key <= Key::AltF10))
+        return StepScope::ShownPage;
+    switch (key) {
+        case Key::Backspace: case Key::Tab: case Key::ShiftTab: case Key::Enter: case Key::CtrlEnter:
+        case Key::Esc: case Key::Home: case Key::End: case Key::PgUp: case Key::PgDn: case Key::Up:
+        case Key::Down: case Key::Left: case Key::Right: case Key::Ins: case Key::Del: case Key::CtrlEnd:
+        case Key::AltI: case Key::AltY: case Key::AltU:
+            return StepScope::ShownPage;
+        default:
+            return StepScope::WholeDrawing;
+    }
+}
 
-void DispatchKey(KeyCode key) {
+// The entry of the table for one key.
+void RunEntry(KeyCode key) {
     if (key >= 32 && key <= 126) {
         TypeChar(key);
         return;
@@ -140,6 +156,23 @@ void DispatchKey(KeyCode key) {
     }
 }
 
+}  // namespace
+
+void DispatchKey(KeyCode key) {
+    if (key == Key::CtrlZ) {
+        UndoCommand();
+        return;
+    }
+    if (key == Key::CtrlY) {
+        RedoCommand();
+        return;
+    }
+    // Every other key is one step of the history if it changed the drawing.
+    BeginStep(ScopeOf(key));
+    RunEntry(key);
+    EndStep();
+}
+
 void MainLoop(int argumentCount, char** arguments) {
     StartDirectory = platform::GetWorkingDirectory();
     Editor.CurrentDirectory = StartDirectory;
@@ -153,6 +186,7 @@ void MainLoop(int argumentCount, char** arguments) {
         FileCommand(false);
         Editor.CommandLineName.clear();
     }
+    StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
     for (;;) {
         DispatchKey(ReadKey());

@@ -6,6 +6,11 @@
 // Editor.FirstPage (page 1, never released). Every operation keeps PageCount
 // equal to the list's length and PageNumber equal to CurrentPage's position.
 //
+// Which picture is current: between two keys of the main loop the page shown
+// is the display (rows 0-23) and its image is stale until the display is
+// saved into it; every other page's picture is its image. The undo history
+// (pages/history.h) reads the drawing by this rule.
+//
 // AddPage, DeletePage, NextPage and PreviousPage expect the current page's
 // image to hold the current picture (the caller has saved the display) and
 // end by showing the page that is then current.

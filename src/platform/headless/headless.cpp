@@ -9,6 +9,7 @@
 
 #include "block/block_command.h"
 #include "core/main_loop.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/child_process.h"
 #include "platform/display.h"
@@ -53,6 +54,7 @@ void ResetRecords() {
 }
 
 void ResetEditor() {
+    ClearHistory();  // its copy refers to the pages released here
     if (Editor.FirstPage.Buffer != nullptr) {
         if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
         ResetPages();

@@ -1,0 +1,85 @@
+#include "pages/history.h"
+
+#include "pages/history_state.h"
+#include "screen/video.h"
+
+HistoryState History;
+
+StepPlace PlaceNow() {
+    return StepPlace{static_cast<size_t>(Editor.PageNumber - 1), Editor.CursorRow, Editor.CursorColumn};
+}
+
+void WritePlace(StepWriter& writer, const StepPlace& place) {
+    writer.Number(place.Page);
+    writer.Number(static_cast<size_t>(place.Row));
+    writer.Number(static_cast<size_t>(place.Column));
+}
+
+StepPlace ReadPlace(StepReader& reader) {
+    StepPlace place;
+    place.Page = reader.Number();
+    place.Row = static_cast<int>(reader.Number());
+    place.Column = static_cast<int>(reader.Number());
+    return place;
+}
+
+void KeepRecord() {
+    StepWriter& writer = History.Writer;
+    const bool kept = !writer.Failed() && writer.Size() <= kHistoryByteLimit &&
+                      History.Log.Append(writer.Data(), writer.Size());
+    // A large record's buffer is not kept for the next step.
+    if (writer.Capacity() > 64 * 1024) writer.Release();
+    else writer.Clear();
+    if (!kept) {
+        History.Log.Clear();
+        Beep();
+        return;
+    }
+    while (History.Log.Bytes() > kHistoryByteLimit && History.Log.UndoSteps() > 1) History.Log.DropOldest();
+    if (History.Log.Bytes() > kHistoryByteLimit) {
+        // One step alone beyond the limit cannot be kept either.
+        History.Log.Clear();
+        Beep();
+    }
+}
+
+void LoseHistory() {
+    History.Log.Clear();
+    History.Writer.Release();
+    TakeCopy(History.Copy);
+    Beep();
+}
+
+void StartHistory() {
+    History.Log.Clear();
+    History.Writer.Release();
+    History.Step = OpenStep{};
+    TakeCopy(History.Copy);
+}
+
+void ClearHistory() {
+    History.Log.Clear();
+    History.Writer.Release();
+    History.Step = OpenStep{};
+    ReleaseCopy(History.Copy);
+}
+
+void BeginStep(StepScope scope) {
+    // Without a copy (memory ran out) the history starts again from here.
+    if (!History.Copy.Taken) TakeCopy(History.Copy);
+    History.Step.Open = true;
+    History.Step.Scope = scope;
+    History.Step.Before = PlaceNow();
+}
+
+HistoryFigures HistoryNow() {
+    HistoryFigures figures;
+    figures.UndoSteps = History.Log.UndoSteps();
+    figures.RedoSteps = History.Log.RedoSteps();
+    figures.Bytes = History.Log.Bytes();
+    figures.CopyBytes = History.Copy.Count * (sizeof(PageCopy) + sizeof(PageCopy*));
+    figures.HasCopy = History.Copy.Taken;
+    return figures;
+}
+
+bool HistoryTracksDrawing() { return CopyMatchesDrawing(History.Copy); }

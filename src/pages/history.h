@@ -1,0 +1,66 @@
+// Undo and redo over the whole drawing: Ctrl-Z takes the last step back,
+// Ctrl-Y does it again.
+//
+// Which page image is current when. Between two keys of the main loop the
+// page shown is on the display (rows 0-23; row 24 is the status line) and
+// its page image is stale: it holds the picture as it was when the display
+// was last saved into it (before a menu, a page change, a save). Every other
+// page's picture is its page image. A command may show other images or draw
+// over the display while it runs; when it returns to the main loop the rule
+// holds again. The history reads the drawing by that rule, and only between
+// keys.
+//
+// One way in: the main loop's dispatch opens a step before a key's command
+// and closes it after. Closing compares the drawing with the history's copy
+// of it (the drawing as the last step left it, pages/drawing_copy.h) and
+// keeps what changed as one compact record: only the cells that differ, a
+// page that came or went in full but run-encoded, the page list's order,
+// the page shown and the cursor before and after, and the file name when it
+// changed. A command that changed nothing leaves no step.
+//
+// The records take at most kHistoryByteLimit bytes; when a step would go
+// past it, the oldest steps are dropped. If memory for a step cannot be
+// had, the change stands, the history is emptied and the bell sounds once.
+// Colours, the character set and insert mode are tools: undo leaves them.
+#pragma once
+
+#include <cstddef>
+
+// The most the step records may take, chunks and all. The copy of the
+// drawing (3848 bytes a page) comes on top.
+constexpr size_t kHistoryByteLimit = 64u * 1024 * 1024;
+
+// Which pages a command can change: a plain editing key changes the page
+// shown only, so only that page is compared after it.
+enum class StepScope { ShownPage, WholeDrawing };
+
+// Forgets every step: the drawing as it is now is the starting point (after
+// the start-up load).
+void StartHistory();
+// Forgets every step and the copy; for when the page list is about to be
+// thrown away.
+void ClearHistory();
+
+// Around one key's command in the main loop.
+void BeginStep(StepScope scope);
+void EndStep();
+
+// Ctrl-Z and Ctrl-Y: the page of the step is shown, the cursor put where it
+// was before (undo) or after (redo) the step. With nothing to undo or redo,
+// or without memory for the pages that come back, the bell sounds and
+// nothing changes.
+void UndoCommand();
+void RedoCommand();
+
+// What the history holds, for the tests, the fuzzer and the bench.
+struct HistoryFigures {
+    size_t UndoSteps = 0;
+    size_t RedoSteps = 0;
+    size_t Bytes = 0;      // the records' chunks
+    size_t CopyBytes = 0;  // the copy of the drawing
+    bool HasCopy = false;  // false while memory for the copy could not be had
+};
+HistoryFigures HistoryNow();
+// Whether the history's copy is the drawing as it is now (it is between two
+// keys, unless memory for the copy could not be had).
+bool HistoryTracksDrawing();

@@ -1,0 +1,83 @@
+// The bytes of the history's steps: variable-length numbers, and runs of
+// cells (a run of blank-to-zero cells, a run of one repeated cell, or cells
+// as they are), which keep both a changed character and a page of one colour
+// down to a few bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/editor_state.h"
+
+// The cells of a page that a step keeps: rows 0-23 (row 24 is the status
+// line, not the drawing).
+constexpr size_t kDrawingCells = static_cast<size_t>(kLastDrawingRow + 1) * kScreenColumns;
+
+// A byte buffer that grows through platform::Allocate. Once memory for it
+// could not be had it stays failed (and keeps what it had) until cleared.
+class StepWriter {
+public:
+    StepWriter() = default;
+    StepWriter(const StepWriter&) = delete;
+    StepWriter& operator=(const StepWriter&) = delete;
+    ~StepWriter() { Release(); }
+
+    void Number(size_t value);
+    void Bytes(const void* bytes, size_t count);
+    // The cells as they are.
+    void Cells(const Cell* cells, size_t count);
+    // What turns `from` into `to` and back: each cell's bytes exclusive-or'd,
+    // so that unchanged cells are zero runs.
+    void Difference(const Cell* from, const Cell* to, size_t count);
+
+    bool Failed() const { return failed_; }
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+    size_t Capacity() const { return capacity_; }
+    // Empties the buffer (keeping its memory) and forgets a failure.
+    void Clear();
+    void Release();
+
+private:
+    bool Reserve(size_t more);
+    void Run(int kind, size_t length);
+    void Runs(const Cell* from, const Cell* to, size_t count);
+
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+    bool failed_ = false;
+};
+
+// Reads what a StepWriter wrote, in the same order. Reading past the end
+// gives zeros (a record is only ever read as it was written).
+class StepReader {
+public:
+    StepReader(const uint8_t* data, size_t size) : data_(data), end_(data + size) {}
+
+    size_t Number();
+    void Bytes(void* bytes, size_t count);
+    void Skip(size_t count) { data_ = count < static_cast<size_t>(end_ - data_) ? data_ + count : end_; }
+    // Cells written by Cells(), into `cells`.
+    void Cells(Cell* cells, size_t count);
+    // A difference written by Difference(), applied to `cells` (either way).
+    void ApplyDifference(Cell* cells, size_t count);
+    // Passes over cells written either way.
+    void SkipCells(size_t count);
+
+private:
+    enum class Use { Write, Combine, Skip };
+    void Runs(Cell* cells, size_t count, Use use);
+    uint8_t Byte() { return data_ < end_ ? *data_++ : 0; }
+
+    const uint8_t* data_;
+    const uint8_t* end_;
+};
+
+// A number written backwards at the end of a record, so that the record
+// before a position can be found by reading back from it.
+size_t WriteNumberBackwards(uint8_t* end, size_t value);
+// The same number as Number() writes it, from `out` on; returns its length.
+size_t WriteNumberForwards(uint8_t* out, size_t value);  // returns the bytes written before `end`
+size_t NumberLength(size_t value);
+size_t ReadNumberBackwards(const uint8_t* end, size_t& length);  // the value; length gets its bytes
