@@ -79,10 +79,17 @@ KeyCode WaitForKey() {
     return key;
 }
 
+// The bench types no mouse reports.
+const MouseEvent& LastMouseEvent() {
+    static const MouseEvent none;
+    return none;
+}
+
 void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}
 
 void ClearTerminalScreen() {}
+void PauseMouse(bool) {}
 
 // Nobody types while a command runs in the bench: the wait is only for the
 // command's output (or its end), up to the timeout.

@@ -67,6 +67,16 @@ std::vector<KeyCode> KeysFrom(const uint8_t* data, size_t size) {
             if (i + 1 < size) keys.push_back(static_cast<KeyCode>(kArmFailure + data[++i]));
             continue;
         }
+        if (byte == 1) {
+            // A mouse report: what, which button and where (anywhere on the
+            // canvas and a little beyond it, as in a larger window).
+            if (i + 3 < size) {
+                const uint8_t what = data[++i], row = data[++i], column = data[++i];
+                keys.push_back(headless::MouseKey(static_cast<MouseAction>(what % 5), (what >> 3) % 3 - (what & 64 ? 1 : 0),
+                                                  row % 28, column % 84));
+            }
+            continue;
+        }
         KeyCode key = byte;
         if (byte >= 128) key = kSpecialKeys[(byte - 128) % (sizeof kSpecialKeys / sizeof kSpecialKeys[0])];
         if (key == '/' || Excluded(key)) continue;

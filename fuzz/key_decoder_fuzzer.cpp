@@ -4,13 +4,13 @@
 // pauses; every key is a character (1-255) or a PC key code, never 0, and
 // nothing is left waiting once the escape timeout has passed.
 //
-// Whole keys: a stream made of the sequences real terminals send (and a few
-// they send that are no key), each one's bytes cut into two reads, with any
-// pause between two sequences. The rest of a cut sequence comes within the
-// escape timeout, or it has come in time but is read only after the timeout
-// has passed (the editor was busy), through the keyboard's reading rules;
-// the keys out are exactly the keys in, so that no byte of a sequence ever
-// leaks out as a character and none is lost.
+// Whole keys: a stream made of the sequences real terminals send (keys, mouse
+// reports, and a few they send that are no key), each one's bytes cut into two
+// reads, with any pause between two sequences. The rest of a cut sequence
+// comes within the escape timeout, or it has come in time but is read only
+// after the timeout has passed (the editor was busy), through the keyboard's
+// reading rules; the keys out are exactly the keys in, so that no byte of a
+// sequence ever leaks out as a character and none is lost.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,6 +23,7 @@
 namespace {
 
 void CheckKey(KeyCode key) {
+    if (key == Key::Mouse) return;
     if (key < 1 || (key > 255 && key < 259) || key > 419) std::abort();
 }
 
@@ -68,8 +69,13 @@ const Sequence kSequences[] = {
     {"\x1b\x1bOP", Key::AltF1}, {"\x1b[5;5~", Key::CtrlPgUp}, {"\x1b[6;5~", Key::CtrlPgDn},
     {"\x1b[1;5F", Key::CtrlEnd}, {"\x1b[6^", Key::CtrlPgDn}, {"\x1b[Z", Key::ShiftTab},
     {"\x1b[OZ", Key::F1},  // the terminal's own key string, added below
+    // Mouse reports: SGR presses, drags, releases and wheels, coordinates of
+    // any size, and the X10 form with its three raw bytes (one above 127).
+    {"\x1b[<0;12;5M", Key::Mouse}, {"\x1b[<0;12;5m", Key::Mouse}, {"\x1b[<32;300;240M", Key::Mouse},
+    {"\x1b[<65;1;1M", Key::Mouse}, {"\x1b[<18;80;25M", Key::Mouse}, {"\x1b[M !!", Key::Mouse},
+    {"\x1b[M#\xff\x7f", Key::Mouse}, {"\x1b[M`AB", Key::Mouse},
     // Sent by terminals but no key: dropped whole.
-    {"\x1b[99~", 0}, {"\x1b[<0;12;5M", 0}, {"\x1b[?1;2c", 0}, {"\x1b[200~", 0}, {"\x1b[>1;2 q", 0},
+    {"\x1b[99~", 0}, {"\x1b[<35;12;5M", 0}, {"\x1b[<66;2;2M", 0}, {"\x1b[?1;2c", 0}, {"\x1b[200~", 0}, {"\x1b[>1;2 q", 0},
     {"\x1b[111111111111111111111111111111111111111111~", 0}, {"\xe2\x82\xac", 0},
 };
 constexpr size_t kSequenceCount = sizeof kSequences / sizeof kSequences[0];

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/editor_state.h"
@@ -8,20 +9,45 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: tessela [--colors 16|24] [FILE]\n"
+    "Usage: tessela [--colors 16|24|palette] [--no-mouse] [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
     "FILE, when given, is loaded at start; ALT-H in the editor shows the keys,\n"
     "Ctrl-Z undoes the last change of the drawing and Ctrl-Y redoes it.\n"
-    "  --colors 16|24  the 16 colours of the terminal's theme, or the exact VGA colours in\n"
-    "             24-bit colour (default: TESSELA_COLORS, else what the terminal can show)\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "To open a file called --help, --version or --colors, name it ./--help and so on.\n";
+    "  --colors 16       the 16 colours of the terminal's theme\n"
+    "  --colors 24       the exact VGA colours, in 24-bit colour\n"
+    "  --colors palette  the exact VGA colours, with the terminal's 16 palette entries set to\n"
+    "                    them while the editor runs (put back to the terminal's defaults)\n"
+    "  without --colors: TESSELA_COLORS (16, 24 or palette), else what the terminal can show\n"
+    "  --no-mouse        leave the mouse to the terminal's own selection (also TESSELA_MOUSE=0)\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
+    "To open a file called --help, --version, --colors or --no-mouse, name it ./--help and so on.\n";
+
+// TESSELA_MOUSE=0 leaves the mouse to the terminal, as --no-mouse does.
+bool MouseRefusedByEnvironment() {
+    const char* value = std::getenv("TESSELA_MOUSE");
+    return value != nullptr && std::strcmp(value, "0") == 0;
+}
+
+// Takes --no-mouse out of the arguments, wherever it stands; true when it was
+// there. The file-name rule then sees the rest as if it had not been.
+bool TakeNoMouse(int& argumentCount, char** arguments) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argumentCount; ++i) {
+        if (std::strcmp(arguments[i], "--no-mouse") == 0) found = true;
+        else arguments[kept++] = arguments[i];
+    }
+    arguments[kept] = nullptr;
+    argumentCount = kept;
+    return found;
+}
 
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
-    // These two are the only options; every other argument is a file name.
+    // --help and --version alone, --colors first and --no-mouse anywhere are
+    // the options; every other argument is a file name.
     if (argumentCount == 2 && std::strcmp(arguments[1], "--help") == 0) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -36,7 +62,7 @@ int main(int argumentCount, char** arguments) {
     if (argumentCount >= 2 && std::strcmp(arguments[1], "--colors") == 0) {
         const auto chosen = argumentCount >= 3 ? platform::ParseColourChoice(arguments[2]) : std::nullopt;
         if (!chosen) {
-            std::fputs("tessela: --colors takes 16 or 24\n", stderr);
+            std::fputs("tessela: --colors takes 16, 24 or palette\n", stderr);
             return 1;
         }
         choice = *chosen;
@@ -44,6 +70,7 @@ int main(int argumentCount, char** arguments) {
         arguments += 2;
         argumentCount -= 2;
     }
+    if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
     platform::StartTerminal(choice);
     MainLoop(argumentCount, arguments);
 }

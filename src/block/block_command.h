@@ -2,6 +2,10 @@
 
 // ALT-B: mark a block and run the block menu on it.
 void BlockCommand();
+// A left drag on the drawing from (row, column), which has reached (toRow,
+// toColumn): marks the block the drag spans as it goes on, and on release runs
+// the block menu on it, as ALT-B does after its second corner.
+void DragBlockCommand(int row, int column, int toRow, int toColumn);
 // ALT-P: paste the clipboard at the cursor.
 void PasteClipboard();
 // True while a block command is under way: one of its work buffers is held.

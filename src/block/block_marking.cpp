@@ -1,5 +1,6 @@
 #include "block/block_marking.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/cursor.h"
@@ -76,6 +77,30 @@ void ShowCornerPrompt(const char* words) {
     }
 }
 
+// The highlight over the rectangle between two cells, from the unmarked
+// picture in the page's image.
+void HighlightBetween(int row, int column, int toRow, int toColumn) {
+    RestoreDisplay();
+    const int left = std::min(column, toColumn);
+    const int right = std::max(column, toColumn);
+    for (int r = std::min(row, toRow); r <= std::max(row, toRow); ++r) InvertRowSpan(r, left, right);
+}
+
+// The cell a click names on the drawing, or false for a click elsewhere.
+bool ClickedCell(KeyCode key, int& row, int& column) {
+    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
+    if (LastMouse().Row > kLastDrawingRow) return false;
+    row = LastMouse().Row;
+    column = LastMouse().Column;
+    return true;
+}
+
+void MoveEditingCursor(int row, int column) {
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(row, column);
+}
+
 }  // namespace
 
 void PickUpperLeftCorner() {
@@ -85,6 +110,12 @@ void PickUpperLeftCorner() {
     for (;;) {
         const KeyCode key = ReadKey();
         if (key == Key::Space) return;  // the corner stays highlighted
+        if (int row, column; ClickedCell(key, row, column)) {
+            InvertCellUnderCursor();
+            MoveEditingCursor(row, column);
+            InvertCellUnderCursor();
+            return;
+        }
         if (key == Key::Esc) {
             InvertCellUnderCursor();
             Editor.CursorRow = -1;
@@ -108,6 +139,11 @@ void PickLowerRightCorner() {
     // the block never reaches above or left of the first corner, nor row 24.
     for (;;) {
         const KeyCode key = ReadKey();
+        if (int row, column; ClickedCell(key, row, column)) {
+            MoveEditingCursor(std::max<int>(row, BlockRect.Top), std::max<int>(column, BlockRect.Left));
+            HighlightBetween(BlockRect.Top, BlockRect.Left, Editor.CursorRow, Editor.CursorColumn);
+            return;
+        }
         switch (key) {
             case Key::Down:
                 if (Editor.CursorRow < kLastDrawingRow) {
@@ -139,6 +175,33 @@ void PickLowerRightCorner() {
                 Editor.CursorRow = -1;
                 return;
             default: break;
+        }
+    }
+}
+
+bool DragMarkBlock(int row, int column, int toRow, int toColumn) {
+    HighlightBetween(row, column, toRow, toColumn);
+    for (;;) {
+        const KeyCode key = ReadKey();
+        if (key == Key::Esc) {
+            RestoreDisplay();
+            return false;
+        }
+        if (key != Key::Mouse) continue;  // other keys wait for the release
+        const MouseEvent& event = LastMouse();
+        const int pointerRow = std::min(event.Row, kLastDrawingRow);
+        if (event.Action != MouseAction::Drag && event.Action != MouseAction::Release) continue;
+        if (pointerRow != toRow || event.Column != toColumn) {
+            toRow = pointerRow;
+            toColumn = event.Column;
+            HighlightBetween(row, column, toRow, toColumn);
+        }
+        if (event.Action == MouseAction::Release) {
+            BlockRect.Top = static_cast<int16_t>(std::min(row, toRow));
+            BlockRect.Left = static_cast<int16_t>(std::min(column, toColumn));
+            BlockRect.Bottom = static_cast<int16_t>(std::max(row, toRow));
+            BlockRect.Right = static_cast<int16_t>(std::max(column, toColumn));
+            return true;
         }
     }
 }

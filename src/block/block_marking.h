@@ -40,3 +40,12 @@ void PickUpperLeftCorner();
 // Starts on (Top, Left), which is highlighted; the highlight always covers
 // (Top, Left) to the cursor. ESC restores the display from the current page.
 void PickLowerRightCorner();
+// A click on the drawing sets the corner of either step at the clicked cell,
+// as moving there and pressing SPACE would (the second corner never above or
+// left of the first).
+
+// Marks the block between (row, column) and the pointer while the left
+// button is held, the highlight following it; starts with the pointer at
+// (toRow, toColumn). True on the release, with BlockRect set; false on ESC,
+// with the display restored.
+bool DragMarkBlock(int row, int column, int toRow, int toColumn);

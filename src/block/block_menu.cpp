@@ -8,6 +8,7 @@
 #include "files/save_command.h"
 #include "platform/memory.h"
 #include "screen/frame.h"
+#include "screen/menu_click.h"
 #include "screen/video.h"
 
 Cell* MenuSaveArea = nullptr;
@@ -51,6 +52,33 @@ void ShowOneLineMenu() {
     PutText(24, 60, 14, "] Aborts");
 }
 
+// The one-line menu's words on row 24 and the letters they stand for.
+struct OneLineWord {
+    int Left, Right;
+    KeyCode Key;
+};
+constexpr OneLineWord OneLineWords[] = {{0, 11, 'b'},  {12, 19, 'c'}, {20, 29, 'd'}, {30, 37, 'm'},
+                                        {38, 48, 'f'}, {49, 55, 's'}, {56, 67, Key::Esc}};
+
+// The key a click stands for: an entry's letter, ESC outside the menu (or
+// on "ESC Aborts"), or 0 for nothing.
+KeyCode ClickedKey() {
+    const MouseEvent& event = LastMouse();
+    if (MenuSaveArea == nullptr) {
+        if (event.Action != MouseAction::Press || event.Button != 0) return 0;
+        if (event.Row != kStatusRow) return Key::Esc;
+        for (const OneLineWord& word : OneLineWords)
+            if (event.Column >= word.Left && event.Column <= word.Right) return word.Key;
+        return 0;
+    }
+    const int entry = MenuEntryClicked(MenuBox{kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 7, 13}, event);
+    if (entry == kClickOutside) return Key::Esc;
+    if (entry < 0) return 0;
+    const char* label = BlockMenuTable[entry].Label;
+    if (label[0] == 'E') return Key::Esc;  // "ESC"
+    return label[0];
+}
+
 // Letters count alike in upper and lower case.
 int LowerCase(KeyCode key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
 
@@ -73,8 +101,9 @@ void ReleaseBlockMenu() {
 
 void RunBlockMenu() {
     for (;;) {
-        const KeyCode key = ReadKey();
-        if (key >= 256) continue;  // keys that give no character
+        KeyCode key = ReadKey();
+        if (key == Key::Mouse) key = ClickedKey();
+        if (key == 0 || key >= 256) continue;  // keys that give no character
         switch (LowerCase(key)) {
             case 'b': CloseBlockMenu(); BoxDraw(); return;
             case 't': RestoreDisplay(); BoxText(); return;

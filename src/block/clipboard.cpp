@@ -40,7 +40,7 @@ void CutToClipboard() {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, 12, "Unable to Allocate Clipboard Buffer");
-        ReadKey();
+        ReadAnyKey();
         return;
     }
     SaveRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Clipboard.Cells);
@@ -63,7 +63,7 @@ void ShowClipboardEmpty() {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, 12, "Clipboard is Empty");
-        ReadKey();
+        ReadAnyKey();
     }
     PutBackStatusRow(PasteRow24Save);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);

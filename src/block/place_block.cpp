@@ -78,7 +78,7 @@ void PlaceBlock(bool move) {
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
         PutText(24, 0, 12, "Not Enough Memory to Cut Marked Block");
-        ReadKey();
+        ReadAnyKey();
         RestoreDisplay();
         return;
     }
@@ -88,45 +88,71 @@ void PlaceBlock(bool move) {
     Placement at{BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right};
     // The block as the display shows it, highlight included.
     SaveRect(at.Top, at.Left, at.Bottom, at.Right, moving);
-    bool done = false;
-    while (!done) {
-        const KeyCode key = ReadKey();
-        switch (key) {
+    // A step of the placement in an arrow's direction; false at the edge.
+    const auto step = [&](KeyCode arrow) {
+        switch (arrow) {
             case Key::Up:
-                if (at.Top == 0) continue;
+                if (at.Top == 0) return false;
                 UncoverRow(at.Bottom, move);
                 at.Top -= 1;
                 at.Bottom -= 1;
                 break;
             case Key::Down:
-                if (at.Bottom == kLastDrawingRow) continue;
+                if (at.Bottom == kLastDrawingRow) return false;
                 UncoverRow(at.Top, move);
                 at.Top += 1;
                 at.Bottom += 1;
                 break;
             case Key::Left:
-                if (at.Left == 0) continue;
+                if (at.Left == 0) return false;
                 UncoverColumn(at.Right, at, move);
                 at.Left -= 1;
                 at.Right -= 1;
                 break;
             case Key::Right:
-                if (at.Right == 79) continue;
+                if (at.Right == 79) return false;
                 UncoverColumn(at.Left, at, move);
                 at.Left += 1;
                 at.Right += 1;
                 break;
-            case Key::Enter:
-                InvertCells(moving, count);  // the dropped block loses its highlight
-                done = true;
-                break;
-            case Key::Esc:
-                RestoreDisplay();
-                ReleaseMovingBuffer();
-                return;
-            default: continue;
+            default: return false;
         }
         RestoreRect(at.Top, at.Left, at.Bottom, at.Right, moving);
+        return true;
+    };
+    // With the mouse: a press on the block takes hold of it at that cell, a
+    // drag carries it (as far as the edges let it), the release drops it.
+    bool held = false;
+    int holdRow = 0, holdColumn = 0;  // the cell held, from the block's corner
+    const auto drag = [&](const MouseEvent& event) {
+        const bool left = event.Button == 0;
+        if (event.Action == MouseAction::Press && left) {
+            held = event.Row >= at.Top && event.Row <= at.Bottom && event.Column >= at.Left && event.Column <= at.Right;
+            holdRow = event.Row - at.Top;
+            holdColumn = event.Column - at.Left;
+        } else if (event.Action == MouseAction::Drag && held) {
+            while (event.Row - holdRow < at.Top && step(Key::Up)) {}
+            while (event.Row - holdRow > at.Top && step(Key::Down)) {}
+            while (event.Column - holdColumn < at.Left && step(Key::Left)) {}
+            while (event.Column - holdColumn > at.Left && step(Key::Right)) {}
+        } else if (event.Action == MouseAction::Release && held) {
+            return true;
+        }
+        return false;
+    };
+    for (;;) {
+        const KeyCode key = ReadKey();
+        if (key == Key::Enter || (key == Key::Mouse && drag(LastMouse()))) {
+            InvertCells(moving, count);  // the dropped block loses its highlight
+            RestoreRect(at.Top, at.Left, at.Bottom, at.Right, moving);
+            break;
+        }
+        if (key == Key::Esc) {
+            RestoreDisplay();
+            ReleaseMovingBuffer();
+            return;
+        }
+        step(key);
     }
     ReleaseMovingBuffer();
 }

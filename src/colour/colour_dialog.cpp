@@ -38,7 +38,7 @@ void OpenColorDialog(bool clearScreenColor) {
     DrawMarkersAndSample();
 }
 
-// Runs the dialog until ESC and returns the colour composed; the drawing,
+// Runs the dialog until ESC (or a click that stands for it) and returns the colour composed; the drawing,
 // the cursor and both colours are as they were when it returns.
 int ComposeColor(bool clearScreenColor) {
     const KeptState kept;
@@ -46,7 +46,11 @@ int ComposeColor(bool clearScreenColor) {
     for (;;) {
         const KeyCode key = ReadKey();
         if (key == Key::Esc) break;
-        ActOnColorKey(key);
+        if (key == Key::Mouse) {
+            if (ActOnColorClick(LastMouse())) break;  // "ESC To Return", or beside the dialog
+        } else {
+            ActOnColorKey(key);
+        }
         DrawMarkersAndSample();
     }
     Editor.DisplayPage = 0;
@@ -56,7 +60,8 @@ int ComposeColor(bool clearScreenColor) {
 
 }  // namespace
 
-// ESC is the only way out and it always stores: the dialog has no cancel.
+// ESC (or a click on "ESC To Return" or beside the dialog) is the only way
+// out and it always stores: the dialog has no cancel.
 void SelectColor(bool clearScreenColor) {
     const int color = ComposeColor(clearScreenColor);
     if (clearScreenColor) Editor.ClearColor = color;

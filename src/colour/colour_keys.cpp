@@ -61,3 +61,24 @@ void ActOnColorKey(KeyCode key) {
         return;
     }
 }
+
+bool ActOnColorClick(const MouseEvent& event) {
+    if (event.Action != MouseAction::Press || event.Button != 0) return false;
+    const ColorHit hit = ColorDialogHit(event.Row, event.Column);
+    switch (hit.Spot) {
+        case ColorSpot::ForegroundSwatch:
+            ColorDialog.PrevForeground = ColorDialog.Foreground;
+            ColorDialog.Foreground = hit.Swatch;
+            return false;
+        case ColorSpot::BackgroundSwatch:
+            ColorDialog.PrevBackground = ColorDialog.Background;
+            ColorDialog.Background = 16 * hit.Swatch;
+            return false;
+        case ColorSpot::Blink: ToggleBlink(); return false;
+        case ColorSpot::Bright: ToggleBright(); return false;
+        case ColorSpot::Return:
+        case ColorSpot::Outside: return true;
+        case ColorSpot::Nothing: return false;
+    }
+    return false;
+}

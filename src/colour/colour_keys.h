@@ -17,3 +17,8 @@ extern const int kColorKeyEntries;
 // Acts on one key in the dialog's mode; keys outside the table do nothing.
 // ESC is not in the table: it closes the dialog.
 void ActOnColorKey(KeyCode key);
+
+// Acts on a mouse report in the dialog: a left press on a swatch takes that
+// colour, on a toggle flips it. True when the press leaves the dialog (on
+// "ESC To Return" or outside the dialog), as ESC does.
+bool ActOnColorClick(const MouseEvent& event);

@@ -35,6 +35,13 @@ constexpr int kBlinkIndicatorColumn = 21;
 constexpr int kBrightIndicatorColumn = 56;
 constexpr int kSampleRow = 20;
 
+// The toggles answer a click on their indicator, key name and words.
+constexpr int kToggleTopRow = 14, kToggleBottomRow = 17;
+constexpr int kBlinkLeft = 20, kBlinkRight = 25, kBrightLeft = 55, kBrightRight = 60;
+constexpr int kReturnRow = 23, kReturnLeft = 32, kReturnRight = 44;
+// The dialog's own part of the screen; a click beyond it leaves the dialog.
+constexpr int kDialogLeft = 13, kDialogRight = 66, kDialogBottom = 23;
+
 bool AppliesToMode(ColorShown shown) {
     switch (shown) {
         case ColorShown::Always: return true;
@@ -124,4 +131,19 @@ void DrawMarkersAndSample() {
                  kBrightWhite);
     if (ColorDialog.Mode) PutText(kSampleRow, 27, ComposedColor(), "Current CLEAR Screen Color");
     else PutText(kSampleRow, 30, ComposedColor(), "Current TEXT Color");
+}
+
+ColorHit ColorDialogHit(int row, int column) {
+    if (row > kDialogBottom || column < kDialogLeft || column > kDialogRight) return {ColorSpot::Outside, 0};
+    const int swatch = (column - kSwatchColumn) / kSwatchStep;
+    const bool onSwatch = column >= kSwatchColumn && (column - kSwatchColumn) % kSwatchStep < 3 && swatch < 8;
+    const bool textMode = !ColorDialog.Mode;
+    if (onSwatch && row == kForegroundSwatchRow && textMode) return {ColorSpot::ForegroundSwatch, swatch};
+    if (onSwatch && row == kBackgroundSwatchRow) return {ColorSpot::BackgroundSwatch, swatch};
+    if (row >= kToggleTopRow && row <= kToggleBottomRow && textMode) {
+        if (column >= kBlinkLeft && column <= kBlinkRight) return {ColorSpot::Blink, 0};
+        if (column >= kBrightLeft && column <= kBrightRight) return {ColorSpot::Bright, 0};
+    }
+    if (row == kReturnRow && column >= kReturnLeft && column <= kReturnRight) return {ColorSpot::Return, 0};
+    return {ColorSpot::Nothing, 0};
 }

@@ -27,3 +27,15 @@ void DrawColorDialog();
 // Erases each marker at its previous place and draws it at the current one,
 // then writes the sample in the composed colour.
 void DrawMarkersAndSample();
+
+// What lies under a cell of the dialog, for a click: a swatch (with its
+// number 0-7), a toggle, "ESC To Return", the dialog's empty space, or the
+// screen outside the dialog's columns and rows.
+enum class ColorSpot { Nothing, ForegroundSwatch, BackgroundSwatch, Blink, Bright, Return, Outside };
+struct ColorHit {
+    ColorSpot Spot;
+    int Swatch;  // for a swatch: 0-7
+};
+// Only what the mode shows counts: in clear-screen mode the foreground
+// swatches and the toggles are empty space.
+ColorHit ColorDialogHit(int row, int column);

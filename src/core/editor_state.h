@@ -100,7 +100,30 @@ constexpr KeyCode AltF10 = 369;
 constexpr KeyCode CtrlEnd = 373;
 constexpr KeyCode CtrlPgDn = 374;
 constexpr KeyCode CtrlPgUp = 388;
+// A mouse report, beyond every PC key: ReadKey's LastMouse() tells what it was.
+// Like every code of 256 or more it is ignored where it is not looked for.
+constexpr KeyCode Mouse = 512;
 }  // namespace Key
+
+// What the mouse did, as a mouse report gives it.
+enum class MouseAction : uint8_t {
+    Press,      // a button went down
+    Release,    // a button came up
+    Drag,       // the pointer moved with a button held
+    WheelUp,    // the wheel turned away from the user
+    WheelDown,  // the wheel turned towards the user
+};
+
+// One mouse report: what happened, which button and where, in screen cells.
+struct MouseEvent {
+    MouseAction Action = MouseAction::Press;
+    int Button = 0;     // 0 left, 1 middle, 2 right; -1 when a release does not say
+    int Row = 0;        // 0-24 on the canvas (larger in a larger window)
+    int Column = 0;     // 0-79 on the canvas (larger in a larger window)
+    int Modifiers = 0;  // Shift 1, ALT 2, Ctrl 4
+
+    bool operator==(const MouseEvent&) const = default;
+};
 
 // Sizes of the editor's texts (zero-terminated byte strings).
 constexpr size_t kNameTextSize = 70;       // FileName: the 69 characters the name field gives

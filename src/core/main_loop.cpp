@@ -3,6 +3,7 @@
 #include "block/block_command.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
+#include "core/mouse_command.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "dos/dos_commands.h"
@@ -24,7 +25,7 @@ void ShowTitle() {
     PutText(0, 32, 15, "Tessela");
     PutText(5, 29, 12, "Release 1.00");
     PutText(24, 23, 143, "Press Any Key to Continue");
-    ReadKey();
+    ReadAnyKey();
     SetCursorShape(6, 7);
 }
 
@@ -152,6 +153,7 @@ void RunEntry(KeyCode key) {
         case Key::AltZ: ShellCommand(); break;
         case Key::AltX: ExitCommand(); break;
         case Key::AltH: QuickHelp(); break;
+        case Key::Mouse: MouseCommand(); break;
         default: break;  // Tab, Shift-Tab, Esc and every other key: nothing
     }
 }

@@ -8,3 +8,16 @@
 // has to wait, and only then: keys already typed (a paste, a held key) are
 // taken without drawing in between.
 KeyCode ReadKey();
+
+// The mouse report of the last Key::Mouse that ReadKey returned. Only reports
+// on the 80x25 canvas come through: a press or a wheel turn outside it is
+// dropped, and a drag or release outside it is held at the canvas's edge, so
+// that a drag that left the canvas still ends.
+const MouseEvent& LastMouse();
+
+// A wait for any key, as a message's "press any key": a mouse press counts as
+// a key; the wheel, drags and releases do not.
+KeyCode ReadAnyKey();
+
+// Whether the last key ReadKey returned was a mouse report of this action.
+bool IsMouse(KeyCode key, MouseAction action);

@@ -46,7 +46,7 @@ void ChangeDirectoryCommand() {
             Editor.CursorColumn = 0;
             ClearToEndOfRow();
             PutText(24, 0, 12, "Unable to Locate The Directory");
-            ReadKey();
+            ReadAnyKey();
         } else {
             Editor.CurrentDirectory = path;
         }

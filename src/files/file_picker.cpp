@@ -29,6 +29,15 @@ const std::string& NameOf(int index) { return Table().Names[index]; }
 int EntryRow(int index, int start) { return (index - start) / kPerRow + 2; }
 int EntryColumn(int index, int start) { return ((index - start) % kPerRow) * kSlotWidth; }
 
+// The entry of the screenful starting at start under a cell, or -1 for the
+// gaps between the slots and the rows outside the list.
+int EntryAt(int row, int column, int start) {
+    if (row < 2 || row > 22 || column % kSlotWidth >= static_cast<int>(kShownNameWidth)) return -1;
+    const int slot = column / kSlotWidth;
+    if (slot >= kPerRow) return -1;
+    return start + (row - 2) * kPerRow + slot;
+}
+
 void PutEntry(int index, int start, int attribute) {
     PutText(EntryRow(index, start), EntryColumn(index, start), attribute,
             DisplayName(NameOf(index), kShownNameWidth).c_str());
@@ -150,6 +159,21 @@ std::string PickFile() {
         ShowSelectedName(selected);
     };
 
+    // A click on an entry selects it; a second click on it chooses it. The
+    // wheel moves the selection a row.
+    int clicked = -1;  // the entry the last click went to, while nothing else moved the selection
+    const auto click = [&] {
+        const MouseEvent& event = LastMouse();
+        if (event.Action == MouseAction::WheelUp) return Key::Up;
+        if (event.Action == MouseAction::WheelDown) return Key::Down;
+        if (event.Action != MouseAction::Press || event.Button != 0) return 0;
+        const int index = EntryAt(event.Row, event.Column, start);
+        if (index < 0 || index >= end) return 0;
+        if (index == clicked && index == selected) return Key::Enter;
+        selected = clicked = index;
+        return 0;
+    };
+
     KeyCode key = 0;
     bool gaveUp = false;
     bool typing = false;  // a character typed in the list starts a name in the field
@@ -162,6 +186,11 @@ std::string PickFile() {
             ShowSelectedName(selected);
         }
         key = ReadKey();
+        if (key == Key::Mouse) {
+            key = click();
+        } else {
+            clicked = -1;
+        }
         switch (key) {
             case Key::Enter:
             case Key::CtrlEnter: name = NameOf(selected); break;

@@ -51,6 +51,6 @@ void QuickHelp() {
     }
     for (const HelpPiece& piece : HelpFooterTable) PutText(piece.Row, piece.Column, piece.Color, piece.Text);
     PutText(kStatusRow, 27, kPromptColor, "Press Any Key To Return");
-    ReadKey();  // any key ends the help and does nothing else
+    ReadAnyKey();  // any key ends the help and does nothing else
     RestoreScreen(*Editor.CurrentPage->Buffer);
 }

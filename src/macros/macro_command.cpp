@@ -30,7 +30,7 @@ void InsertMacro(int entry, int y, int x) {
     const int length = static_cast<int>(std::strlen(name));
     if (x + length - 1 > 79) {
         PutText(kStatusRow, 0, kErrorColor, "Insert Macro Would Cause Line Wrap");
-        ReadKey();
+        ReadAnyKey();
         return;
     }
     Cell* row = Editor.CurrentPage->Buffer->Cells[y];
@@ -42,58 +42,110 @@ void InsertMacro(int entry, int y, int x) {
 
 }  // namespace
 
+namespace {
+
+// The list as the picker moves through it: the highlighted entry and the row
+// it stands on.
+struct MacroBar {
+    int Entry = 0;
+    int Row = kMacroListTop;
+
+    void Up() {
+        if (Row > kMacroListTop) {
+            Entry -= 1;
+            MoveHighlight(Row, Row - 1);
+            Row -= 1;
+        } else if (Entry > 0) {
+            // The entry above comes in at the top as the list scrolls down.
+            HighlightMacroRow(Row, kMacroNameColor, kMacroDescriptionColor);
+            ScrollWindow(kScrollDown, 1, kMacroListTop, 1, kMacroListBottom, 78);
+            Entry -= 1;
+            PutMacroEntry(Row, Entry);
+            HighlightMacroRow(Row, kMacroBarNameColor, kMacroBarDescriptionColor);
+        }
+    }
+
+    void Down() {
+        if (Entry == kLastEntry) return;
+        if (Row < kMacroListBottom) {
+            Entry += 1;
+            MoveHighlight(Row, Row + 1);
+            Row += 1;
+        } else {
+            // The entry below comes in at the bottom as the list scrolls up.
+            HighlightMacroRow(Row, kMacroNameColor, kMacroDescriptionColor);
+            ScrollWindow(kScrollUp, 1, kMacroListTop, 1, kMacroListBottom, 78);
+            Entry += 1;
+            PutMacroEntry(Row, Entry);
+            HighlightMacroRow(Row, kMacroBarNameColor, kMacroBarDescriptionColor);
+        }
+    }
+
+    // The entry shown on a row of the list, or -1 for a row without one.
+    int EntryOnRow(int row) const {
+        if (row < kMacroListTop || row > kMacroListBottom) return -1;
+        const int entry = Entry - (Row - row);
+        return entry <= kLastEntry ? entry : -1;
+    }
+
+    void MoveTo(int row) {
+        if (row == Row) return;
+        Entry = EntryOnRow(row);
+        MoveHighlight(Row, row);
+        Row = row;
+    }
+};
+
+// A click inside the list's frame on an entry: the bar moves there, and a
+// second click on the same entry chooses it. True when it is chosen.
+bool ClickOnList(MacroBar& bar, int& clicked) {
+    const MouseEvent& event = LastMouse();
+    if (event.Action == MouseAction::WheelUp || event.Action == MouseAction::WheelDown) {
+        event.Action == MouseAction::WheelUp ? bar.Up() : bar.Down();
+        clicked = -1;
+        return false;
+    }
+    if (event.Action != MouseAction::Press || event.Button != 0) return false;
+    const int entry = event.Column >= 1 && event.Column <= 78 ? bar.EntryOnRow(event.Row) : -1;
+    if (entry < 0) return false;
+    if (entry == clicked && entry == bar.Entry) return true;
+    bar.MoveTo(event.Row);
+    clicked = entry;
+    return false;
+}
+
+}  // namespace
+
 void MacroPicker(int y, int x) {
     Editor.ClearColor = kListColor;
-    int entry = 0;          // the highlighted entry
-    int row = kMacroListTop;  // the row it stands on
+    MacroBar bar;
+    int clicked = -1;  // the entry the last click went to, while nothing else moved the bar
     for (;;) {
-        switch (ReadKey()) {
-            case Key::Up:
-                if (row > kMacroListTop) {
-                    entry -= 1;
-                    MoveHighlight(row, row - 1);
-                    row -= 1;
-                } else if (entry > 0) {
-                    // The entry above comes in at the top as the list scrolls down.
-                    HighlightMacroRow(row, kMacroNameColor, kMacroDescriptionColor);
-                    ScrollWindow(kScrollDown, 1, kMacroListTop, 1, kMacroListBottom, 78);
-                    entry -= 1;
-                    PutMacroEntry(row, entry);
-                    HighlightMacroRow(row, kMacroBarNameColor, kMacroBarDescriptionColor);
-                }
-                break;
-            case Key::Down:
-                if (entry == kLastEntry) break;
-                if (row < kMacroListBottom) {
-                    entry += 1;
-                    MoveHighlight(row, row + 1);
-                    row += 1;
-                } else {
-                    // The entry below comes in at the bottom as the list scrolls up.
-                    HighlightMacroRow(row, kMacroNameColor, kMacroDescriptionColor);
-                    ScrollWindow(kScrollUp, 1, kMacroListTop, 1, kMacroListBottom, 78);
-                    entry += 1;
-                    PutMacroEntry(row, entry);
-                    HighlightMacroRow(row, kMacroBarNameColor, kMacroBarDescriptionColor);
-                }
-                break;
+        const KeyCode key = ReadKey();
+        if (key != Key::Mouse) clicked = -1;
+        switch (key) {
+            case Key::Up: bar.Up(); break;
+            case Key::Down: bar.Down(); break;
             case Key::PgUp:
-                if (entry == 0) break;
-                entry = entry > kPageStep ? entry - kPageStep : 0;
-                DrawMacroList(entry);
-                row = kMacroListTop;
+                if (bar.Entry == 0) break;
+                bar.Entry = bar.Entry > kPageStep ? bar.Entry - kPageStep : 0;
+                DrawMacroList(bar.Entry);
+                bar.Row = kMacroListTop;
                 Editor.ClearColor = kListColor;  // the direct drawing sets it to 7
                 break;
             case Key::PgDn:
-                if (entry == kLastEntry) break;
-                entry = entry + kPageStep < kLastEntry ? entry + kPageStep : kLastEntry;
-                DrawMacroList(entry);
-                row = kMacroListTop;
+                if (bar.Entry == kLastEntry) break;
+                bar.Entry = bar.Entry + kPageStep < kLastEntry ? bar.Entry + kPageStep : kLastEntry;
+                DrawMacroList(bar.Entry);
+                bar.Row = kMacroListTop;
                 Editor.ClearColor = kListColor;
                 break;
+            case Key::Mouse:
+                if (!ClickOnList(bar, clicked)) break;
+                [[fallthrough]];
             case Key::Enter:
             case Key::CtrlEnter:
-                InsertMacro(entry, y, x);
+                InsertMacro(bar.Entry, y, x);
                 return;
             case Key::Esc:
                 return;

@@ -2,6 +2,7 @@
 #include "core/read_key.h"
 #include "pages/page_list.h"
 #include "screen/frame.h"
+#include "screen/menu_click.h"
 #include "screen/video.h"
 
 namespace {
@@ -21,8 +22,21 @@ const PageMenuRow PageMenuTable[6] = {
     {"ESC", "Aborts"},
 };
 
+constexpr MenuBox kPageMenuBox{5, 29, 14, 56, 7, 6};
+
+// The key a click in or outside the menu stands for: an entry's letter, ESC
+// outside the box, or 0 for nothing.
+KeyCode ClickedKey() {
+    const int entry = MenuEntryClicked(kPageMenuBox, LastMouse());
+    if (entry == kClickOutside) return Key::Esc;
+    if (entry < 0) return 0;
+    const char* label = PageMenuTable[entry].Label;
+    if (label[0] == 'E') return Key::Esc;  // "ESC"
+    return label[0];
+}
+
 void DrawPageMenu() {
-    DrawFrame(5, 29, 14, 56, 2, 0x1F, false);  // double horizontal, single vertical lines
+    DrawFrame(kPageMenuBox.Top, kPageMenuBox.Left, kPageMenuBox.Bottom, kPageMenuBox.Right, 2, 0x1F, false);  // double horizontal, single vertical lines
     PutText(5, 35, 0x1F, "\xB5 Page Commands \xC6");  // set into the top line: ╡ Page Commands ╞
     for (int i = 0; i < 6; ++i) {
         PutText(7 + i, 31, 0x1E, PageMenuTable[i].Label);
@@ -37,8 +51,9 @@ void PageCommands() {
     DrawPageMenu();
     HideCursor();
     for (bool done = false; !done;) {
-        const KeyCode key = ReadKey();
-        if (key >= 256) continue;  // keys that give no character do nothing here
+        KeyCode key = ReadKey();
+        if (key == Key::Mouse) key = ClickedKey();
+        if (key == 0 || key >= 256) continue;  // keys that give no character do nothing here
         done = true;
         switch (key) {
             case 'A': case 'a': AddPage(); break;

@@ -43,7 +43,7 @@ void ReportNoPageMemory() {
     Editor.ClearColor = 7;
     ClearMessageRow(23);
     PutText(23, 0, 12, "Unable to Allocate New Screen Page");
-    ReadKey();
+    ReadAnyKey();
     ShowCurrentPage();  // takes away the message and whatever menu was over the page
 }
 

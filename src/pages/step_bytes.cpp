@@ -18,11 +18,13 @@ uint16_t ValueAt(const Cell* from, const Cell* to, size_t i) {
     return value;
 }
 
-// The end of the run of zero values from i: four cells at a time while
-// whole words agree.
+// The end of the run of zero values from i: a row's worth of cells at a
+// time, then four, while whole blocks agree.
 size_t ZeroRunEnd(const Cell* from, const Cell* to, size_t i, size_t count) {
-    if (from != nullptr)
+    if (from != nullptr) {
+        while (i + 64 <= count && std::memcmp(from + i, to + i, 64 * sizeof(Cell)) == 0) i += 64;
         while (i + 4 <= count && std::memcmp(from + i, to + i, 4 * sizeof(Cell)) == 0) i += 4;
+    }
     while (i < count && ValueAt(from, to, i) == 0) ++i;
     return i;
 }

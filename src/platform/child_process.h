@@ -33,4 +33,9 @@ void ClearTerminalScreen();
 // none were.
 std::string WaitForTypedBytes(int descriptor, int timeoutMs);
 
+// While a command runs, the mouse is the terminal's: its reports are switched
+// off (paused true) and back on afterwards, so that no mouse report is typed
+// into the command.
+void PauseMouse(bool paused);
+
 }  // namespace platform

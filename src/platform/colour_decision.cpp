@@ -28,6 +28,7 @@ bool DecideTrueColour(const ColourFacts& facts) {
 std::optional<ColourChoice> ParseColourChoice(std::string_view text) {
     if (text == "16") return ColourChoice::Sixteen;
     if (text == "24") return ColourChoice::TrueColour;
+    if (text == "palette") return ColourChoice::Palette;
     return std::nullopt;
 }
 

@@ -8,8 +8,10 @@
 
 namespace platform {
 
-// The user's choice (`--colors 16|24`, or TESSELA_COLORS), or none.
-enum class ColourChoice { None, Sixteen, TrueColour };
+// The user's choice (`--colors 16|24|palette`, or TESSELA_COLORS), or none.
+// Palette: 16-colour codes, with the terminal's palette set to the VGA
+// colours while the editor runs (the converter takes it as 16 colours).
+enum class ColourChoice { None, Sixteen, TrueColour, Palette };
 
 // What the terminal said when asked at start-up (a 24-bit colour read back, or
 // its RGB/Tc capability): it has 24-bit colour, or it gave no such sign.
@@ -31,7 +33,7 @@ struct ColourFacts {
 // the terminal's own answer; otherwise 16 colours.
 bool DecideTrueColour(const ColourFacts& facts);
 
-// "16" and "24" as a choice; anything else is no choice (nullopt).
+// "16", "24" and "palette" as a choice; anything else is no choice (nullopt).
 std::optional<ColourChoice> ParseColourChoice(std::string_view text);
 
 // True for a TERM whose own terminal cannot show 24-bit colour whatever the

@@ -173,6 +173,7 @@ void RunCommandLine(const std::string& commandLine) {
     fcntl(terminal.Master, F_SETFL, fcntl(terminal.Master, F_GETFL) | O_NONBLOCK);
 
     bool ended = false, hungUp = false;
+    PauseMouse(true);
     while (!ended) {
         const std::string typed = WaitForTypedBytes(hungUp ? -1 : terminal.Master, kTickMs);
         if (!typed.empty()) WriteToCommand(typed.data(), typed.size(), &terminal.Master);
@@ -191,6 +192,7 @@ void RunCommandLine(const std::string& commandLine) {
         if (ended && !hungUp) TakeOutput(terminal.Master, screen);  // what it wrote just before it ended
         ShowCommandScreen(screen, shape);
     }
+    PauseMouse(false);
     close(terminal.Master);
     HardwareCursor.StartLine = shape.StartLine;
     HardwareCursor.EndLine = shape.EndLine;

@@ -23,6 +23,16 @@
 //   SS3 a-d          rxvt: Ctrl and an arrow
 //   SS3 M, j-y, X    keypad in application mode: Enter, * + , - . / 0-9, =
 //   ESC ESC key      rxvt and PuTTY's ALT: ALT and the key (ESC ESC [11~ ALT-F1)
+//   CSI < b;x;y M/m  a mouse report in the SGR form: M a press or a drag, m a
+//                    release; b is the button (0 left, 1 middle, 2 right)
+//                    plus Shift 4, ALT 8, Ctrl 16, motion 32 (a drag), wheel
+//                    64 (64 up, 65 down); x and y are the 1-based column and
+//                    row, of any size. The key is Mouse (512), the report
+//                    LastMouse; motion without a button and sideways wheels
+//                    are dropped whole
+//   CSI M b x y      the older X10 mouse report: three bytes, each its value
+//                    plus 32 (b as above, 3 a release of some button); the
+//                    same Mouse key
 //   UTF-8            a character code page 437 has arrives as its code
 //                    (128-255); any other is dropped
 //   ESC P 0|1 $|+ r ... ST
@@ -63,6 +73,7 @@ constexpr size_t kLongestReport = 256;
 struct Decoded {
     size_t Length;
     KeyCode Key;
+    MouseEvent Mouse{};  // the report, when Key is Key::Mouse
 };
 constexpr Decoded kNeedMore{0, 0};
 
@@ -165,6 +176,66 @@ Decoded DecodeCharacter(std::string_view bytes, bool final) {
     return {character.Length, code < 0 ? 0 : code};
 }
 
+// A mouse report's button value b, 1-based column x and row y as an event,
+// or a drop (key 0) for what the editor has no use for.
+Decoded MouseReport(size_t length, int b, int x, int y, bool released) {
+    if (x < 1 || y < 1) return {length, 0};
+    MouseEvent event;
+    event.Row = y - 1;
+    event.Column = x - 1;
+    event.Modifiers = ((b & 4) ? kShift : 0) | ((b & 8) ? kAlt : 0) | ((b & 16) ? kCtrl : 0);
+    const int button = b & 3;
+    if (b & 64) {
+        if (released || (b & 32) || button > 1) return {length, 0};  // sideways wheel
+        event.Action = button == 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+        event.Button = -1;
+        return {length, Key::Mouse, event};
+    }
+    if (b & 128) return {length, 0};  // extra buttons 8-11
+    if (button == 3) {
+        if (b & 32) return {length, 0};  // motion with no button held
+        event.Action = MouseAction::Release;  // the X10 form does not say which
+        event.Button = -1;
+        return {length, Key::Mouse, event};
+    }
+    event.Button = button;
+    event.Action = released ? MouseAction::Release : (b & 32) ? MouseAction::Drag : MouseAction::Press;
+    return {length, Key::Mouse, event};
+}
+
+// ESC [ < b ; x ; y M (or m): the SGR mouse report.
+Decoded DecodeSgrMouse(std::string_view bytes, bool final) {
+    const size_t n = bytes.size();
+    int values[3] = {0, 0, 0};
+    int index = 0;
+    for (size_t j = 3; j < n; ++j) {
+        const char c = bytes[j];
+        if (j >= kLongestSequence) return {j, kSkipRest};
+        if (c >= '0' && c <= '9') {
+            if (index < 3 && values[index] < 100000) values[index] = values[index] * 10 + (c - '0');
+            continue;
+        }
+        if (c == ';') {
+            ++index;
+            continue;
+        }
+        if (c >= 0x20 && c <= 0x3F) continue;  // other parameter bytes: not a report we know
+        if (c >= 0x40 && c <= 0x7E) {
+            if (index != 2 || (c != 'M' && c != 'm')) return {j + 1, 0};
+            return MouseReport(j + 1, values[0], values[1], values[2], c == 'm');
+        }
+        return {j, 0};  // a control byte inside: drop the broken start
+    }
+    return final ? Decoded{n, 0} : kNeedMore;
+}
+
+// ESC [ M b x y: the X10 mouse report, three raw bytes after the M.
+Decoded DecodeX10Mouse(std::string_view bytes, bool final) {
+    if (bytes.size() < 6) return final ? Decoded{bytes.size(), 0} : kNeedMore;
+    const auto value = [&](size_t i) { return static_cast<unsigned char>(bytes[i]) - 32; };
+    return MouseReport(6, value(3), value(4), value(5), false);
+}
+
 // CSI ? n;... c, the device attributes, as a report; kNeedMore while only
 // digits and semicolons have come; length 0 with key 1 when it is another
 // sequence.
@@ -183,6 +254,8 @@ Decoded DecodeDeviceAttributes(std::string_view bytes, bool final) {
 Decoded DecodeCsi(std::string_view bytes, bool final) {
     const size_t n = bytes.size();
     if (n == 2) return final ? Decoded{2, 0} : kNeedMore;
+    if (bytes[2] == '<') return DecodeSgrMouse(bytes, final);
+    if (bytes[2] == 'M') return DecodeX10Mouse(bytes, final);
     if (bytes[2] == '?') {
         const Decoded attributes = DecodeDeviceAttributes(bytes, final);
         if (attributes.Length != 0 || attributes.Key == 0) return attributes;
@@ -398,9 +471,9 @@ void SkipStringRest(std::string_view& bytes, bool& skipping, bool final) {
 
 // The terminal's own key strings first: the longest that matches, or wait
 // while the bytes so far begin a longer one; then the common forms. Reports
-// go to `reports` when it is given.
+// go to `reports` and a mouse report's event to `mouse` when they are given.
 KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool& skippingString, bool final,
-                           std::vector<std::string>* reports) const {
+                           std::vector<std::string>* reports, MouseEvent* mouse) const {
     for (;;) {
         SkipSequenceRest(bytes, skipping, final);
         SkipStringRest(bytes, skippingString, final);
@@ -422,14 +495,17 @@ KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool& skippi
         bytes.remove_prefix(decoded.Length);
         if (decoded.Key == kSkipRest) skipping = true;
         else if (decoded.Key == kSkipString) skippingString = true;
-        else if (decoded.Key > 0) return decoded.Key;
+        else if (decoded.Key > 0) {
+            if (decoded.Key == Key::Mouse && mouse != nullptr) *mouse = decoded.Mouse;
+            return decoded.Key;
+        }
     }
 }
 
 KeyCode KeyDecoder::Next(int64_t nowMs) {
     std::string_view bytes = Pending;
     const KeyCode key =
-        Decode(bytes, Skipping, SkippingString, nowMs - LastByteTime >= kEscapeTimeoutMs, &Reports);
+        Decode(bytes, Skipping, SkippingString, nowMs - LastByteTime >= kEscapeTimeoutMs, &Reports, &LastMouse);
     Pending.erase(0, Pending.size() - bytes.size());
     return key;
 }
@@ -440,7 +516,7 @@ bool KeyDecoder::DecisionDue(int64_t nowMs) const {
     bool skipping = Skipping, skippingString = SkippingString;
     // Without the clock no key comes, and bytes are left (an open sequence)
     // or the rest of an overlong one is still being skipped.
-    return Decode(bytes, skipping, skippingString, false, nullptr) == 0 &&
+    return Decode(bytes, skipping, skippingString, false, nullptr, nullptr) == 0 &&
            (!bytes.empty() || skipping || skippingString);
 }
 

@@ -69,6 +69,7 @@ struct KeyDecoder {
         SkippingString = false;
     }
 
+    MouseEvent LastMouse;        // the report of the last Key::Mouse that Next gave
     std::string Pending;         // bytes received, not yet decoded
     int64_t LastByteTime = 0;    // when the last byte arrived
     bool Skipping = false;       // dropping the rest of an overlong sequence
@@ -83,9 +84,10 @@ private:
     // Decodes from the front of bytes (moving past what it takes) up to the
     // first key, or until the bytes end or stop at an open sequence (0).
     // final: the timeout has passed, so an open sequence is decided.
-    // Reports go to `reports` when it is given (not in a trial run).
+    // Reports go to `reports`, and a mouse report's event to `mouse`, when
+    // they are given (not in a trial run).
     KeyCode Decode(std::string_view& bytes, bool& skipping, bool& skippingString, bool final,
-                   std::vector<std::string>* reports) const;
+                   std::vector<std::string>* reports, MouseEvent* mouse) const;
 };
 
 }  // namespace platform

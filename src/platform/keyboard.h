@@ -11,4 +11,8 @@ namespace platform {
 // decoded or input is waiting, nothing is drawn. Implemented by the backend.
 KeyCode WaitForKey();
 
+// The report of the last Key::Mouse that WaitForKey gave, in screen cells.
+// Implemented by the backend.
+const MouseEvent& LastMouseEvent();
+
 }  // namespace platform

@@ -32,7 +32,7 @@ void ShowMessageRows(int attribute1, const char* text1, int attribute2, const ch
     PutText(23, 0, attribute1, text1);
     if (text2 != nullptr) PutText(24, 0, attribute2, text2);
     if (beep) Beep();
-    if (waitForKey) ReadKey();
+    if (waitForKey) ReadAnyKey();
     RestoreRect(23, 0, lastRow, 79, saved);
 }
 
@@ -156,7 +156,9 @@ bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
             entered = true;
             break;
         }
-        if (key == Key::Esc) {
+        // A click leaves the field as Esc does: a question is answered no, a
+        // name is not taken.
+        if (key == Key::Esc || IsMouse(key, MouseAction::Press)) {
             end = start;
             break;
         }

@@ -6,7 +6,9 @@
 # ALT-H opens the quick help, ESC closes it, and ALT-X, y, Enter ends the
 # editor with status 0. The screen is read from screenshots: with
 # COLORTERM=truecolor the VGA colours come out exact in the pixels, so the
-# cells' colours are checked at known cells. Usage: xterm.sh PATH-TO-TESSELA
+# cells' colours are checked at known cells. A second run, without COLORTERM,
+# in the VGA palette mode (--colors palette): the exact colours again, from
+# xterm's palette set by the editor. Usage: xterm.sh PATH-TO-TESSELA
 set -euo pipefail
 binary=$(realpath "$1")
 for program in Xvfb xterm xdotool import convert; do
@@ -59,30 +61,38 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 mkdir -p "$work/home"
 export HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset XENVIRONMENT XAPPLRESDIR XUSERFILESEARCHPATH COLORTERM TMUX STY
-cat >"$work/run-editor" <<EOF
-#!/bin/sh
-cd "$work"
-COLORTERM=truecolor "$binary"
-echo \$? > "$work/status"
-EOF
-chmod +x "$work/run-editor"
-xterm -geometry 80x25 -e "$work/run-editor" >"$work/xterm.log" 2>&1 &
-xterm_pid=$!
+# Starts the editor in a new xterm: $1 its COLORTERM ("" for none), the rest
+# its arguments. Sets window and the cell size.
+start_editor() {
+    local colour_term=$1
+    shift
+    rm -f "$work/status"
+    {
+        echo '#!/bin/sh'
+        echo "cd '$work'"
+        if [ -n "$colour_term" ]; then echo "export COLORTERM=$colour_term"; fi
+        echo "'$binary' $*"
+        echo "echo \$? > '$work/status'"
+    } >"$work/run-editor"
+    chmod +x "$work/run-editor"
+    xterm -geometry 80x25 -e "$work/run-editor" >"$work/xterm.log" 2>&1 &
+    xterm_pid=$!
+    window=""
+    wait_for "the xterm window" find_window
+    # The cell size from the window: 80x25 cells inside xterm's border of 2 pixels.
+    local geometry width height
+    geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+    width=${geometry%x*}
+    height=${geometry#*x}
+    cell_width=$(((width - 4) / 80))
+    cell_height=$(((height - 4) / 25))
+    [ "$cell_width" -gt 0 ] && [ "$cell_height" -gt 0 ] || fail "window geometry $geometry"
+}
 
-window=""
 find_window() {
     window=$(xdotool search --onlyvisible --pid "$xterm_pid" 2>/dev/null | head -n 1) || true
     [ -n "$window" ]
 }
-wait_for "the xterm window" find_window
-
-# The cell size from the window: 80x25 cells inside xterm's border of 2 pixels.
-geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
-width=${geometry%x*}
-height=${geometry#*x}
-cell_width=$(((width - 4) / 80))
-cell_height=$(((height - 4) / 25))
-[ "$cell_width" -gt 0 ] && [ "$cell_height" -gt 0 ] || fail "window geometry $geometry"
 
 shoot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
 
@@ -95,9 +105,8 @@ cell_colours() {
 }
 # The cell shows colour $3 (a glyph's or its background).
 cell_has() { shoot && cell_colours "$1" "$2" | grep -qx "$3"; }
-# Every pixel of the cell is colour $3 (a blank in that background).
-cell_is() { shoot && [ "$(cell_colours "$1" "$2" | sort -u)" = "$3" ]; }
-# Every condition at once, in one screenshot.
+# Every condition at once, in one screenshot: "has ROW COLUMN COLOUR" (the
+# cell shows the colour), "is ROW COLUMN COLOUR" (every pixel of it does).
 screen_shows() {
     shoot || return 1
     local row column colour kind
@@ -120,6 +129,20 @@ press() {
     xdotool key --delay 50 "$@"
 }
 
+# ALT-X, y, Enter: the editor ends with status 0 and xterm with it.
+exit_editor() {
+    press alt+x
+    wait_for "the exit question" cell_has 23 0 "#FFFFFF"
+    press y Return
+    status_written() { [ -s "$work/status" ]; }
+    wait_for "the editor to end" status_written
+    [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status"), not 0"
+    xterm_gone() { ! kill -0 "$xterm_pid" 2>/dev/null; }
+    wait_for "xterm to close" xterm_gone
+    xterm_pid=""
+}
+
+start_editor truecolor
 # The title: "Release 1.00" in light red (FF5555) on black.
 wait_for "the title screen" screen_shows "has 5 29 #FF5555
 is 5 28 #000000"
@@ -136,15 +159,17 @@ has 4 0 #FFFFFF"
 press Escape
 wait_for "the quick help closed" screen_shows "is 1 26 #000000
 has 24 1 #55FF55"
+exit_editor
 
-# ALT-X, y, Enter: the editor ends with status 0 and xterm with it.
-press alt+x
-wait_for "the exit question" cell_has 23 0 "#FFFFFF"
-press y Return
-status_written() { [ -s "$work/status" ]; }
-wait_for "the editor to end" status_written
-[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status"), not 0"
-xterm_gone() { ! kill -0 "$xterm_pid" 2>/dev/null; }
-wait_for "xterm to close" xterm_gone
-xterm_pid=""
+# The VGA palette mode, without COLORTERM: 16-colour codes, and the exact
+# VGA colours all the same (xterm's own light red is FF0000 or so).
+start_editor "" --colors palette
+wait_for "the title in the VGA palette" screen_shows "has 5 29 #FF5555
+is 5 28 #000000"
+press space
+press alt+h
+wait_for "the quick help in the VGA palette" screen_shows "is 1 26 #00AA00
+has 6 0 #FFFF55"
+press Escape
+exit_editor
 echo "ok"

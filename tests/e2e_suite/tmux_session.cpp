@@ -159,6 +159,9 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
         // screen), and a file tells that the program has ended.
         "touch .e2e-ended\n"
         "exec sleep 3600\n";
+    // What an earlier run in the same work directory left is not this run's.
+    for (const std::string& file : {ExitStatusFile(), TtyBeforeFile(), TtyAfterFile(), EndedFile()})
+        std::filesystem::remove(file);
     const std::string wrapperPath = workDirectory + "/.e2e-run.sh";
     // No status bar (the pane is the whole 80x25 window), the pane kept
     // after the program ends so that its last screen can be read, and a
@@ -205,6 +208,13 @@ void TmuxSession::Send(const std::string& bytes) {
 std::string TmuxSession::Capture() {
     std::string output;
     Tmux({"capture-pane", "-t", "e2e", "-p", "-e", "-N"}, &output);
+    return output;
+}
+
+std::string TmuxSession::Display(const std::string& format) {
+    std::string output;
+    Tmux({"display-message", "-t", "e2e", "-p", format}, &output);
+    while (!output.empty() && output.back() == '\n') output.pop_back();
     return output;
 }
 

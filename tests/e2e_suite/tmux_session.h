@@ -59,6 +59,8 @@ public:
     // `capture-pane -p -e -N`: the pane's rows with SGR colour sequences.
     std::string Capture();
     PaneState State();
+    // `display-message -p FORMAT` for the pane, without its line end.
+    std::string Display(const std::string& format);
 
     // Files the wrapper leaves in the work directory (their names begin with
     // a full stop, so the file picker does not list them).

@@ -27,15 +27,19 @@ namespace ptytest {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";   // mouse reports, SGR form
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l";
 constexpr std::string_view kQuestionsEnd = "\x1b[0m\x1b[c";  // the last of the start-up questions
 constexpr std::string_view kTitle = "Press Any Key to Continue";
 constexpr std::string_view kMainScreen = "Color";               // on the status line
 constexpr std::string_view kAnswers = "\x1bP1$r4 q\x1b\\\x1b[?64;1;2;6;22c";  // steady underline; no 24-bit colour
 
-// The bytes that put the terminal back, with the cursor style `style`.
-inline std::string Leave(int style) {
-    return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h\x1b[?1036r\x1b[?1049l";
+// The bytes that put the terminal back, with the cursor style `style` (the
+// mouse reports off first, when the editor had switched them on).
+inline std::string Leave(int style, bool mouse = true) {
+    return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h" + (mouse ? std::string(kMouseOff) : "") +
+           "\x1b[?1036r\x1b[?1049l";
 }
 
 inline size_t Count(std::string_view text, std::string_view part) {
@@ -49,6 +53,7 @@ struct Options {
     std::string ColourTerm;                // empty: unset
     std::string Answers{kAnswers};         // sent when the questions have come; empty: none
     bool SeparateInput = false;            // standard input on a pseudo-terminal of its own
+    std::vector<std::string> Arguments;    // the editor's arguments
 };
 
 // One run of the editor on a pseudo-terminal.
@@ -86,10 +91,14 @@ public:
             if (options.ColourTerm.empty()) unsetenv("COLORTERM");
             else setenv("COLORTERM", options.ColourTerm.c_str(), 1);
             unsetenv("TESSELA_COLORS");
+            unsetenv("TESSELA_MOUSE");
             setenv("LANG", "C.UTF-8", 1);
             setenv("SHELL", "/bin/sh", 1);
             setenv("HOME", directory_.c_str(), 1);
-            execl(TESSELA_BINARY, TESSELA_BINARY, static_cast<char*>(nullptr));
+            std::vector<char*> arguments{const_cast<char*>(TESSELA_BINARY)};
+            for (const std::string& argument : options.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
+            arguments.push_back(nullptr);
+            execv(TESSELA_BINARY, arguments.data());
             _exit(127);
         }
         close(outputSlave);

@@ -69,6 +69,7 @@ TEST(TerminalModes, EveryWayOutPutsTheModesAndTheCursorStyleBack) {
                 output.size() > 200 ? output.size() - 200 : 0));
             EXPECT_EQ(Count(output, kEnter), 1u);
             EXPECT_EQ(Count(output, "\x1b[?1036r"), 1u);
+            EXPECT_EQ(output.find("\x1b]"), std::string::npos) << "the palette is left alone unless asked for";
         }
     }
 }
@@ -113,6 +114,14 @@ TEST(TerminalModes, ACommandRunsInsideTheEditorsModes) {
     ASSERT_TRUE(run.WaitFor(kMainScreen, 10000, 2)) << testing::PrintToString(run.Output());
     EXPECT_EQ(Count(run.Output(), "\x1b[?1036r"), 0u);
     EXPECT_EQ(Count(run.Output(), "\x1b[?1049l"), 0u);
+    // The mouse is the terminal's while the command runs: its reports are off
+    // before the command's output and on again after it.
+    const std::string& shown = run.Output();
+    const size_t off = shown.find(kMouseOff), ran = shown.rfind("ran-the-command");
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_LT(off, ran);
+    EXPECT_GT(shown.rfind(kMouseOn), ran);
+    EXPECT_EQ(Count(shown, kMouseOn), 2u);
     run.Send("\x1bx");
     ASSERT_TRUE(run.WaitFor("Exit Tessela (Y or N)?"));
     run.Send("y\r");
@@ -196,4 +205,81 @@ TEST(StartupQuestions, AnswersDecideTheColoursAndKeysTypedMeanwhileAreKept) {
         run.WaitForEnd();
         EXPECT_EQ(run.Output().substr(run.Output().size() - Leave(2).size()), Leave(2));
     }
+}
+
+// --no-mouse: the reports are never switched on, so never off either; the
+// other modes are as always.
+TEST(TerminalModes, NoMouseLeavesTheMouseReportsAlone) {
+    Options options;
+    options.Arguments = {"--no-mouse"};
+    EditorRun run(options);
+    ASSERT_TRUE(run.PassTitle()) << run.Output();
+    kill(run.Pid(), SIGTERM);
+    run.WaitForEnd();
+    const std::string& output = run.Output();
+    EXPECT_EQ(Count(output, kMouseOn), 0u);
+    EXPECT_EQ(Count(output, kMouseOff), 0u);
+    EXPECT_EQ(Count(output, "\x1b[?1036s\x1b[?1036h"), 1u);
+    EXPECT_EQ(output.substr(output.size() - Leave(4, false).size()), Leave(4, false));
+}
+
+// The opt-in VGA palette mode: the 16 palette entries set on entry, drawn with
+// 16-colour codes, reset on every way out and for the shell.
+TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
+    const std::string reset = "\x1b]104\x1b\\";
+    const std::string leave = "\x1b[0m\x1b[4 q\x1b[?25h" + reset + std::string(kMouseOff) + "\x1b[?1036r\x1b[?1049l";
+    for (const int signalNumber : {0, SIGTERM, SIGSEGV}) {
+        SCOPED_TRACE(signalNumber);
+        Options options;
+        options.ColourTerm = "truecolor";
+        options.Arguments = {"--colors", "palette"};
+        EditorRun run(options);
+        ASSERT_TRUE(run.PassTitle());
+        const std::string& output = run.Output();
+        EXPECT_EQ(output.find(std::string(kEnter) + "\x1b]4;0;rgb:00/00/00\x1b\\"), 0u);
+        EXPECT_EQ(Count(output, "\x1b]4;"), 16u);
+        for (const char* entry : {"\x1b]4;1;rgb:aa/00/00\x1b\\", "\x1b]4;4;rgb:00/00/aa\x1b\\",
+                                  "\x1b]4;3;rgb:aa/55/00\x1b\\", "\x1b]4;14;rgb:55/ff/ff\x1b\\"})
+            EXPECT_NE(output.find(entry), std::string::npos) << testing::PrintToString(std::string(entry));
+        EXPECT_EQ(output.find("38;2;"), std::string::npos) << "16-colour codes despite COLORTERM";
+        EXPECT_NE(output.find("\x1b[0;97;40m"), std::string::npos);
+        if (signalNumber == 0) {
+            // The shell gets the terminal's own palette back, the editor its own again afterwards.
+            run.Send("\x1bz");
+            ASSERT_TRUE(run.WaitFor("to Return to"));
+            EXPECT_EQ(Count(run.Output(), leave), 1u);
+            run.Send("exit\r");
+            ASSERT_TRUE(run.WaitFor(kMainScreen, 10000, 2));
+            EXPECT_EQ(Count(run.Output(), "\x1b]4;"), 32u);
+            run.Send("\x1bx");
+            ASSERT_TRUE(run.WaitFor("Exit Tessela (Y or N)?"));
+            run.Send("y\r");
+        } else {
+            kill(run.Pid(), signalNumber);
+        }
+        run.WaitForEnd();
+        ASSERT_GE(run.Output().size(), leave.size());
+        EXPECT_EQ(run.Output().substr(run.Output().size() - leave.size()), leave);
+    }
+}
+
+// --colors takes its three values only; the rest is a file name as before.
+TEST(VgaPalette, ColoursOptionTakesSixteenTwentyFourOrPalette) {
+    for (const char* value : {"8", "truecolor", ""}) {
+        SCOPED_TRACE(value);
+        Options options;
+        options.Arguments = {"--colors", value};
+        EditorRun run(options);
+        const int status = run.WaitForEnd();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Describe(status);
+        EXPECT_NE(run.Output().find("--colors takes 16, 24 or palette"), std::string::npos) << run.Output();
+        EXPECT_EQ(run.Output().find("\x1b[?1049h"), std::string::npos);
+    }
+    Options options;
+    options.Arguments = {"--colors", "16"};
+    options.ColourTerm = "truecolor";
+    EditorRun run(options);
+    ASSERT_TRUE(run.WaitFor(kTitle));
+    EXPECT_EQ(run.Output().find("38;2;"), std::string::npos);
+    EXPECT_EQ(run.Output().find("\x1b]4;"), std::string::npos);
 }

@@ -65,7 +65,7 @@ int Run(int argc, char** argv) {
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
-            else if (const auto choice = platform::ParseColourChoice(text))
+            else if (const auto choice = platform::ParseColourChoice(text); choice && text != "palette")
                 options.TrueColour = *choice == platform::ColourChoice::TrueColour;
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {

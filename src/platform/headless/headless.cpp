@@ -28,10 +28,32 @@ ScreenImage shown;                          // the display memory at the last up
 platform::HardwareCursorState shownCursor;  // the cursor at the last update
 int suspends = 0;
 std::string childInput;  // what a child process is given as typed, once
+MouseEvent lastMouse;    // the event of the last scripted mouse key read
+
+// A scripted mouse key: this bit, then the event packed below it (column in
+// bits 0-9, row 10-19, action 20-22, button + 1 23-24, modifiers 25-27).
+constexpr KeyCode kMouseKeyBit = 1 << 28;
+
+MouseEvent UnpackMouse(KeyCode key) {
+    MouseEvent event;
+    event.Column = key & 0x3FF;
+    event.Row = (key >> 10) & 0x3FF;
+    event.Action = static_cast<MouseAction>((key >> 20) & 7);
+    event.Button = ((key >> 23) & 3) - 1;
+    event.Modifiers = (key >> 25) & 7;
+    return event;
+}
 
 }  // namespace
 
 std::function<bool(KeyCode key)> ScriptedKeyHook;
+
+KeyCode MouseKey(MouseAction action, int button, int row, int column, int modifiers) {
+    return kMouseKeyBit | (column & 0x3FF) | (row & 0x3FF) << 10 | static_cast<int>(action) << 20 |
+           ((button + 1) & 3) << 23 | (modifiers & 7) << 25;
+}
+KeyCode Click(int row, int column) { return MouseKey(MouseAction::Press, 0, row, column); }
+KeyCode Release(int row, int column) { return MouseKey(MouseAction::Release, 0, row, column); }
 
 void SetKeys(std::vector<KeyCode> keys) { script.assign(keys.begin(), keys.end()); }
 size_t KeysLeft() { return script.size(); }
@@ -124,15 +146,24 @@ KeyCode WaitForKey() {
             UpdateDisplay();
             continue;
         }
-        if (!headless::ScriptedKeyHook || !headless::ScriptedKeyHook(key)) return key;
+        if (headless::ScriptedKeyHook && headless::ScriptedKeyHook(key)) continue;
+        if (key & headless::kMouseKeyBit) {
+            headless::lastMouse = headless::UnpackMouse(key);
+            return Key::Mouse;
+        }
+        return key;
     }
 }
+
+const MouseEvent& LastMouseEvent() { return headless::lastMouse; }
 
 void ExitProcess(int status) { throw headless::ProgramExited{status}; }
 
 void WriteStandardOutput(const std::string& text) { headless::output += text; }
 
 void ClearTerminalScreen() {}
+
+void PauseMouse(bool) {}
 
 std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
     // The scripted bytes are typed as a person would: once the command has

@@ -19,6 +19,12 @@ struct ProgramExited {
     int Status;
 };
 
+// A mouse report for a key script: read, it is the key Mouse with this
+// event (row and column in screen cells, 0-1023).
+KeyCode MouseKey(MouseAction action, int button, int row, int column, int modifiers = 0);
+KeyCode Click(int row, int column);  // a left press (its release is another key)
+KeyCode Release(int row, int column);  // a left release
+
 // The keys the next reads return, in order (replaces any left over). A
 // script is typed ahead, as a paste is: every key of it is waiting, so the
 // screen is brought up to date only where the script pauses, when it runs

@@ -13,4 +13,8 @@ namespace platform {
 // the environment and the terminal's answers.
 void StartTerminal(ColourChoice choice);
 
+// Leaves the mouse to the terminal (its own selection) instead of reporting
+// it to the editor. Called before StartTerminal.
+void RefuseMouse();
+
 }  // namespace platform

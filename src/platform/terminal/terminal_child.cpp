@@ -3,6 +3,8 @@
 // the terminal sent them. Sequences sent here:
 //
 //   ESC [ H ESC [ 2 J   the main screen cleared, its cursor at the top left
+//   (and the mouse report modes off and on again around a command, sent by
+//   terminal_mode.cpp, which lists them)
 #include <poll.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@ void ClearTerminalScreen() {
     constexpr char kClear[] = "\x1b[H\x1b[2J";
     terminal::WriteAll(kClear, sizeof kClear - 1);
 }
+
+void PauseMouse(bool paused) { terminal::PauseMouseReports(paused); }
 
 std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
     pollfd waits[3] = {{descriptor, POLLIN, 0},

@@ -97,6 +97,8 @@ void TakeContinue() {
 
 using namespace terminal;
 
+void RefuseMouse() { WantMouse(false); }
+
 void StartTerminal(ColourChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
@@ -105,6 +107,7 @@ void StartTerminal(ColourChoice choice) {
     ColourFacts facts = ColourFactsFromEnvironment();
     if (choice != ColourChoice::None) facts.Choice = choice;
     const bool askTerminal = !TermHidesOuterColours(facts.Term);
+    if (facts.Choice == ColourChoice::Palette) UseVgaPalette();
     LoadTerminalKeys();
     EnterTerminalMode();
     const auto modeOf = [](bool trueColour) { return trueColour ? ColourMode::TrueColour : ColourMode::Ansi16; };

@@ -108,6 +108,8 @@ void HoldDecodedKeys() {
 
 using namespace terminal;
 
+const MouseEvent& LastMouseEvent() { return Decoder.LastMouse; }
+
 KeyCode WaitForKey() {
     TerminalInput input;
     for (;;) {

@@ -4,16 +4,27 @@
 //   ESC [ ? 1036 s   on entry: keep xterm's "Meta sends ESC" setting,
 //   ESC [ ? 1036 h   and set it, so that ALT and a key arrives as ESC and the
 //                    key in a stock xterm too (others ignore the mode)
+//   ESC [ ? 1002 h   on entry, unless the user refused the mouse: report
+//   ESC [ ? 1006 h   presses, releases and drags, in the SGR form
+//   ESC ] 4 ; ...    on entry, only in the opt-in VGA palette mode: the
+//                    terminal's 16 palette entries set to the VGA colours
+//                    (platform/palette_sequence.cpp)
 //   ESC [ 0 m        on the way out: colours and attributes reset
 //   ESC [ n SP q     on the way out: the cursor style the terminal said it had
 //                    at start-up (CursorStyleSequence), or 0, the terminal's
 //                    own default, when it did not say
 //   ESC [ ? 25 h     on the way out: the cursor visible
+//   ESC ] 104 ESC \  on the way out, in the VGA palette mode: the palette back
+//                    to the terminal's defaults
+//   ESC [ ? 1006 l   on the way out, when the mouse was taken: the reports
+//   ESC [ ? 1002 l   off again (also around a command, PauseMouseReports)
 //   ESC [ ? 1036 r   on the way out: "Meta sends ESC" as it was
 //   ESC [ ? 1049 l   on the way out: back to the main screen and its cursor
 //
 // The modes switched on are one table (kModeTable), entered in its order and
-// left in the reverse order, on every way in and out alike.
+// left in the reverse order, on every way in and out alike. A palette the
+// editor set cannot be put back after SIGKILL, which is why that mode is
+// never the default.
 //
 // Raw mode: no echo, no line editing, no signals from keys (Ctrl-C, Ctrl-Z and
 // Ctrl-\ arrive as the keys 3, 26 and 28, as on the PC), no flow control, no
@@ -39,22 +50,39 @@
 #include <cerrno>
 #include <iterator>
 #include <cstdlib>
+#include <string>
 
+#include "platform/palette_sequence.h"
 #include "platform/terminal_reports.h"
 
 namespace platform::terminal {
 namespace {
 
+// The mouse reports: on (1) unless the user refused the mouse.
+volatile sig_atomic_t mouseWanted = 1;
+constexpr char kMouseOn[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l";
+
+// The VGA palette mode: on (1) when the user chose it, and its bytes.
+volatile sig_atomic_t vgaPaletteOn = 0;
+char vgaPaletteBytes[512] = "";
+
 // A mode the editor switches on while it has the terminal: the bytes that
-// enter it and the bytes that leave it.
+// enter it and the bytes that leave it; `When`, if given, must be set for the
+// mode to be used.
 struct TerminalModeSwitch {
     const char* Enter;
     const char* Leave;
+    const volatile sig_atomic_t* When;
 };
 constexpr TerminalModeSwitch kModeTable[] = {
-    {"\x1b[?1049h", "\x1b[?1049l"},               // the alternate screen
-    {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r"},    // "Meta sends ESC", kept and put back
+    {"\x1b[?1049h", "\x1b[?1049l", nullptr},               // the alternate screen
+    {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", nullptr},    // "Meta sends ESC", kept and put back
+    {kMouseOn, kMouseOff, &mouseWanted},                     // mouse reports, SGR form
+    {vgaPaletteBytes, kPaletteResetSequence, &vgaPaletteOn},  // the VGA palette
 };
+
+bool ModeUsed(const TerminalModeSwitch& mode) { return mode.When == nullptr || *mode.When != 0; }
 
 // Put back on the way out, before the modes are left.
 constexpr char kResetColours[] = "\x1b[0m";
@@ -81,7 +109,7 @@ void Append(char* buffer, size_t& length, const char* text) {
 }
 
 // Room for every leave and enter sequence of the table and the resets.
-constexpr size_t kModeBytes = 256;
+constexpr size_t kModeBytes = 1024;
 
 // Sends the bytes that leave every mode of the table, after the resets.
 // Async-signal-safe: no allocation, one write.
@@ -91,14 +119,16 @@ void SendLeaveSequence() {
     Append(bytes, length, kResetColours);
     length += static_cast<size_t>(CursorStyleSequence(userCursorStyle, bytes + length));
     Append(bytes, length, kShowCursor);
-    for (size_t i = std::size(kModeTable); i-- > 0;) Append(bytes, length, kModeTable[i].Leave);
+    for (size_t i = std::size(kModeTable); i-- > 0;)
+        if (ModeUsed(kModeTable[i])) Append(bytes, length, kModeTable[i].Leave);
     WriteAll(bytes, length);
 }
 
 void SendEnterSequence() {
     char bytes[kModeBytes];
     size_t length = 0;
-    for (const TerminalModeSwitch& mode : kModeTable) Append(bytes, length, mode.Enter);
+    for (const TerminalModeSwitch& mode : kModeTable)
+        if (ModeUsed(mode)) Append(bytes, length, mode.Enter);
     WriteAll(bytes, length);
 }
 
@@ -238,6 +268,22 @@ void EnterTerminalMode() {
 void LeaveTerminalMode() { PutTerminalBack(); }
 
 void SetUserCursorStyle(int style) { userCursorStyle = style; }
+
+void WantMouse(bool wanted) { mouseWanted = wanted ? 1 : 0; }
+
+void PauseMouseReports(bool paused) {
+    if (!inTerminalMode || !mouseWanted) return;
+    if (paused) WriteAll(kMouseOff, sizeof kMouseOff - 1);
+    else WriteAll(kMouseOn, sizeof kMouseOn - 1);
+}
+
+void UseVgaPalette() {
+    const std::string sequence = VgaPaletteSequence();
+    if (sequence.size() >= sizeof vgaPaletteBytes) return;  // cannot happen: 16 entries of at most 24 bytes
+    sequence.copy(vgaPaletteBytes, sequence.size());
+    vgaPaletteBytes[sequence.size()] = '\0';
+    vgaPaletteOn = 1;
+}
 
 bool InTerminalMode() { return inTerminalMode != 0; }
 

@@ -17,9 +17,21 @@ void EnterTerminalMode();
 void LeaveTerminalMode();
 bool InTerminalMode();
 
+// Whether entering the terminal mode also switches mouse reporting on (it is,
+// unless the user refused it); the way out switches it off again.
+void WantMouse(bool wanted);
+// Switches the mouse reports off while a command has the keyboard, and on
+// again (when wanted) afterwards; the way out knows which it is.
+void PauseMouseReports(bool paused);
+
 // The cursor style (DECSCUSR 0-6) the terminal had before the editor, put
 // back on every way out; unknown (-1) puts the terminal's default back.
 void SetUserCursorStyle(int style);
+
+// From now on entering the terminal also sets its 16 palette entries to the
+// VGA colours, and leaving it resets them (the opt-in palette mode). Called
+// before the terminal is first entered.
+void UseVgaPalette();
 
 // Set by the signal handlers; the key wait looks at them. Each handler also
 // writes a byte to the wake-up pipe so that a waiting poll() returns.

@@ -151,3 +151,36 @@ TEST(PlaceBlock, NoMemoryForTheMovingBlock) {
         EXPECT_FALSE(BlockWorkBuffersHeld());
     }
 }
+
+// The mouse: a press on the block takes hold of it, a drag carries it as far
+// as the edges let it, the release drops it as ENTER does.
+TEST(PlaceBlock, ADragCarriesTheBlockAndTheReleaseDropsIt) {
+    using headless::MouseKey;
+    const auto press = [](int row, int column) { return MouseKey(MouseAction::Press, 0, row, column); };
+    const auto drag = [](int row, int column) { return MouseKey(MouseAction::Drag, 0, row, column); };
+    const auto release = [](int row, int column) { return MouseKey(MouseAction::Release, 0, row, column); };
+    using K = std::vector<KeyCode>;
+    struct Case {
+        const char* What;
+        K Keys;
+        Rect At;       // where the block stands afterwards
+        bool Dropped;  // released: the highlight gone
+    } cases[] = {
+        {"held at its corner, carried", {press(3, 4), drag(4, 6), drag(10, 20)}, {10, 20, 12, 24}, false},
+        {"held inside, carried", {press(4, 6), drag(9, 9)}, {8, 7, 10, 11}, false},
+        {"dropped", {press(4, 6), drag(9, 9), release(9, 9)}, {8, 7, 10, 11}, true},
+        {"against the edges", {press(3, 4), drag(0, 0), drag(30, 90)}, {21, 75, 23, 79}, false},
+        {"a press beside the block holds nothing", {press(10, 30), drag(12, 40), release(12, 40)}, {3, 4, 5, 8}, false},
+        {"arrows after a drop are not needed", {press(3, 4), release(3, 4)}, {3, 4, 5, 8}, true},
+        {"arrows and the mouse together", {Key::Right, press(3, 5), drag(3, 7), Key::Down}, {4, 7, 6, 11}, false},
+    };
+    for (bool move : {false, true}) {
+        for (const Case& c : cases) {
+            RunPlace({3, 4, 5, 8}, move, c.Keys);
+            ExpectPlaced(c.What, {3, 4, 5, 8}, c.At, move, c.Dropped);
+            if (c.Dropped) {
+                EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
+            }
+        }
+    }
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "png_render.h"
 
@@ -46,7 +48,8 @@ TEST(PngRender, MatchesTheGoldenPicturePixelForPixel) {
     ASSERT_TRUE(font) << error << " (scripts/install-deps installs console-data)";
     const Bytes png = RenderPng(GoldenScreen(), *font);
     ASSERT_FALSE(png.empty());
-    const std::string made = ::testing::TempDir() + "tessela-colours.png";
+    // A name of this process's own: test runs side by side must not share it.
+    const std::string made = ::testing::TempDir() + "tessela-colours-" + std::to_string(getpid()) + ".png";
     std::ofstream(made, std::ios::binary) << png;
     if (std::getenv("TESSELA_UPDATE_GOLDEN")) std::ofstream(kGolden, std::ios::binary) << png;
 

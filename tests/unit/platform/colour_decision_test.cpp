@@ -54,6 +54,8 @@ const Case Cases[] = {
     // the user's choice over everything
     {"xterm-direct", "truecolor", true, Sixteen, Said, false},
     {"vt100", "", false, Full, NoSign, true},
+    // the VGA palette mode draws with 16-colour codes
+    {"xterm-direct", "truecolor", true, ColourChoice::Palette, Said, false},
     // nothing known
     {"", "", false, None, NoSign, false},
 };
@@ -92,7 +94,8 @@ TEST(ColourDecision, TableOfTerminals) {
 TEST(ColourDecision, ChoiceTakesSixteenAndTwentyFourOnly) {
     EXPECT_EQ(platform::ParseColourChoice("16"), ColourChoice::Sixteen);
     EXPECT_EQ(platform::ParseColourChoice("24"), ColourChoice::TrueColour);
-    for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 "})
+    EXPECT_EQ(platform::ParseColourChoice("palette"), ColourChoice::Palette);
+    for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 ", "Palette"})
         EXPECT_EQ(platform::ParseColourChoice(text), std::nullopt) << text;
 }
 
@@ -115,6 +118,7 @@ TEST(ColourDecision, FactsComeFromTheEnvironmentAndTerminfo) {
         {"t-plain", "truecolor", "16", false, Sixteen},
         {"no-such-terminal", "", "24", false, Full},
         {"t-plain", "", "lots", false, None},
+        {"t-plain", "", "palette", false, ColourChoice::Palette},
     };
     const std::string terminfo = PrivateTerminfo();
     ASSERT_FALSE(terminfo.empty()) << "tic could not make the test's terminfo entries";

@@ -70,7 +70,7 @@ const Case Cases[] = {
     // keypad in application mode
     {"\x1bOM\x1bOp\x1bOy\x1bOk", {Key::Enter, '0', '9', '+'}},
     // unknown and broken sequences are dropped whole
-    {"\x1b[99~x", {'x'}}, {"\x1b[1;5X", {}}, {"\x1b[<0;12;5M", {}}, {"\x1b[?1;2c", {}}, {"\x1b[200~", {}},
+    {"\x1b[99~x", {'x'}}, {"\x1b[1;5X", {}}, {"\x1b[<0;12;5M", {Key::Mouse}}, {"\x1b[?1;2c", {}}, {"\x1b[200~", {}},
     {"\x1b[1;", {}}, {"\x1b[15", {}}, {"\x1b[1\x1b[A", {Key::Up}}, {"\x1b[1\rq", {Key::Enter, 'q'}},
     {"\x1bOz", {}}, {"\x1b[[Z", {}}, {"\x1b[>1;2 q", {}},
     {"\x1b[111111111111111111111111111111111111111111~a", {'a'}},
@@ -268,15 +268,109 @@ TEST(KeyDecoder, AltLettersFollowThePcScanCodes) {
 // nothing is left waiting once the timeout has passed.
 TEST(KeyDecoder, AnyBytesGiveOnlyValidKeys) {
     std::mt19937 random(7);
-    const std::string alphabet = "\x1b\x1b\x1b[[OO0123456789;;~^$@ABCDHFPSZabdjy\r\x7f\x80\xc3\xa9\xe2\x96\x91\xf0";
+    const std::string alphabet = "\x1b\x1b\x1b[[OO0123456789;;~^$@ABCDHFPSZabdjy<<MMm\r\x7f\x80\xc3\xa9\xe2\x96\x91\xf0";
     for (int round = 0; round < 4000; ++round) {
         std::string bytes;
         const int length = static_cast<int>(random() % 12);
         for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
         KeyDecoder decoder;
         for (KeyCode key : Decode(decoder, bytes)) {
-            EXPECT_TRUE((key >= 1 && key <= 255) || (key >= 259 && key <= 419)) << key;
+            EXPECT_TRUE((key >= 1 && key <= 255) || (key >= 259 && key <= 419) || key == Key::Mouse) << key;
+            if (key == Key::Mouse) {
+                EXPECT_GE(decoder.LastMouse.Row, 0);
+                EXPECT_GE(decoder.LastMouse.Column, 0);
+            }
         }
         EXPECT_TRUE(decoder.Pending.empty()) << testing::PrintToString(bytes);
+    }
+}
+
+namespace {
+
+struct MouseCase {
+    const char* Name;
+    std::string Bytes;
+    MouseEvent Event;
+};
+
+MouseEvent Event(MouseAction action, int button, int row, int column, int modifiers = 0) {
+    return MouseEvent{action, button, row, column, modifiers};
+}
+
+// The X10 form: ESC [ M and three bytes, each the value plus 32.
+std::string X10(int b, int x, int y) {
+    return std::string("\x1b[M") + static_cast<char>(b + 32) + static_cast<char>(x + 32) + static_cast<char>(y + 32);
+}
+
+const MouseCase MouseCases[] = {
+    {"SGR left press", "\x1b[<0;1;1M", Event(MouseAction::Press, 0, 0, 0)},
+    {"SGR left release", "\x1b[<0;80;25m", Event(MouseAction::Release, 0, 24, 79)},
+    {"SGR right press", "\x1b[<2;10;5M", Event(MouseAction::Press, 2, 4, 9)},
+    {"SGR middle press", "\x1b[<1;3;4M", Event(MouseAction::Press, 1, 3, 2)},
+    {"SGR left drag", "\x1b[<32;41;13M", Event(MouseAction::Drag, 0, 12, 40)},
+    {"SGR right drag", "\x1b[<34;2;2M", Event(MouseAction::Drag, 2, 1, 1)},
+    {"SGR wheel up", "\x1b[<64;5;6M", Event(MouseAction::WheelUp, -1, 5, 4)},
+    {"SGR wheel down", "\x1b[<65;5;6M", Event(MouseAction::WheelDown, -1, 5, 4)},
+    {"SGR shift click", "\x1b[<4;1;1M", Event(MouseAction::Press, 0, 0, 0, 1)},
+    {"SGR alt click", "\x1b[<8;1;1M", Event(MouseAction::Press, 0, 0, 0, 2)},
+    {"SGR ctrl click", "\x1b[<16;1;1M", Event(MouseAction::Press, 0, 0, 0, 4)},
+    {"SGR ctrl-shift drag", "\x1b[<52;1;1M", Event(MouseAction::Drag, 0, 0, 0, 5)},
+    {"SGR beyond 223", "\x1b[<0;300;240M", Event(MouseAction::Press, 0, 239, 299)},
+    {"X10 left press", X10(0, 1, 1), Event(MouseAction::Press, 0, 0, 0)},
+    {"X10 release", X10(3, 10, 20), Event(MouseAction::Release, -1, 19, 9)},
+    {"X10 drag", X10(32, 80, 25), Event(MouseAction::Drag, 0, 24, 79)},
+    {"X10 wheel down", X10(65, 2, 3), Event(MouseAction::WheelDown, -1, 2, 1)},
+    {"X10 ctrl right press", X10(18, 100, 200), Event(MouseAction::Press, 2, 199, 99, 4)},
+};
+
+// Reports the editor has no use for are swallowed whole.
+const Case DroppedMouseReports[] = {
+    {"\x1b[<35;10;10M", {}},          // motion with no button held
+    {"\x1b[<66;10;10M", {}},          // the wheel tilted sideways
+    {"\x1b[<0;0;0M", {}},             // no such cell
+    {"\x1b[<0;1M", {}},               // a coordinate missing
+    {"\x1b[<0;1;1;1M", {}},           // one too many
+    {"\x1b[<0;1;1X" "a", {'a'}},      // not a report: dropped, the next key stands
+    {"\x1b[<128;1;1M", {}},           // an extra button
+};
+
+}  // namespace
+
+TEST(KeyDecoderMouse, ReportsGiveTheMouseKeyAndTheirEvent) {
+    for (const MouseCase& c : MouseCases) {
+        SCOPED_TRACE(c.Name);
+        KeyDecoder decoder;
+        EXPECT_EQ(Decode(decoder, c.Bytes + "x"), (std::vector<KeyCode>{Key::Mouse, 'x'}));
+        EXPECT_EQ(decoder.LastMouse, c.Event);
+        // Cut anywhere, inside the timeout, the report is the same.
+        for (size_t cut = 1; cut < c.Bytes.size(); ++cut) {
+            KeyDecoder split;
+            split.Feed(c.Bytes.substr(0, cut), 0);
+            EXPECT_EQ(split.Next(kEscapeTimeoutMs - 1), 0) << "cut after " << cut;
+            split.Feed(c.Bytes.substr(cut), kEscapeTimeoutMs - 1);
+            EXPECT_EQ(split.Next(kEscapeTimeoutMs - 1), Key::Mouse) << "cut after " << cut;
+            EXPECT_EQ(split.LastMouse, c.Event) << "cut after " << cut;
+        }
+    }
+}
+
+TEST(KeyDecoderMouse, ReportsOfNoUseAreSwallowedWhole) {
+    for (const Case& c : DroppedMouseReports) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.Bytes)));
+        EXPECT_EQ(Decode(c.Bytes), c.Keys);
+    }
+}
+
+TEST(KeyDecoderMouse, AReportCutAtTheTimeoutLeaksNoByte) {
+    // What came of a report is dropped at the timeout; nothing becomes a
+    // character. (The terminal reads what is waiting before it lets the
+    // timeout decide, so a report is cut here only when its rest is late.)
+    for (const std::string& bytes : {X10(0, 65, 66), std::string("\x1b[<0;65;66M")}) {
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            KeyDecoder decoder;
+            decoder.Feed(bytes.substr(0, cut), 0);
+            EXPECT_EQ(decoder.Next(kEscapeTimeoutMs), cut == 1 ? Key::Esc : 0) << cut;
+            EXPECT_TRUE(decoder.Pending.empty()) << cut;
+        }
     }
 }

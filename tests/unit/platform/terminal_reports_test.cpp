@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/palette_sequence.h"
 #include "platform/terminal_reports.h"
 
 using Kind = platform::TerminalReport::Kind;
@@ -52,6 +53,12 @@ const Case Cases[] = {
     {"\x1bP1$", Kind::Other, -1},
 };
 
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace
 
 TEST(TerminalReports, TableOfAnswers) {
@@ -82,4 +89,21 @@ TEST(TerminalReports, CursorStyleSequenceTakesZeroForUnknownStyles) {
         const int length = platform::CursorStyleSequence(style, out);
         EXPECT_EQ(std::string(out, static_cast<size_t>(length)), sequence) << style;
     }
+}
+
+// The VGA palette mode: each ANSI entry gets the VGA colour of the PC colour
+// the renderer draws with it (ANSI's red is the PC's 4, its blue the PC's 1).
+TEST(PaletteSequence, EachEntryGetsItsPcColour) {
+    const std::string sequence = platform::VgaPaletteSequence();
+    const std::pair<int, const char*> entries[] = {
+        {0, "000000"}, {1, "aa0000"}, {3, "aa5500"}, {4, "0000aa"}, {6, "00aaaa"},
+        {7, "aaaaaa"}, {8, "555555"}, {9, "ff5555"}, {11, "ffff55"}, {12, "5555ff"}, {15, "ffffff"},
+    };
+    for (const auto& [entry, rgb] : entries) {
+        const std::string hex = rgb;
+        const std::string expected = "\x1b]4;" + std::to_string(entry) + ";rgb:" + hex.substr(0, 2) + "/" +
+                                     hex.substr(2, 2) + "/" + hex.substr(4, 2) + "\x1b\\";
+        EXPECT_NE(sequence.find(expected), std::string::npos) << expected.substr(1);
+    }
+    EXPECT_EQ(Count(sequence, "\x1b]4;"), 16u);
 }
