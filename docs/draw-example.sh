@@ -9,7 +9,7 @@ export LANG=C.UTF-8
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tm kill-server >/dev/null 2>&1 || true' EXIT
 mkdir -p examples
-rm -f examples/welcome.bbs
+rm -f examples/welcome.bbs examples/welcome.ans
 tm new-session -d -x 80 -y 25 -s draw -c "$PWD/examples" "TERM=xterm-256color $build/tessela"
 keys() { tm send-keys -t draw "$@"; sleep 0.05; }
 text() { tm send-keys -t draw -l "$1"; sleep 0.05; }
@@ -67,4 +67,6 @@ for _ in $(seq 50); do [ -s examples/welcome.bbs ] && break; sleep 0.1; done
 keys M-x; text "y"
 sleep 0.3
 "$build/tessela-convert" examples/welcome.bbs docs/screenshot.png
-echo "drew examples/welcome.bbs and docs/screenshot.png"
+# The same screen as ANSI art with a SAUCE record, to try the ANSI side with.
+"$build/tessela-convert" --sauce --title "Welcome to Tessela" examples/welcome.bbs examples/welcome.ans
+echo "drew examples/welcome.bbs, examples/welcome.ans and docs/screenshot.png"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kMostPages = 50;

@@ -2,8 +2,9 @@
 // checks its invariants after every key of the main loop. The shell, the
 // command line, the change of directory and the exit are left out; files are
 // saved, loaded and deleted in a temporary directory, which is set up afresh
-// for every input with a few screen files, a binary file, names that are not
-// valid UTF-8 and a directory.
+// for every input with a few screen files, ANSI art (with a SAUCE record of
+// wide iCE art, and without) and a PCBoard screen, a binary file, names that
+// are not valid UTF-8 and a directory.
 //
 // The input's bytes: 1-127 are those characters (but the slash, so that every
 // name typed stays inside the temporary directory), 128-255 pick a key that
@@ -148,6 +149,16 @@ void SetUpDirectory() {
     WriteFixture("BINARY.BIN", binary);
     WriteFixture("BAD\xff\xfe.BBS", "@0C@bytes\r\n");
     WriteFixture("CAF\xc3\x89.BBS", "@0A@caf\x90\r\n");
+    // ANSI art: with a SAUCE record of 160 columns and iCE colours, cursor
+    // moves over 30 rows (two pages), and plain art; a PCBoard screen.
+    std::string art = "\x1b[0;1;5;33;44mWide art\x1b[30;1HRow 30\x1b[2;75H\x1b[0;31m" + std::string(90, 'x');
+    std::string sauce(128, ' ');
+    sauce.replace(0, 7, "SAUCE00");
+    sauce[94] = 1, sauce[95] = 1, sauce[96] = static_cast<char>(160), sauce[97] = 0, sauce[104] = 0, sauce[105] = 1;
+    WriteFixture("WIDE.ANS", art + "\x1a" + sauce);
+    WriteFixture("PLAIN.ANS", "\x1b[0m\x1b[0;1;37;41mplain\r\n\x1b[0;32;40m\xb0\xb1\xb2\r\n\x1b[0m");
+    WriteFixture("SCREEN.PCB", "@X1EPCBoard @X4Fscreen\r\n@X0Anext\r\n");
+    WriteFixture("ESCAPES.BBS", "\x1b[1;36mart named as a screen file\r\n");
     if (mkdir("FOLDER.BBS", 0755) != 0) std::abort();
 }
 

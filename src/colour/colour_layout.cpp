@@ -34,6 +34,8 @@ constexpr int kIndicatorRow = 14;
 constexpr int kBlinkIndicatorColumn = 21;
 constexpr int kBrightIndicatorColumn = 56;
 constexpr int kSampleRow = 20;
+constexpr int kBlinkLabelRow = 17;  // "Blink" under the F5 toggle
+constexpr int kBlinkLabelColumn = 20;
 
 // The toggles answer a click on their indicator, key name and words.
 constexpr int kToggleTopRow = 14, kToggleBottomRow = 17;
@@ -96,7 +98,7 @@ const ColorLayoutEntry ColorLayoutTable[] = {
     {15, 57, kLightRed, 0, "F6", ColorShown::TextColor},
     {16, 20, kYellow, 0, "Toggle", ColorShown::TextColor},
     {16, 55, kYellow, 0, "Toggle", ColorShown::TextColor},
-    {17, 20, kYellow, 0, "Blink", ColorShown::TextColor},
+    {kBlinkLabelRow, kBlinkLabelColumn, kYellow, 0, "Blink", ColorShown::TextColor},
     {17, 55, kYellow, 0, "Bright", ColorShown::TextColor},
     {23, 32, kBrightWhite, 0, "ESC", ColorShown::Always},
     {23, 36, kYellow, 0, "To Return", ColorShown::Always},
@@ -114,6 +116,8 @@ void DrawColorDialog() {
     if (!ColorDialog.Mode) {
         DrawForegroundSwatches();
         DrawIndicators();
+        // With iCE colours bit 7 is a bright background: its toggle says so.
+        if (BrightBackgroundsShown()) PutText(kBlinkLabelRow, kBlinkLabelColumn, kYellow, "Bright Bg");
     }
     DrawBackgroundSwatches();
 }

@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 
 #include "block/block_command.h"
+#include "colour/bright_backgrounds.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
 #include "core/mouse_command.h"
@@ -133,6 +134,7 @@ void RunEntry(KeyCode key) {
         case Key::AltU: TakeColourUnderCursor(); break;
         case Key::AltA: SelectColor(false); DrawStatusLine(); break;
         case Key::AltD: SelectColor(true); break;
+        case Key::AltG: ToggleBrightBackgrounds(); break;
         case Key::AltB: BlockCommand(); break;
         case Key::AltP: PasteClipboard(); break;
         case Key::AltC:

@@ -5,6 +5,7 @@
 #include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
+#include "files/drawing_format.h"
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
@@ -49,7 +50,7 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const bool whole = ReadScreenText(text.Bytes, text.Size);
+    const bool whole = ReadDrawingText(FormatOfFile(name, text.Bytes, text.Size), text.Bytes, text.Size);
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.

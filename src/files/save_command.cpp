@@ -6,6 +6,7 @@
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
+#include "files/drawing_format.h"
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
@@ -79,7 +80,7 @@ void SaveToFile(const char* name) {
         ShowSaveFailure("Unable To Open File");
         return;
     }
-    int error = WriteScreenFile(file);
+    int error = WriteDrawingFile(file, name);
     if (error != 0) platform::AbandonOutputFile(file);
     else error = platform::FinishOutputFile(file);
     if (error != 0) ShowSaveFailure("Unable To Write File");

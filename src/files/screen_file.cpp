@@ -10,11 +10,11 @@ ScreenRectangle SaveRectangle;
 namespace {
 
 int WritePage(platform::OutputFile& file, const ScreenImage& image, const ScreenRectangle& area,
-              uint8_t& colourInForce) {
+              uint8_t& colourInForce, ColourCodeStyle style) {
     uint8_t line[kScreenLineSize];
     for (int row = area.Top; row <= area.Bottom; ++row) {
         // Each line is built whole and written with one write.
-        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line);
+        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line, style);
         if (const int error = platform::WriteOutputFile(file, line, length); error != 0) return error;
     }
     return 0;
@@ -22,7 +22,7 @@ int WritePage(platform::OutputFile& file, const ScreenImage& image, const Screen
 
 }  // namespace
 
-int WriteScreenFile(platform::OutputFile& file) {
+int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
@@ -33,9 +33,9 @@ int WriteScreenFile(platform::OutputFile& file) {
     if (IsWholeDrawing(SaveRectangle)) {
         const ScreenPage* page = &Editor.FirstPage;
         for (int i = 0; i < Editor.PageCount && page != nullptr && error == 0; ++i, page = page->Next)
-            error = WritePage(file, *page->Buffer, area, colourInForce);
+            error = WritePage(file, *page->Buffer, area, colourInForce, style);
     } else {
-        error = WritePage(file, *current->Buffer, area, colourInForce);
+        error = WritePage(file, *current->Buffer, area, colourInForce, style);
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;
@@ -43,7 +43,7 @@ int WriteScreenFile(platform::OutputFile& file) {
     return error;
 }
 
-bool ReadScreenText(const uint8_t* text, size_t size) {
+bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style) {
     Editor.CurrentPage = &Editor.FirstPage;
     ClearScreen();
     SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
@@ -53,7 +53,7 @@ bool ReadScreenText(const uint8_t* text, size_t size) {
     // (blank in ClearColor like any new page), with the colours carried on;
     // so a drawing saved with all its pages loads back with all of them.
     ScreenTextReader reader;
-    StartScreenText(reader, text, size);
+    StartScreenText(reader, text, size, style);
     ScreenPage* page = &Editor.FirstPage;
     bool whole = true;
     while (ReadScreenPage(reader, *page->Buffer)) {

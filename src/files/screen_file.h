@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/colour_code.h"
 #include "files/screen_file_writer.h"
 #include "platform/files.h"
 
@@ -15,7 +16,7 @@ extern ScreenRectangle SaveRectangle;
 // after copying the display into the current page. The display, the current
 // page and the cursor shape are as before afterwards. Returns 0, or the errno
 // value of the first write that failed (nothing is written after it).
-int WriteScreenFile(platform::OutputFile& file);
+int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style = ColourCodeStyle::WildCat);
 
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
@@ -23,4 +24,4 @@ int WriteScreenFile(platform::OutputFile& file);
 // read, and the user is told as when memory runs out). Page 1 is current and shown afterwards. When a page
 // cannot be had the pages read so far stay, and the user is told; then it
 // returns false (the drawing holds only part of the file).
-bool ReadScreenText(const uint8_t* text, size_t size);
+bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style = ColourCodeStyle::WildCat);

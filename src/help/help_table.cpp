@@ -19,7 +19,7 @@ const HelpEntry HelpTable[kHelpEntryCount] = {
     {"ALT-X", "Exit Tessela"},
     {"ALT-Y", "Delete Line"},
     {"ALT-Z", "Shell to DOS"},
-    {"", ""},
+    {"ALT-G", "Blink or Bright Backgrounds"},
 };
 
 // Key names in yellow (14), what they do in bright white (15).

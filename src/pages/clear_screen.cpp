@@ -12,7 +12,8 @@
 // draws the status line: whatever the answer, the current page is cleared.
 void ClearScreenCommand() {
     if (Editor.PageCount == 1) {
-        Editor.FileName[0] = '\0';  // the whole drawing goes: its name with it
+        Editor.FileName[0] = '\0';  // the whole drawing goes: its name and SAUCE record with it
+        Editor.FileSauce.clear();
         return;
     }
     const KeptState kept;
@@ -34,6 +35,7 @@ void ClearScreenCommand() {
     if (answer == "A" || answer == "a") {
         ResetPages();
         Editor.FileName[0] = '\0';
+        Editor.FileSauce.clear();
     }
     RestoreScreen(*Editor.CurrentPage->Buffer);
 }

@@ -20,6 +20,9 @@ struct HardwareCursorState {
 // buffer: the backend brings the real screen up to date from it.
 extern ScreenImage DisplayMemory;
 extern HardwareCursorState HardwareCursor;
+// How attribute bit 7 shows: false blinks (as the PC does by default), true
+// is a bright background (iCE colours: the VGA's blink bit turned off).
+extern bool BrightBackgrounds;
 
 // Implemented by the backend chosen at link time.
 

@@ -4,5 +4,6 @@ namespace platform {
 
 ScreenImage DisplayMemory;
 HardwareCursorState HardwareCursor;
+bool BrightBackgrounds = false;
 
 }  // namespace platform

@@ -9,7 +9,10 @@
 //                                 16 colours: 30-37 / 90-97 foreground,
 //                                 40-47 background; 24-bit: 38;2;r;g;b and
 //                                 48;2;r;g;b; 5 / 25 blink on / off
-//                                 (attribute bit 7); 0 when nothing is known
+//                                 (attribute bit 7); 0 when nothing is known.
+//                                 With bright backgrounds (iCE colours)
+//                                 bit 7 is part of the background instead:
+//                                 100-107 or its VGA colour, and no blink
 //   UTF-8 glyphs                the cells' code page 437 characters
 //   ESC [ n SP q                cursor style: 1 blinking block, 3 blinking
 //                               underline (DECSCUSR)
@@ -60,11 +63,13 @@ void AppendForeground(std::string& out, int colour, ColourMode mode) {
 
 void AppendBackground(std::string& out, int colour, ColourMode mode) {
     if (mode == ColourMode::TrueColour) return AppendRgb(out, "48;2;", colour);
-    AppendNumber(out, 40 + AnsiColour(colour));
+    const int ansi = AnsiColour(colour);
+    AppendNumber(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
 }
 
 // One SGR with the parts of `to` that differ from `from` (-1: all of them).
-void SetColours(std::string& out, int from, int to, ColourMode mode) {
+// With bright backgrounds bit 7 belongs to the background and nothing blinks.
+void SetColours(std::string& out, int from, int to, ColourMode mode, bool brightBackgrounds) {
     if (from == to) return;
     out += "\x1b[";
     const size_t start = out.size();
@@ -76,11 +81,14 @@ void SetColours(std::string& out, int from, int to, ColourMode mode) {
         separate();
         AppendForeground(out, to & 0x0F, mode);
     }
-    if (from < 0 || (from & 0x70) != (to & 0x70)) {
+    const int backgroundBits = brightBackgrounds ? 0xF0 : 0x70;
+    if (from < 0 || (from & backgroundBits) != (to & backgroundBits)) {
         separate();
-        AppendBackground(out, (to >> 4) & 7, mode);
+        AppendBackground(out, (to & backgroundBits) >> 4, mode);
     }
-    if (from < 0 ? (to & 0x80) != 0 : (from & 0x80) != (to & 0x80)) {
+    if (brightBackgrounds) {
+        // nothing blinks
+    } else if (from < 0 ? (to & 0x80) != 0 : (from & 0x80) != (to & 0x80)) {
         separate();
         out += (to & 0x80) ? "5" : "25";
     }
@@ -121,7 +129,7 @@ void MoveCursor(std::string& out, TerminalScreen& shown, int row, int column) {
 // except that after the last column its place is left unknown (terminals
 // differ in how they hold a pending line wrap).
 void PutCell(std::string& out, TerminalScreen& shown, int row, int column, Cell cell, ColourMode mode) {
-    SetColours(out, shown.Attribute, cell.Attribute, mode);
+    SetColours(out, shown.Attribute, cell.Attribute, mode, shown.BrightBackgrounds);
     shown.Attribute = cell.Attribute;
     out += Cp437Utf8(cell.Character);
     shown.Cells[row][column] = cell;
@@ -220,9 +228,11 @@ CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kS
 }
 
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
-                   ColourMode mode, std::string& out) {
-    const bool repaint = !shown.Known;
+                   ColourMode mode, std::string& out, bool brightBackgrounds) {
+    // Another meaning of bit 7 changes how every cell that has it looks.
+    const bool repaint = !shown.Known || shown.BrightBackgrounds != brightBackgrounds;
     if (repaint) {
+        shown.BrightBackgrounds = brightBackgrounds;
         out += "\x1b[0m\x1b[2J";
         shown.Attribute = -1;
         shown.CursorRow = shown.CursorColumn = -1;

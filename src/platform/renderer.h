@@ -31,6 +31,7 @@ struct TerminalScreen {
     int Attribute = -1;       // the colours in force, as a PC attribute; -1 unknown
     int CursorStyle = -1;     // the cursor style last set (DECSCUSR); -1 none
     int CursorVisible = -1;   // 1 shown, 0 hidden, -1 unknown
+    bool BrightBackgrounds = false;  // bit 7 was drawn as a bright background (iCE colours), not blink
 };
 
 // Forgets what the terminal shows (after a resize, or coming back from a
@@ -47,7 +48,9 @@ CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kS
 
 // Appends to `out` the bytes that bring the terminal from `shown` to `memory`
 // with the hardware cursor `cursor`, and records the result in `shown`.
+// brightBackgrounds shows attribute bit 7 as a bright background (iCE
+// colours) instead of blink; a change of it repaints everything.
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
-                   ColourMode mode, std::string& out);
+                   ColourMode mode, std::string& out, bool brightBackgrounds = false);
 
 }  // namespace platform

@@ -138,3 +138,7 @@ void DetectDisplay() {
     Editor.VideoSegment = 0xB800;
     Editor.VideoOffset = 0;
 }
+
+void SetBrightBackgrounds(bool on) { platform::BrightBackgrounds = on; }
+
+bool BrightBackgroundsShown() { return platform::BrightBackgrounds; }

@@ -40,3 +40,8 @@ void PutText(int row, int column, int attribute, const char* text);
 
 // Finds where the display memory lies.
 void DetectDisplay();
+
+// What attribute bit 7 shows, as the VGA's blink-enable bit sets it: blink
+// (false, the PC's default) or a bright background (true: iCE colours).
+void SetBrightBackgrounds(bool on);
+bool BrightBackgroundsShown();

@@ -3,7 +3,8 @@
 # (metaSendsEscape false: ALT and a key sends the key's character with its
 # high bit set, unless the program asks xterm for ESC), on a private Xvfb
 # display, driven with xdotool as a user's keyboard would: the title, then
-# ALT-H opens the quick help, ESC closes it, and ALT-X, y, Enter ends the
+# ALT-H opens the quick help, ESC closes it, the mouse (clicks and a drag)
+# works the colour dialog and the block menu, and ALT-X, y, Enter ends the
 # editor with status 0. The screen is read from screenshots: with
 # COLORTERM=truecolor the VGA colours come out exact in the pixels, so the
 # cells' colours are checked at known cells. A second run, without COLORTERM,
@@ -129,6 +130,29 @@ press() {
     xdotool key --delay 50 "$@"
 }
 
+# The mouse as a user's: the pointer moved over cell (row, column) of the
+# window, then a click or a drag with the left button.
+pointer_to() {
+    xdotool mousemove --window "$window" $((2 + $2 * cell_width + cell_width / 2)) $((2 + $1 * cell_height + cell_height / 2))
+}
+click() {
+    press_focus
+    pointer_to "$1" "$2"
+    xdotool click 1
+}
+drag() {
+    press_focus
+    pointer_to "$1" "$2"
+    xdotool mousedown 1
+    pointer_to "$1" $(($2 + 1))
+    pointer_to "$3" "$4"
+    xdotool mouseup 1
+}
+press_focus() {
+    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
+    wait_for "the focus on the xterm window" focused
+}
+
 # ALT-X, y, Enter: the editor ends with status 0 and xterm with it.
 exit_editor() {
     press alt+x
@@ -159,6 +183,26 @@ has 4 0 #FFFFFF"
 press Escape
 wait_for "the quick help closed" screen_shows "is 1 26 #000000
 has 24 1 #55FF55"
+
+# The mouse, with xterm's default resources: a click on the colour field
+# opens the colour dialog, a click on the blue background swatch takes it,
+# a click on "ESC To Return" stores it; the colour field then shows white on
+# blue. A drag on the drawing marks a block and opens the block menu (its
+# box in blue), and a click on Box Draw boxes the block in that colour.
+click 24 9
+wait_for "the colour dialog (a click on the colour field)" screen_shows "has 1 29 #55FF55"
+click 9 38
+wait_for "the blue background taken (a swatch click)" screen_shows "has 20 30 #0000AA"
+click 23 34
+wait_for "the colour field in white on blue" screen_shows "has 24 8 #0000AA
+has 24 8 #FFFFFF"
+drag 3 5 6 20
+wait_for "the block menu (a drag)" screen_shows "is 6 30 #0000AA"
+click 7 40
+wait_for "the block boxed (a click on Box Draw)" screen_shows "has 3 5 #0000AA
+has 3 5 #FFFFFF
+is 5 29 #000000
+has 6 20 #0000AA"
 exit_editor
 
 # The VGA palette mode, without COLORTERM: 16-colour codes, and the exact

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/editor_state.h"
-#include "sauce_record.h"
+#include "codec/sauce_record.h"
 
 using Pages = std::vector<ScreenImage>;
 using Bytes = std::string;

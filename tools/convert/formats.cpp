@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 #include "files/screen_file_reader.h"
 #include "files/screen_file_writer.h"
 #include "platform/files.h"

@@ -88,6 +88,7 @@ void ResetEditor() {
     for (auto& row : platform::DisplayMemory.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
     platform::HardwareCursor = platform::HardwareCursorState{};
+    platform::BrightBackgrounds = false;
     platform::AllocationFailureHook = nullptr;
 }
 

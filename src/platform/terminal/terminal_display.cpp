@@ -132,7 +132,7 @@ void UpdateDisplay() {
         return;
     }
     output.clear();
-    RenderDisplay(shown, DisplayMemory, HardwareCursor, colourMode, output);
+    RenderDisplay(shown, DisplayMemory, HardwareCursor, colourMode, output, BrightBackgrounds);
     WriteAll(output.data(), output.size());
 }
 

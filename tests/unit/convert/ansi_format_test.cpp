@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 #include "formats.h"
 
 namespace {
@@ -248,7 +248,9 @@ TEST(AnsiWriter, PageCountIsKeptWithBlankPages) {
         const Bytes art = WriteArt(pages);
         const Pages back = ReadArt(art);
         ASSERT_EQ(back.size(), pages.size());
-        if (c.textPage >= 0) EXPECT_EQ(Text(back[static_cast<size_t>(c.textPage)], c.textRow, 0, 4), "word");
+        if (c.textPage >= 0) {
+            EXPECT_EQ(Text(back[static_cast<size_t>(c.textPage)], c.textRow, 0, 4), "word");
+        }
         EXPECT_EQ(WriteArt(back), art);
     }
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 #include "formats.h"
 #include "png_render.h"
 
@@ -219,4 +219,36 @@ TEST_F(ConvertFiles, ScreenFilesBeyondThePageCapAreRefused) {
     EXPECT_NE(error.find("more than 9999 pages"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(Path("out.pcb")));
     EXPECT_TRUE(Convert(Path("fits.bbs"), Format::WildCat, Path("out.pcb"), Format::PCBoard, {}, error, notice)) << error;
+}
+
+// ANSI to ANSI keeps the input's SAUCE record (its sizes brought up to date);
+// iCE colours show as bright backgrounds in the preview, not as blink.
+TEST_F(ConvertFiles, AnsiKeepsItsSauceRecordAndIceColours) {
+    const Bytes art = "\x1b[0;1;5;37;44mX";
+    Bytes record(128, ' ');
+    record.replace(0, 7, "SAUCE00");
+    record.replace(7, 4, "Mine");
+    record.replace(82, 8, "19990101");
+    for (int i = 90; i < 128; ++i) record[i] = '\0';
+    record[94] = 1, record[95] = 1, record[96] = 80, record[98] = 1, record[105] = 1;
+    Put("ice.ans", art + '\x1a' + record);
+    std::string error, notice;
+    ASSERT_TRUE(Convert(Path("ice.ans"), Format::Ansi, Path("copy.ans"), Format::Ansi, {}, error, notice)) << error;
+    const Bytes copy = Get("copy.ans");
+    const Bytes written = "\x1b[0m\x1b[0;1;5;37;44mX\r\n\x1b[0m";
+    ASSERT_EQ(copy.size(), written.size() + 129);
+    EXPECT_EQ(copy.substr(0, written.size() + 1), written + '\x1a');
+    Bytes expected = record;
+    expected[90] = static_cast<char>(written.size());
+    EXPECT_EQ(copy.substr(written.size() + 1), expected);  // title, date and iCE flag kept, the size new
+
+    ConvertOptions options;
+    options.TrueColour = false;
+    ASSERT_TRUE(Convert(Path("ice.ans"), Format::Ansi, Path("ice.txt"), Format::Utf8, options, error, notice));
+    EXPECT_EQ(Get("ice.txt").substr(0, 12), "\x1b[0;97;104mX");
+    // Without the flag the same cell blinks on blue.
+    record[105] = 0;
+    Put("blink.ans", art + '\x1a' + record);
+    ASSERT_TRUE(Convert(Path("blink.ans"), Format::Ansi, Path("blink.txt"), Format::Utf8, options, error, notice));
+    EXPECT_EQ(Get("blink.txt").substr(0, 13), "\x1b[0;97;44;5mX");
 }

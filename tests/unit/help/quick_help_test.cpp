@@ -35,6 +35,7 @@ const Piece kLayout[] = {
     {8, 40, "ALT-X", 14}, {8, 46, "Exit Tessela", 15},
     {9, 40, "ALT-Y", 14}, {9, 46, "Delete Line", 15},
     {10, 40, "ALT-Z", 14}, {10, 46, "Shell to DOS", 15},
+    {11, 40, "ALT-G", 14}, {11, 46, "Blink or Bright Backgrounds", 15},
     {20, 0, "PgUp", 14}, {20, 5, "Place Cursor at Row 1 Column 1", 15},
     {20, 40, "ALT F1-F10", 14}, {20, 51, "Select Character Sets 1-10", 15},
     {21, 0, "PgDn", 14}, {21, 5, "Place Cursor at Row 24 Column 80", 15},

@@ -69,13 +69,16 @@ private:
 };
 
 // The model shows the cell's glyph and colours: 16 colours by ANSI index, or
-// the VGA palette exactly; blink from bit 7.
-void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell, ColourMode mode) {
+// the VGA palette exactly; blink from bit 7, or with bright backgrounds bit 7
+// as part of the background and no blink.
+void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell, ColourMode mode,
+                     bool brightBackgrounds = false) {
     const VTermScreenCell shown = model.CellAt(row, column);
     const char32_t glyph = platform::Cp437Table[cell.Character];
     const char32_t got = shown.chars[0] == 0 ? U' ' : shown.chars[0];
     ASSERT_EQ(got, glyph) << "glyph at " << row << "," << column;
-    const int foreground = cell.Attribute & 0x0F, background = (cell.Attribute >> 4) & 7;
+    const int foreground = cell.Attribute & 0x0F;
+    const int background = (cell.Attribute >> 4) & (brightBackgrounds ? 15 : 7);
     if (mode == ColourMode::Ansi16) {
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg));
         ASSERT_EQ(shown.fg.indexed.idx, AnsiColour(foreground)) << "foreground at " << row << "," << column;
@@ -86,15 +89,16 @@ void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell,
         ASSERT_EQ((shown.fg.rgb.red << 16) | (shown.fg.rgb.green << 8) | shown.fg.rgb.blue, fg);
         ASSERT_EQ((shown.bg.rgb.red << 16) | (shown.bg.rgb.green << 8) | shown.bg.rgb.blue, bg);
     }
-    ASSERT_EQ(shown.attrs.blink, (cell.Attribute & 0x80) ? 1u : 0u) << "blink at " << row << "," << column;
+    const bool blinks = (cell.Attribute & 0x80) != 0 && !brightBackgrounds;
+    ASSERT_EQ(shown.attrs.blink, blinks ? 1u : 0u) << "blink at " << row << "," << column;
     ASSERT_EQ(shown.attrs.bold, 0u);
 }
 
 void ExpectScreenShown(const TerminalModel& model, const ScreenImage& memory, const HardwareCursorState& cursor,
-                       ColourMode mode) {
+                       ColourMode mode, bool brightBackgrounds = false) {
     for (int row = 0; row < kScreenRows; ++row)
         for (int column = 0; column < kScreenColumns; ++column)
-            ExpectCellShown(model, row, column, memory.Cells[row][column], mode);
+            ExpectCellShown(model, row, column, memory.Cells[row][column], mode, brightBackgrounds);
     const bool hidden = (cursor.StartLine & 0x20) != 0;
     EXPECT_EQ(model.CursorVisible, !hidden);
     if (!hidden) {
@@ -161,7 +165,57 @@ TEST_P(RendererModes, EveryCodeShowsItsGlyph) {
     ExpectScreenShown(model, memory, HardwareCursorState{}, GetParam());
 }
 
+// Bit 7 as a bright background (iCE colours): rounds of changes, with the
+// meaning of bit 7 switched now and then; the model shows every cell's
+// background from bits 4-7 and nothing blinking, or blink again when it is
+// switched back.
+TEST_P(RendererModes, BrightBackgroundsShowBit7AsBackground) {
+    const ColourMode mode = GetParam();
+    std::mt19937 random(7);
+    TerminalModel model;
+    TerminalScreen shown;
+    ScreenImage memory = RandomScreen(random);
+    const HardwareCursorState cursor{3, 7, 6, 7};
+    for (int round = 0; round < 12; ++round) {
+        const bool bright = round % 4 < 2;
+        for (int i = 0; i < 30; ++i)
+            memory.Cells[random() % kScreenRows][random() % kScreenColumns].Attribute = static_cast<uint8_t>(random());
+        std::string out;
+        RenderDisplay(shown, memory, cursor, mode, out, bright);
+        model.Feed(out);
+        ExpectScreenShown(model, memory, cursor, mode, bright);
+        if (HasFatalFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothColourModes, RendererModes, testing::Values(ColourMode::Ansi16, ColourMode::TrueColour));
+
+// The bytes of one bright background in either colour mode.
+TEST(Renderer, BrightBackgroundCodes) {
+    struct Case {
+        ColourMode mode;
+        bool bright;
+        uint8_t attribute;
+        const char* expected;
+    } cases[] = {
+        {ColourMode::Ansi16, true, 0x9F, "\x1b[0;97;104mA"},        // bright white on light blue
+        {ColourMode::Ansi16, true, 0xE0, "\x1b[0;30;103mA"},        // black on yellow
+        {ColourMode::Ansi16, false, 0x9F, "\x1b[0;97;44;5mA"},      // blinking bright white on blue
+        {ColourMode::TrueColour, true, 0x9F, "\x1b[0;38;2;255;255;255;48;2;85;85;255mA"},
+        {ColourMode::TrueColour, false, 0x9F, "\x1b[0;38;2;255;255;255;48;2;0;0;170;5mA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected + 1);
+        TerminalScreen shown;
+        ScreenImage memory{};
+        memory.Cells[0][0] = Cell{'A', c.attribute};
+        HardwareCursorState cursor{0, 0, 32, 7};  // hidden
+        std::string out;
+        RenderDisplay(shown, memory, cursor, c.mode, out, c.bright);
+        ASSERT_EQ(out.substr(0, 11), "\x1b[0m\x1b[2J\x1b[H");
+        EXPECT_EQ(out.substr(11, std::string(c.expected).size()), c.expected);
+    }
+}
 
 TEST(Renderer, NothingChangedSendsNothing) {
     TerminalScreen shown;

@@ -1,4 +1,4 @@
-#include "sauce_record.h"
+#include "codec/sauce_record.h"
 
 #include <cstring>
 #include <ctime>

@@ -10,7 +10,7 @@
 
 #include "core/editor_state.h"
 #include "files/screen_file_writer.h"
-#include "sauce_record.h"
+#include "codec/sauce_record.h"
 
 // Rows of art make pages of this many rows, as in a screen file.
 constexpr int kAnsiPageRows = 24;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // colour changes, the cells' characters, CR LF line ends.
 #include <cstdio>
 
-#include "ansi_format.h"
+#include "codec/ansi_format.h"
 
 namespace {
 
