@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "core/main_loop.h"
+#include "editor/fresh_start.h"
+#include "editor/main_loop.h"
 #include "platform/child_process.h"
-#include "pages/history.h"
-#include "pages/page_list.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -25,14 +24,7 @@ long updates = 0;
 // A fresh process's editor: pages released, state, display memory and
 // hardware cursor at their power-on values.
 void ResetEditor() {
-    ClearHistory();  // its copy refers to the pages released here
-    if (Editor.FirstPage.Buffer != nullptr) {
-        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
-        ResetPages();
-        platform::Release(Editor.FirstPage.Buffer);
-    }
-    Editor = EditorState{};
-    Editor.CurrentPage = &Editor.FirstPage;
+    ResetEditorState();
     for (auto& row : platform::DisplayMemory.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
     platform::HardwareCursor = platform::HardwareCursorState{};

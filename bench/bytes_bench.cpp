@@ -23,7 +23,7 @@ namespace {
 
 struct ByteCounts {
     size_t Ansi16 = 0;
-    size_t TrueColour = 0;
+    size_t TrueColor = 0;
     size_t Ncurses = 0;
     int RendererDifferences = 0;  // cells shown wrongly, summed over the screens
     int NcursesDifferences = 0;
@@ -44,16 +44,16 @@ struct Random {
 // in a handful of colours.
 void DrawArt() {
     static const uint8_t kCharacters[] = {176, 177, 178, 219, 220, 223, 'W', 'i', 'l', 'd', 'C', 'a', 't', ' ', ' '};
-    static const uint8_t kColours[] = {0x07, 0x0F, 0x1F, 0x0E, 0x4F, 0x0A, 0x09, 0x3B};
+    static const uint8_t kColors[] = {0x07, 0x0F, 0x1F, 0x0E, 0x4F, 0x0A, 0x09, 0x3B};
     Random random{12345};
     for (int row = 0; row <= kLastDrawingRow; ++row) {
         int column = 0;
         while (column < kScreenColumns) {
             const int length = 3 + static_cast<int>(random.Next() % 10);
-            const uint8_t colour = kColours[random.Next() % sizeof kColours];
+            const uint8_t color = kColors[random.Next() % sizeof kColors];
             const uint8_t character = kCharacters[random.Next() % sizeof kCharacters];
             for (int i = 0; i < length && column < kScreenColumns; ++i, ++column)
-                platform::DisplayMemory.Cells[row][column] = Cell{character, colour};
+                platform::DisplayMemory.Cells[row][column] = Cell{character, color};
         }
     }
     SaveScreen(*Editor.CurrentPage->Buffer);
@@ -75,10 +75,10 @@ void DrawTwoDifferentPages() {
     for (int row = 0; row <= kLastDrawingRow; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const uint8_t character = static_cast<uint8_t>(33 + random.Next() % 90);
-            const uint8_t colour = static_cast<uint8_t>(random.Next() % 128);
-            first.Cells[row][column] = Cell{character, colour};
+            const uint8_t color = static_cast<uint8_t>(random.Next() % 128);
+            first.Cells[row][column] = Cell{character, color};
             second->Buffer->Cells[row][column] = Cell{static_cast<uint8_t>(character + 1),
-                                                      static_cast<uint8_t>((colour + 1 + random.Next() % 126) % 128)};
+                                                      static_cast<uint8_t>((color + 1 + random.Next() % 126) % 128)};
         }
     }
     for (int row = 0; row <= kLastDrawingRow; ++row)
@@ -114,14 +114,14 @@ ByteCounts MeasureBytes(const std::function<void()>& prepare, const std::vector<
     auto showBoth = [&](bool count) {
         out.clear();
         platform::RenderDisplay(shown16, platform::DisplayMemory, platform::HardwareCursor,
-                                platform::ColourMode::Ansi16, out);
+                                platform::ColorMode::Ansi16, out);
         const size_t ansi = out.size();
         rendererScreen.Feed(out);
         if (count && dump) std::fprintf(stderr, "  %s\n", Escaped(out).c_str());
         out.clear();
         platform::RenderDisplay(shown24, platform::DisplayMemory, platform::HardwareCursor,
-                                platform::ColourMode::TrueColour, out);
-        const size_t trueColour = out.size();
+                                platform::ColorMode::TrueColor, out);
+        const size_t trueColor = out.size();
         cursesBytes.clear();
         const size_t ncurses = curses.Show(platform::DisplayMemory, platform::HardwareCursor, &cursesBytes);
         ncursesScreen.Feed(cursesBytes);
@@ -129,7 +129,7 @@ ByteCounts MeasureBytes(const std::function<void()>& prepare, const std::vector<
         counts.NcursesDifferences += ncursesScreen.Differences(platform::DisplayMemory, platform::HardwareCursor);
         if (!count) return;
         counts.Ansi16 += ansi;
-        counts.TrueColour += trueColour;
+        counts.TrueColor += trueColor;
         counts.Ncurses += ncurses;
     };
     bool pastTitle = false;
@@ -193,7 +193,7 @@ void MeasureScreenBytes(Report& report) {
         std::string theirs = Format("ncurses %zu B", counts.Ncurses);
         if (counts.NcursesDifferences > 0) theirs += Format(" (%d cells shown wrongly)", counts.NcursesDifferences);
         report.push_back({Format("Bytes: %s", scenario.Name),
-                          Format("%zu B%s; 24-bit colour %zu B%s", counts.Ansi16, perKey.c_str(), counts.TrueColour,
+                          Format("%zu B%s; 24-bit colour %zu B%s", counts.Ansi16, perKey.c_str(), counts.TrueColor,
                                  verdict.c_str()),
                           theirs, counts.RendererDifferences > 0});
     }

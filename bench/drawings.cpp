@@ -35,10 +35,10 @@ std::vector<ScreenImage> MakePresentDrawing(size_t count) {
             int column = 0;
             while (column < kScreenColumns) {
                 const int length = 2 + static_cast<int>(random.Next() % 12);
-                const uint8_t colour = static_cast<uint8_t>(random.Next() % 256);
+                const uint8_t color = static_cast<uint8_t>(random.Next() % 256);
                 for (int i = 0; i < length && column < kScreenColumns; ++i, ++column) {
                     const uint8_t character = DrawingCharacter(random);
-                    page.Cells[row][column] = column < used ? Cell{character, colour} : Cell{' ', 7};
+                    page.Cells[row][column] = column < used ? Cell{character, color} : Cell{' ', 7};
                 }
             }
         }
@@ -55,8 +55,8 @@ std::vector<ScreenImage> MakeLongRunsDrawing(size_t count) {
             int column = 0;
             for (int run = 0; run < runs; ++run) {
                 const int end = run + 1 == runs ? kScreenColumns : column + (kScreenColumns - column) / (runs - run);
-                const uint8_t colour = static_cast<uint8_t>(0x10 + random.Next() % 0x70);  // never a black background
-                for (; column < end; ++column) page.Cells[row][column] = Cell{DrawingCharacter(random), colour};
+                const uint8_t color = static_cast<uint8_t>(0x10 + random.Next() % 0x70);  // never a black background
+                for (; column < end; ++column) page.Cells[row][column] = Cell{DrawingCharacter(random), color};
             }
         }
     }

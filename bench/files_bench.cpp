@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "drawings.h"
-#include "files/screen_file_reader.h"
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_reader.h"
+#include "codec/screen_file_writer.h"
 #include "report.h"
 
 namespace bench {

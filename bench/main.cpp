@@ -39,27 +39,15 @@ int main(int argc, char** argv) {
     bench::Report report;
     if (wanted("bytes")) {
         std::fprintf(stderr, "bytes per interaction...\n");
-#ifdef TESSELA_BENCH_RENDERER
         bench::MeasureScreenBytes(report);
-#else
-        report.push_back({"Bytes per interaction", "not measured: the renderer is not in this tree", ""});
-#endif
     }
     if (wanted("throughput")) {
         std::fprintf(stderr, "headless throughput...\n");
-#ifdef TESSELA_BENCH_RENDERER
         bench::MeasureThroughput(report);
-#else
-        report.push_back({"Headless throughput", "not measured: the renderer is not in this tree", ""});
-#endif
     }
     if (wanted("files")) {
         std::fprintf(stderr, "screen files...\n");
-#ifdef TESSELA_BENCH_FILES
         bench::MeasureScreenFiles(report);
-#else
-        report.push_back({"Screen files", "not measured: the screen-file reader and writer are not in this tree", ""});
-#endif
     }
     if (wanted("history")) {
         std::fprintf(stderr, "undo history...\n");

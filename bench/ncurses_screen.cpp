@@ -42,8 +42,8 @@ NcursesScreen::NcursesScreen() {
     set_term(made);
     start_color();
     for (int attribute = 0; attribute < 128; ++attribute)
-        init_pair(PairOf(attribute), static_cast<short>(platform::AnsiColour(attribute & 0x0F)),
-                  static_cast<short>(platform::AnsiColour((attribute >> 4) & 7)));
+        init_pair(PairOf(attribute), static_cast<short>(AnsiColor(attribute & 0x0F)),
+                  static_cast<short>(AnsiColor((attribute >> 4) & 7)));
     noecho();
     raw();
     leaveok(stdscr, FALSE);

@@ -23,9 +23,9 @@ void ScreenCheck::Feed(const std::string& bytes) {
 int ScreenCheck::Differences(const ScreenImage& memory, const platform::HardwareCursorState& hardware) {
     VTermScreen* screen = vterm_obtain_screen(static_cast<VTerm*>(terminal_));
     // The terminal's own colours count as light grey on black.
-    auto index = [](const VTermColor& colour, int fallback) {
-        if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
-        return VTERM_COLOR_IS_INDEXED(&colour) ? static_cast<int>(colour.indexed.idx) : -1;
+    auto index = [](const VTermColor& color, int fallback) {
+        if (VTERM_COLOR_IS_DEFAULT_FG(&color) || VTERM_COLOR_IS_DEFAULT_BG(&color)) return fallback;
+        return VTERM_COLOR_IS_INDEXED(&color) ? static_cast<int>(color.indexed.idx) : -1;
     };
     int differences = 0;
     for (int row = 0; row < kScreenRows; ++row) {
@@ -36,8 +36,8 @@ int ScreenCheck::Differences(const ScreenImage& memory, const platform::Hardware
             char32_t glyph = platform::Cp437Table[cell.Character];
             if (glyph == 0) glyph = U' ';
             const uint32_t shown = seen.chars[0] == 0 ? U' ' : seen.chars[0];
-            const bool same = shown == glyph && index(seen.fg, 7) == platform::AnsiColour(cell.Attribute & 0x0F) &&
-                              index(seen.bg, 0) == platform::AnsiColour((cell.Attribute >> 4) & 7) &&
+            const bool same = shown == glyph && index(seen.fg, 7) == AnsiColor(cell.Attribute & 0x0F) &&
+                              index(seen.bg, 0) == AnsiColor((cell.Attribute >> 4) & 7) &&
                               (seen.attrs.blink != 0) == ((cell.Attribute & 0x80) != 0);
             if (!same) ++differences;
         }

@@ -43,7 +43,7 @@ double EditorSecondsPerKey(bool render, size_t& bytes) {
                   if (!render) return;
                   sink.clear();
                   platform::RenderDisplay(shown, platform::DisplayMemory, platform::HardwareCursor,
-                                          platform::ColourMode::Ansi16, sink);
+                                          platform::ColorMode::Ansi16, sink);
                   bytes += sink.size();
               });
     return Seconds(std::chrono::steady_clock::now() - start) / kKeys;

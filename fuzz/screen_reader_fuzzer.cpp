@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy, so that any read past the text is caught.
     std::vector<uint8_t> text(data, data + size);
-    for (ColourCodeStyle style : {ColourCodeStyle::WildCat, ColourCodeStyle::PCBoard}) {
+    for (ColorCodeStyle style : {ColorCodeStyle::WildCat, ColorCodeStyle::PCBoard}) {
         const std::vector<ScreenImage> pages = DecodeScreenText(text.data(), text.size(), 0x07, 1000, style);
         if (pages.empty() || pages.size() > 1000) std::abort();
         // Row 24 is never written: it keeps the blank it started with.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/editor_state.h"
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -53,14 +53,14 @@ int main(int argumentCount, char** arguments) {
         return 0;
     }
     if (argumentCount == 2 && std::strcmp(arguments[1], "--version") == 0) {
-        std::printf("Tessela %s\n", VersionText);
+        std::puts("Tessela " TESSELA_VERSION);
         return 0;
     }
     // --colors N first chooses the colours; the arguments after it are the
     // editor's as if it had not been there.
-    platform::ColourChoice choice = platform::ColourChoice::None;
+    platform::ColorChoice choice = platform::ColorChoice::None;
     if (argumentCount >= 2 && std::strcmp(arguments[1], "--colors") == 0) {
-        const auto chosen = argumentCount >= 3 ? platform::ParseColourChoice(arguments[2]) : std::nullopt;
+        const auto chosen = argumentCount >= 3 ? platform::ParseColorChoice(arguments[2]) : std::nullopt;
         if (!chosen) {
             std::fputs("tessela: --colors takes 16, 24 or palette\n", stderr);
             return 1;

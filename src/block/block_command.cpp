@@ -3,16 +3,13 @@
 #include "block/block_marking.h"
 #include "block/block_menu.h"
 #include "block/clipboard.h"
-#include "block/place_block.h"
 #include "block/status_row_save.h"
 #include "core/cursor.h"
 #include "core/kept_state.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
-
-// Row 24 as it was when ALT-B began, or none while no ALT-B runs.
-Cell* Row24Save = nullptr;
 
 // The block is marked: the menu on it, then its command.
 void RunMenuOnBlock(int clearColor) {
@@ -21,8 +18,11 @@ void RunMenuOnBlock(int clearColor) {
     Editor.CursorColumn = 0;
     ClearToEndOfRow();
     HideCursor();
-    ShowBlockMenu();
-    RunBlockMenu();
+    // What the boxed menu covers, kept while the menu runs; without it the
+    // one-line menu stands on row 24.
+    const platform::WorkBuffer<Cell> underMenu(kMenuSaveCells);
+    ShowBlockMenu(underMenu);
+    RunBlockMenu(underMenu);
 }
 
 // Marks the block one way or the other (marked says how, true when a block
@@ -31,10 +31,9 @@ void RunMenuOnBlock(int clearColor) {
 template <typename Marking>
 void MarkAndRunMenu(Marking marked) {
     const KeptState kept;
-    Editor.ClearColor = 7;  // the corner prompts stand on grey on black
+    Editor.ClearColor = Palette::Plain;  // the corner prompts stand on grey on black
     SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
     if (marked()) RunMenuOnBlock(kept.ClearColor);
-    ReleaseBlockMenu();
 }
 
 // Row 24 kept around a block command and put back after it.
@@ -42,9 +41,9 @@ template <typename Marking>
 void RunBlockCommand(Marking marked) {
     // Row 24 as it was, to be put back at the end. Without memory for it the
     // command still runs, and the status line is drawn afresh at the end.
-    Row24Save = KeepStatusRow();
+    const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
     MarkAndRunMenu(marked);
-    PutBackStatusRow(Row24Save);
+    PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
@@ -69,17 +68,7 @@ void DragBlockCommand(int row, int column, int toRow, int toColumn) {
     RunBlockCommand([&] { return DragMarkBlock(row, column, toRow, toColumn); });
 }
 
-bool BlockWorkBuffersHeld() {
-    return Row24Save != nullptr || MenuSaveArea != nullptr || MovingBuffer != nullptr || PasteRow24Save != nullptr;
-}
-
 void ResetBlockCommands() {
-    // A run can stop inside a command (a test script or a fuzz input running
-    // out of keys): whatever it held is let go here.
-    ReleaseStatusRow(Row24Save);
-    ReleaseBlockMenu();
-    ReleaseMovingBuffer();
-    ReleasePasteRow24Save();
     ReleaseClipboard();
     BlockRect = BlockRectangle{};
 }

@@ -8,8 +8,6 @@ void BlockCommand();
 void DragBlockCommand(int row, int column, int toRow, int toColumn);
 // ALT-P: paste the clipboard at the cursor.
 void PasteClipboard();
-// True while a block command is under way: one of its work buffers is held.
-bool BlockWorkBuffersHeld();
 // The block commands as a fresh run has them: the clipboard empty and
 // released, the marked block at its start-up value.
 void ResetBlockCommands();

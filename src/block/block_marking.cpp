@@ -5,6 +5,7 @@
 
 #include "core/cursor.h"
 #include "core/read_key.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 BlockRectangle BlockRect;
@@ -68,7 +69,7 @@ void ShowCornerPrompt(const char* words) {
         int Attribute;
         const char* Text;
     };
-    const Piece pieces[] = {{14, words}, {15, "SPACE"}, {14, "]  ["}, {15, "ESC"}, {14, "] Aborts"}};
+    const Piece pieces[] = {{Palette::Text, words}, {Palette::Key, "SPACE"}, {Palette::Text, "]  ["}, {Palette::Key, "ESC"}, {Palette::Text, "] Aborts"}};
     ClearMessageRow();
     int column = 0;
     for (const Piece& piece : pieces) {

@@ -1,132 +1,153 @@
 #include "block/block_menu.h"
 
+#include <iterator>
+
 #include "block/block_marking.h"
 #include "block/block_operations.h"
 #include "block/clipboard.h"
 #include "block/place_block.h"
 #include "core/read_key.h"
 #include "files/save_command.h"
-#include "platform/memory.h"
 #include "screen/frame.h"
 #include "screen/menu_click.h"
+#include "screen/palette.h"
 #include "screen/video.h"
-
-Cell* MenuSaveArea = nullptr;
-
-const BlockMenuRow BlockMenuTable[13] = {
-    {"B - ", "Box Draw"},   {"C - ", "Copy Block"},  {"D - ", "Delete Block"},     {"F - ", "Fill Block"},
-    {"I - ", "Insert Line"}, {"M - ", "Move Block"},  {"P - ", "Paint"},            {"S - ", "Save Block"},
-    {"T - ", "Box Text"},   {"X - ", "Cut to Clipboard"}, {"Y - ", "Delete Line"}, {"", ""},
-    {"ESC", "Aborts"},
-};
 
 namespace {
 
-void ShowBoxedMenu() {
-    SaveRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, MenuSaveArea);
-    DrawFrame(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 2, 0x1F, false);
-    PutText(5, 32, 0x1F, "\xB5 Block Commands \xC6");  // ╡ Block Commands ╞
-    for (int i = 0; i < 13; ++i) {
-        PutText(7 + i, 31, 0x1E, BlockMenuTable[i].Label);
-        PutText(7 + i, 36, 0x1F, BlockMenuTable[i].Text);
+// The entries whose work needs more than one call.
+void PaintAndRestore() {
+    // The colour dialog keeps the display in the page's image, so it must
+    // find the menu gone and the block still marked.
+    PaintBlock();
+    RestoreDisplay();
+}
+void CopyBlock() { PlaceBlock(false); }
+void MoveBlock() { PlaceBlock(true); }
+void SaveBlock() { SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right); }
+
+}  // namespace
+
+const BlockMenuEntry BlockMenuTable[] = {
+    {'B', "Box Draw", MenuExit::CloseMenu, BoxDraw},
+    {'C', "Copy Block", MenuExit::CloseMenu, CopyBlock},
+    {'D', "Delete Block", MenuExit::CloseMenu, DeleteBlock},
+    {'F', "Fill Block", MenuExit::CloseMenu, FillBlock},
+    {'I', "Insert Line", MenuExit::RestoreDisplay, InsertBlockLine},
+    {'M', "Move Block", MenuExit::CloseMenu, MoveBlock},
+    {'P', "Paint", MenuExit::CloseMenu, PaintAndRestore},
+    {'S', "Save Block", MenuExit::RestoreDisplay, SaveBlock},
+    {'T', "Box Text", MenuExit::RestoreDisplay, BoxText},
+    {'X', "Cut to Clipboard", MenuExit::LeaveAsItIs, CutToClipboard},
+    {'Y', "Delete Line", MenuExit::RestoreDisplay, DeleteBlockLine},
+};
+const int kBlockMenuEntries = static_cast<int>(std::size(BlockMenuTable));
+
+namespace {
+
+// Row 7 onwards of the box: an entry a row, a blank row, then ESC.
+constexpr int kFirstEntryRow = 7;
+constexpr int kLetterColumn = 31;
+constexpr int kLabelColumn = 36;
+
+void ShowBoxedMenu(Cell* underMenu) {
+    SaveRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, underMenu);
+    DrawFrame(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 2, Palette::Menu, false);
+    PutText(5, 32, Palette::Menu, "\xB5 Block Commands \xC6");  // ╡ Block Commands ╞
+    for (int i = 0; i < kBlockMenuEntries; ++i) {
+        const char letter[] = {BlockMenuTable[i].Letter, ' ', '-', ' ', '\0'};
+        PutText(kFirstEntryRow + i, kLetterColumn, Palette::MenuLabel, letter);
+        PutText(kFirstEntryRow + i, kLabelColumn, Palette::Menu, BlockMenuTable[i].Label);
     }
+    PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLetterColumn, Palette::MenuLabel, "ESC");
+    PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLabelColumn, Palette::Menu, "Aborts");
 }
 
 // Names B, C, D, M, F and S; the other letters work all the same.
 void ShowOneLineMenu() {
-    PutText(24, 0, 14, "[");
-    PutText(24, 1, 15, "B");
-    PutText(24, 2, 14, "]ox Draw, [");
-    PutText(24, 13, 15, "C");
-    PutText(24, 14, 14, "]opy, [");
-    PutText(24, 21, 15, "D");
-    PutText(24, 22, 14, "]elete, [");
-    PutText(24, 31, 15, "M");
-    PutText(24, 32, 14, "]ove, [");
-    PutText(24, 39, 15, "F");
-    PutText(24, 40, 14, "]ill, or [");
-    PutText(24, 50, 15, "S");
-    PutText(24, 51, 14, "]ave ");
-    PutText(24, 56, 14, "[");
-    PutText(24, 57, 15, "ESC");
-    PutText(24, 60, 14, "] Aborts");
+    struct Piece {
+        int Column;
+        int Attribute;
+        const char* Text;
+    };
+    static const Piece pieces[] = {
+        {0, Palette::Text, "["},           {1, Palette::Key, "B"},   {2, Palette::Text, "]ox Draw, ["},
+        {13, Palette::Key, "C"},           {14, Palette::Text, "]opy, ["}, {21, Palette::Key, "D"},
+        {22, Palette::Text, "]elete, ["}, {31, Palette::Key, "M"},  {32, Palette::Text, "]ove, ["},
+        {39, Palette::Key, "F"},           {40, Palette::Text, "]ill, or ["}, {50, Palette::Key, "S"},
+        {51, Palette::Text, "]ave "},      {56, Palette::Text, "["},  {57, Palette::Key, "ESC"},
+        {60, Palette::Text, "] Aborts"},
+    };
+    for (const Piece& piece : pieces) PutText(24, piece.Column, piece.Attribute, piece.Text);
 }
 
-// The one-line menu's words on row 24 and the letters they stand for.
+// The one-line menu's words on row 24 and the keys they stand for.
 struct OneLineWord {
     int Left, Right;
     KeyCode Key;
 };
-constexpr OneLineWord OneLineWords[] = {{0, 11, 'b'},  {12, 19, 'c'}, {20, 29, 'd'}, {30, 37, 'm'},
-                                        {38, 48, 'f'}, {49, 55, 's'}, {56, 67, Key::Esc}};
+constexpr OneLineWord OneLineWords[] = {{0, 11, 'B'},  {12, 19, 'C'}, {20, 29, 'D'}, {30, 37, 'M'},
+                                        {38, 48, 'F'}, {49, 55, 'S'}, {56, 67, Key::Esc}};
 
 // The key a click stands for: an entry's letter, ESC outside the menu (or
 // on "ESC Aborts"), or 0 for nothing.
-KeyCode ClickedKey() {
+KeyCode ClickedKey(const platform::WorkBuffer<Cell>& underMenu) {
     const MouseEvent& event = LastMouse();
-    if (MenuSaveArea == nullptr) {
+    if (underMenu.Empty()) {
         if (event.Action != MouseAction::Press || event.Button != 0) return 0;
         if (event.Row != kStatusRow) return Key::Esc;
         for (const OneLineWord& word : OneLineWords)
             if (event.Column >= word.Left && event.Column <= word.Right) return word.Key;
         return 0;
     }
-    const int entry = MenuEntryClicked(MenuBox{kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 7, 13}, event);
-    if (entry == kClickOutside) return Key::Esc;
-    if (entry < 0) return 0;
-    const char* label = BlockMenuTable[entry].Label;
-    if (label[0] == 'E') return Key::Esc;  // "ESC"
-    return label[0];
+    // The box's rows: the entries, a blank row, then ESC.
+    const int rows = kBlockMenuEntries + 2;
+    const int entry = MenuEntryClicked(MenuBox{kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, kFirstEntryRow, rows}, event);
+    if (entry == kClickOutside || entry == rows - 1) return Key::Esc;
+    if (entry < 0 || entry >= kBlockMenuEntries) return 0;
+    return BlockMenuTable[entry].Letter;
 }
 
 // Letters count alike in upper and lower case.
-int LowerCase(KeyCode key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
+KeyCode UpperCase(KeyCode key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+// The entry a key chooses, or none.
+const BlockMenuEntry* EntryOf(KeyCode key) {
+    for (const BlockMenuEntry& entry : BlockMenuTable)
+        if (UpperCase(key) == entry.Letter) return &entry;
+    return nullptr;
+}
+
+// Takes back the boxed menu (what lay under it returns, highlight included);
+// with the one-line menu nothing happens.
+void CloseBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+    if (!underMenu.Empty()) RestoreRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, underMenu.Items());
+}
 
 }  // namespace
 
-void ShowBlockMenu() {
-    MenuSaveArea = platform::Allocate<Cell>(kMenuSaveCells);
-    if (MenuSaveArea != nullptr) ShowBoxedMenu();
+void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+    if (!underMenu.Empty()) ShowBoxedMenu(underMenu.Items());
     else ShowOneLineMenu();
 }
 
-void CloseBlockMenu() {
-    if (MenuSaveArea != nullptr) RestoreRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, MenuSaveArea);
-}
-
-void ReleaseBlockMenu() {
-    platform::Release(MenuSaveArea, kMenuSaveCells);
-    MenuSaveArea = nullptr;
-}
-
-void RunBlockMenu() {
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
     for (;;) {
         KeyCode key = ReadKey();
-        if (key == Key::Mouse) key = ClickedKey();
+        if (key == Key::Mouse) key = ClickedKey(underMenu);
         if (key == 0 || key >= 256) continue;  // keys that give no character
-        switch (LowerCase(key)) {
-            case 'b': CloseBlockMenu(); BoxDraw(); return;
-            case 't': RestoreDisplay(); BoxText(); return;
-            case 'd': CloseBlockMenu(); DeleteBlock(); return;
-            case 'f': CloseBlockMenu(); FillBlock(); return;
-            case 'p':
-                // The colour dialog keeps the display in the page's image, so
-                // it must find the menu gone and the block still marked.
-                CloseBlockMenu();
-                PaintBlock();
-                RestoreDisplay();
-                return;
-            case 'i': RestoreDisplay(); InsertBlockLine(); return;
-            case 'y': RestoreDisplay(); DeleteBlockLine(); return;
-            case 'c': CloseBlockMenu(); PlaceBlock(false); return;
-            case 'm': CloseBlockMenu(); PlaceBlock(true); return;
-            case 'x': CutToClipboard(); return;
-            case 's':
-                RestoreDisplay();
-                SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right);
-                return;
-            case Key::Esc: RestoreDisplay(); return;
-            default: break;  // not an entry: the next key is read
+        if (key == Key::Esc) {
+            RestoreDisplay();
+            return;
         }
+        const BlockMenuEntry* entry = EntryOf(key);
+        if (entry == nullptr) continue;  // not an entry: the next key is read
+        switch (entry->Before) {
+            case MenuExit::CloseMenu: CloseBlockMenu(underMenu); break;
+            case MenuExit::RestoreDisplay: RestoreDisplay(); break;
+            case MenuExit::LeaveAsItIs: break;
+        }
+        entry->Action();
+        return;
     }
 }

@@ -4,28 +4,35 @@
 #pragma once
 
 #include "core/editor_state.h"
+#include "platform/memory.h"
 
-// The 850 bytes (17 rows x 25 columns) under the boxed menu, or none while
-// the one-line menu is shown. Released when ALT-B ends.
-extern Cell* MenuSaveArea;
 constexpr int kMenuTop = 5;
 constexpr int kMenuLeft = 29;
 constexpr int kMenuBottom = 21;
 constexpr int kMenuRight = 53;
+// The 850 bytes (17 rows x 25 columns) that the boxed menu covers.
 constexpr int kMenuSaveCells = (kMenuBottom - kMenuTop + 1) * (kMenuRight - kMenuLeft + 1);
 
-struct BlockMenuRow {
-    const char* Label;  // at most 4 characters
-    const char* Text;   // at most 20 characters
+// What happens to the menu before an entry runs.
+enum class MenuExit {
+    CloseMenu,       // the boxed menu goes; the highlighted block stays
+    RestoreDisplay,  // the whole display comes back unmarked
+    LeaveAsItIs,     // the entry takes the menu and highlight away itself
 };
-extern const BlockMenuRow BlockMenuTable[13];
 
-// Allocates MenuSaveArea and shows the boxed menu, or the one-line menu.
-void ShowBlockMenu();
-// Takes back the boxed menu (what lay under it returns, highlight included);
-// with the one-line menu nothing happens.
-void CloseBlockMenu();
-// Releases MenuSaveArea if it was obtained.
-void ReleaseBlockMenu();
-// Reads keys until one names an entry, then runs that entry.
-void RunBlockMenu();
+// One entry of the block menu, one row of the boxed menu: the letter that
+// chooses it (either case), its label and what it does.
+struct BlockMenuEntry {
+    char Letter;
+    const char* Label;  // at most 20 characters
+    MenuExit Before;
+    void (*Action)();
+};
+extern const BlockMenuEntry BlockMenuTable[];
+extern const int kBlockMenuEntries;
+
+// Shows the boxed menu over what underMenu keeps of the display, or the
+// one-line menu when underMenu is empty.
+void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu);
+// Reads keys until one names an entry (or ESC), then runs that entry.
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu);

@@ -7,6 +7,7 @@
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/frame.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 int BlockBoxStyle() { return Editor.CharacterSet <= 4 ? Editor.CharacterSet : 4; }
@@ -25,7 +26,7 @@ void FillBlock() {
     Editor.CursorRow = kStatusRow;
     Editor.CursorColumn = 0;
     ClearToEndOfRow();  // also shows the cursor again
-    PutText(24, 0, 15, "Enter Char to Fill Marked Block  ");
+    PutText(24, 0, Palette::Question, "Enter Char to Fill Marked Block  ");
     int character = 0;
     while (character == 0) {
         const KeyCode key = ReadKey();

@@ -9,6 +9,7 @@
 #include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 ClipboardRecord Clipboard;
@@ -39,33 +40,29 @@ void CutToClipboard() {
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
-        PutText(24, 0, 12, "Unable to Allocate Clipboard Buffer");
+        PutText(24, 0, Palette::Error, "Unable to Allocate Clipboard Buffer");
         ReadAnyKey();
         return;
     }
     SaveRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Clipboard.Cells);
 }
 
-Cell* PasteRow24Save = nullptr;
-
-void ReleasePasteRow24Save() { ReleaseStatusRow(PasteRow24Save); }
-
 namespace {
 
 void ShowClipboardEmpty() {
     // Row 24 is kept to be put back; without memory for that, the status
     // line is drawn afresh instead.
-    PasteRow24Save = KeepStatusRow();
+    const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
     {
         const KeptState kept;
-        Editor.ClearColor = 7;
+        Editor.ClearColor = Palette::Plain;
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
-        PutText(24, 0, 12, "Clipboard is Empty");
+        PutText(24, 0, Palette::Error, "Clipboard is Empty");
         ReadAnyKey();
     }
-    PutBackStatusRow(PasteRow24Save);
+    PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 

@@ -20,7 +20,3 @@ extern ClipboardRecord Clipboard;
 void CutToClipboard();
 // Releases the cells: the clipboard is empty again, as at start-up.
 void ReleaseClipboard();
-
-// Row 24 kept under "Clipboard is Empty", held only while that message shows.
-extern Cell* PasteRow24Save;
-void ReleasePasteRow24Save();

@@ -4,18 +4,8 @@
 #include "core/cursor.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
+#include "screen/palette.h"
 #include "screen/video.h"
-
-Cell* MovingBuffer = nullptr;
-namespace {
-size_t movingCells = 0;
-}  // namespace
-
-void ReleaseMovingBuffer() {
-    platform::Release(MovingBuffer, movingCells);
-    MovingBuffer = nullptr;
-    movingCells = 0;
-}
 
 namespace {
 
@@ -58,32 +48,32 @@ void ShowPrompt(bool move) {
     Editor.CursorRow = kStatusRow;
     Editor.CursorColumn = 0;
     ClearToEndOfRow();
-    PutText(24, 0, 10, move ? "MOVE " : "COPY ");
-    PutText(24, 5, 14, "Block - ");
-    PutText(24, 13, 15, "\x18\x19\x1B\x1A");
-    PutText(24, 18, 14, "Moves Block  [");
-    PutText(24, 32, 15, "ENTER");
-    PutText(24, 37, 14, "]  [");
-    PutText(24, 41, 15, "ESC");
-    PutText(24, 44, 14, "] Aborts");  // the cursor stays on its last cell
+    PutText(24, 0, Palette::Title, move ? "MOVE " : "COPY ");
+    PutText(24, 5, Palette::Text, "Block - ");
+    PutText(24, 13, Palette::Key, "\x18\x19\x1B\x1A");
+    PutText(24, 18, Palette::Text, "Moves Block  [");
+    PutText(24, 32, Palette::Key, "ENTER");
+    PutText(24, 37, Palette::Text, "]  [");
+    PutText(24, 41, Palette::Key, "ESC");
+    PutText(24, 44, Palette::Text, "] Aborts");  // the cursor stays on its last cell
 }
 
 }  // namespace
 
 void PlaceBlock(bool move) {
     const size_t count = BlockCellCount();
-    MovingBuffer = platform::Allocate<Cell>(count);
-    if (MovingBuffer == nullptr) {
+    // The block as it moves (with its highlight), held while it moves.
+    const platform::WorkBuffer<Cell> movingBuffer(count);
+    if (movingBuffer.Empty()) {
         Editor.CursorRow = kStatusRow;
         Editor.CursorColumn = 0;
         ClearToEndOfRow();
-        PutText(24, 0, 12, "Not Enough Memory to Cut Marked Block");
+        PutText(24, 0, Palette::Error, "Not Enough Memory to Cut Marked Block");
         ReadAnyKey();
         RestoreDisplay();
         return;
     }
-    movingCells = count;
-    Cell* const moving = MovingBuffer;
+    Cell* const moving = movingBuffer.Items();
     ShowPrompt(move);
     Placement at{BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right};
     // The block as the display shows it, highlight included.
@@ -149,10 +139,8 @@ void PlaceBlock(bool move) {
         }
         if (key == Key::Esc) {
             RestoreDisplay();
-            ReleaseMovingBuffer();
             return;
         }
         step(key);
     }
-    ReleaseMovingBuffer();
 }

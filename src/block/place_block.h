@@ -5,9 +5,3 @@
 // Copy Block when move is false, Move Block when it is true. For Move Block
 // the marked area shows blank cells wherever the block no longer covers it.
 void PlaceBlock(bool move);
-
-#include "core/editor_state.h"
-
-// The block as it moves (with its highlight), held only while PlaceBlock runs.
-extern Cell* MovingBuffer;
-void ReleaseMovingBuffer();

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "core/editor_state.h"
-#include "files/screen_file_writer.h"
+#include "shared/types.h"
+#include "codec/screen_file_writer.h"
 #include "codec/sauce_record.h"
 
 // Rows of art make pages of this many rows, as in a screen file.
@@ -42,4 +42,4 @@ AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, cons
 // the art; then the SAUCE record when one is given, brought up to date.
 // With iCE colours a space on a bright background is not blank.
 std::string WriteAnsi(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
-                      const SauceRecord* sauce, bool iceColours);
+                      const SauceRecord* sauce, bool iceColors);

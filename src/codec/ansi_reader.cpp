@@ -14,15 +14,12 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
+#include "shared/ansi_colour.h"
 
 namespace {
 
 constexpr uint8_t kCtrlZ = 26;
 constexpr size_t kMostPages = 1u << 20;  // more than any caller asks for; keeps row numbers small
-
-// ANSI colour numbers have red in bit 0 and blue in bit 2; the PC's are the
-// other way round.
-int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
 
 struct Pen {
     int Foreground = 7;  // 0-7
@@ -171,12 +168,12 @@ void ApplySgr(Pen& pen, const std::vector<int>& parameters) {
         else if (p == 22) pen.Bright = false;
         else if (p == 25) pen.Blink = false;
         else if (p == 27) pen.Reverse = false;
-        else if (p >= 30 && p <= 37) pen.Foreground = SwapRedBlue(p - 30);
+        else if (p >= 30 && p <= 37) pen.Foreground = AnsiColor(p - 30);
         else if (p == 39) pen.Foreground = 7;
-        else if (p >= 40 && p <= 47) pen.Background = SwapRedBlue(p - 40);
+        else if (p >= 40 && p <= 47) pen.Background = AnsiColor(p - 40);
         else if (p == 49) pen.Background = 0;
-        else if (p >= 90 && p <= 97) pen.Foreground = SwapRedBlue(p - 90), pen.Bright = true;
-        else if (p >= 100 && p <= 107) pen.Background = SwapRedBlue(p - 100), pen.Blink = true;
+        else if (p >= 90 && p <= 97) pen.Foreground = AnsiColor(p - 90), pen.Bright = true;
+        else if (p >= 100 && p <= 107) pen.Background = AnsiColor(p - 100), pen.Blink = true;
     }
 }
 

@@ -3,19 +3,16 @@
 #include <cstdio>
 
 #include "codec/ansi_format.h"
+#include "shared/ansi_colour.h"
 
 namespace {
-
-// ANSI colour numbers have red in bit 0 and blue in bit 2; the PC's are the
-// other way round.
-int SwapRedBlue(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
 
 constexpr uint8_t kResetAttribute = 0x07;  // the colour after ESC [ 0 m
 
 void AppendSgr(std::string& out, uint8_t attribute) {
     char code[32];
     std::snprintf(code, sizeof code, "\x1b[0%s%s;3%d;4%dm", (attribute & 8) ? ";1" : "",
-                  (attribute & 0x80) ? ";5" : "", SwapRedBlue(attribute & 7), SwapRedBlue((attribute >> 4) & 7));
+                  (attribute & 0x80) ? ";5" : "", AnsiColor(attribute & 7), AnsiColor((attribute >> 4) & 7));
     out += code;
 }
 
@@ -30,14 +27,14 @@ uint8_t Printable(uint8_t character) {
 
 // A cell that shows nothing: a space on black. With iCE colours bit 7 is part
 // of the background, so a space in 80 shows dark grey.
-bool IsBlank(Cell cell, bool iceColours) {
-    return cell.Character == ' ' && (cell.Attribute & (iceColours ? 0xF0 : 0x70)) == 0;
+bool IsBlank(Cell cell, bool iceColors) {
+    return cell.Character == ' ' && (cell.Attribute & (iceColors ? 0xF0 : 0x70)) == 0;
 }
 
 // The last column of the row's part that is not blank, or left - 1.
-int LastShown(const ScreenImage& page, int row, const ScreenRectangle& area, bool iceColours) {
+int LastShown(const ScreenImage& page, int row, const ScreenRectangle& area, bool iceColors) {
     int last = area.Right;
-    while (last >= area.Left && IsBlank(page.Cells[row][last], iceColours)) --last;
+    while (last >= area.Left && IsBlank(page.Cells[row][last], iceColors)) --last;
     return last;
 }
 
@@ -50,12 +47,12 @@ struct AnsiOutput {
     int Lines = 0;
 };
 
-void WriteRow(AnsiOutput& out, const ScreenImage& page, int row, const ScreenRectangle& area, bool iceColours) {
-    const int last = LastShown(page, row, area, iceColours);
+void WriteRow(AnsiOutput& out, const ScreenImage& page, int row, const ScreenRectangle& area, bool iceColors) {
+    const int last = LastShown(page, row, area, iceColors);
     if (last < area.Left && out.Wrapped) {
         // An empty row after a full one: one blank cell starts it, so that the
         // CR LF below ends this row wherever the viewer holds its wrap.
-        if ((out.InForce & (iceColours ? 0xF0 : 0x70)) != 0) AppendSgr(out.Bytes, kResetAttribute), out.InForce = kResetAttribute;
+        if ((out.InForce & (iceColors ? 0xF0 : 0x70)) != 0) AppendSgr(out.Bytes, kResetAttribute), out.InForce = kResetAttribute;
         out.Bytes += ' ';
     }
     for (int column = area.Left; column <= last; ++column) {
@@ -71,7 +68,7 @@ void WriteRow(AnsiOutput& out, const ScreenImage& page, int row, const ScreenRec
 }  // namespace
 
 std::string WriteAnsi(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
-                      const SauceRecord* sauce, bool iceColours) {
+                      const SauceRecord* sauce, bool iceColors) {
     const ScreenRectangle area = ClipToImage(rectangle);
     const int bottom = std::min(area.Bottom, kAnsiPageRows - 1);
     AnsiOutput out;
@@ -80,11 +77,11 @@ std::string WriteAnsi(const ScreenImage* const* pages, size_t pageCount, const S
         if (p + 1 == pageCount) {
             // The last page ends after its last row that shows something,
             // its first row kept so that the page is there when read back.
-            while (lastRow > area.Top && LastShown(*pages[p], lastRow, area, iceColours) < area.Left) --lastRow;
+            while (lastRow > area.Top && LastShown(*pages[p], lastRow, area, iceColors) < area.Left) --lastRow;
         }
-        for (int row = area.Top; row <= lastRow; ++row) WriteRow(out, *pages[p], row, area, iceColours);
+        for (int row = area.Top; row <= lastRow; ++row) WriteRow(out, *pages[p], row, area, iceColors);
     }
     out.Bytes += "\x1b[0m";
-    if (sauce != nullptr && sauce->Present) out.Bytes += SauceTrailer(*sauce, out.Bytes.size(), out.Lines, iceColours);
+    if (sauce != nullptr && sauce->Present) out.Bytes += SauceTrailer(*sauce, out.Bytes.size(), out.Lines, iceColors);
     return out.Bytes;
 }

@@ -48,7 +48,7 @@ SauceRecord ReadSauce(const uint8_t* bytes, size_t size, size_t& textEnd) {
         if (width > 0) sauce.Width = width;
         sauce.Lines = Word(sauce.Record, kTInfo2At);
     }
-    sauce.IceColours = (static_cast<uint8_t>(sauce.Record[kFlagsAt]) & kIceFlag) != 0;
+    sauce.IceColors = (static_cast<uint8_t>(sauce.Record[kFlagsAt]) & kIceFlag) != 0;
     return sauce;
 }
 
@@ -86,7 +86,7 @@ SauceRecord WithTitle(SauceRecord sauce, const std::string& title) {
     return sauce;
 }
 
-std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColours) {
+std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColors) {
     std::string record = sauce.Record;
     if (record.size() != kSauceSize) record = MakeSauce("").Record;
     for (int i = 0; i < 4; ++i) record[kFileSizeAt + i] = static_cast<char>((artSize >> (8 * i)) & 0xFF);
@@ -96,7 +96,7 @@ std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bo
     }
     record[kCommentsAt] = static_cast<char>(sauce.Comments.empty() ? 0 : (sauce.Comments.size() - 5) / kSauceCommentLineSize);
     uint8_t flags = static_cast<uint8_t>(record[kFlagsAt]);
-    flags = iceColours ? (flags | kIceFlag) : (flags & ~kIceFlag);
+    flags = iceColors ? (flags | kIceFlag) : (flags & ~kIceFlag);
     record[kFlagsAt] = static_cast<char>(flags);
     return '\x1a' + sauce.Comments + record;
 }

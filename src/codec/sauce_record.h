@@ -18,7 +18,7 @@ struct SauceRecord {
     std::string Title;         // trailing spaces cut
     int Width = 80;            // characters per line (TInfo1 of character data), 80 when not said
     int Lines = 0;             // TInfo2: the picture's height in lines, 0 when not said
-    bool IceColours = false;   // flag bit 0: attribute bit 7 is a bright background, not blink
+    bool IceColors = false;   // flag bit 0: attribute bit 7 is a bright background, not blink
 };
 
 // The SAUCE record at the end of the bytes, if there is one. textEnd is where
@@ -36,4 +36,4 @@ SauceRecord WithTitle(SauceRecord sauce, const std::string& title);
 // The bytes that end a file with this record: Ctrl-Z, the comment block and
 // the record, with its file size (of the art before the Ctrl-Z), width 80,
 // line count and iCE flag brought up to date. Everything else is as it was.
-std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColours);
+std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColors);

@@ -1,10 +1,11 @@
 #include "colour/bright_backgrounds.h"
 
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 void ToggleBrightBackgrounds() {
     const bool on = !BrightBackgroundsShown();
     SetBrightBackgrounds(on);
-    ShowMessage(14, on ? "Bit 7 Shows Bright Backgrounds (iCE Colors)" : "Bit 7 Shows Blinking Text", true, false);
+    ShowMessage(Palette::Text, on ? "Bit 7 Shows Bright Backgrounds (iCE Colors)" : "Bit 7 Shows Blinking Text", true, false);
 }

@@ -2,17 +2,12 @@
 
 #include "colour/colour_keys.h"
 #include "colour/colour_layout.h"
+#include "colour/colour_state.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
+#include "screen/palette.h"
 #include "screen/video.h"
-
-ColorDialogState ColorDialog;
-
-int ComposedColor() {
-    if (ColorDialog.Mode) return ColorDialog.Background + 7;
-    return ColorDialog.Blink + ColorDialog.Bright + ColorDialog.Background + ColorDialog.Foreground;
-}
 
 namespace {
 
@@ -31,7 +26,7 @@ void OpenColorDialog(bool clearScreenColor) {
     ColorDialog.PrevForeground = 0;
     ColorDialog.PrevBackground = 0;
     // The dialog's own blanks are grey on black whatever the clear colour.
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     HideCursor();
     ClearScreen();
     DrawColorDialog();

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "colour/colour_dialog.h"
 #include "colour/colour_layout.h"
+#include "colour/colour_state.h"
 
 namespace {
 

@@ -2,18 +2,11 @@
 
 #include <iterator>
 
-#include "colour/colour_dialog.h"
+#include "colour/colour_state.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
-
-// The dialog's colours, all on black.
-constexpr int kGrey = 7;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kBrightWhite = 15;
-constexpr int kBlinkingBrightWhite = 143;
 
 // The characters of the PC set the dialog draws.
 constexpr int kArrowUp = 24;        // the marker under a swatch
@@ -72,36 +65,36 @@ void DrawBackgroundSwatches() {
 }
 
 void DrawIndicators() {
-    if (ColorDialog.Blink == 128) PutText(kIndicatorRow, kBlinkIndicatorColumn, kBlinkingBrightWhite, " ON");
-    else PutText(kIndicatorRow, kBlinkIndicatorColumn, kGrey, "OFF");
-    if (ColorDialog.Bright == 8) PutText(kIndicatorRow, kBrightIndicatorColumn, kBrightWhite, " ON");
-    else PutText(kIndicatorRow, kBrightIndicatorColumn, kGrey, "OFF");
+    if (ColorDialog.Blink == 128) PutText(kIndicatorRow, kBlinkIndicatorColumn, Palette::DialogBlinkOn, " ON");
+    else PutText(kIndicatorRow, kBlinkIndicatorColumn, Palette::DialogOff, "OFF");
+    if (ColorDialog.Bright == 8) PutText(kIndicatorRow, kBrightIndicatorColumn, Palette::Key, " ON");
+    else PutText(kIndicatorRow, kBrightIndicatorColumn, Palette::DialogOff, "OFF");
 }
 
 }  // namespace
 
 const ColorLayoutEntry ColorLayoutTable[] = {
-    {0, 35, kLightGreen, 0, "Tessela", ColorShown::Always},
-    {1, 29, kLightGreen, 0, "TEXT Color Selection", ColorShown::TextColor},
-    {1, 26, kLightGreen, 0, "CLEAR Screen Color Selection", ColorShown::ClearScreenColor},
-    {4, 15, kYellow, 0, "Fore Ground Color", ColorShown::TextColor},
-    {6, 35, kBrightWhite, kTriangleLeft, nullptr, ColorShown::TextColor},
-    {6, 36, kLightRed, 0, "F1", ColorShown::TextColor},
-    {6, 40, kLightRed, 0, "F2", ColorShown::TextColor},
-    {6, 42, kBrightWhite, kTriangleRight, nullptr, ColorShown::TextColor},
-    {9, 15, kYellow, 0, "Back Ground Color", ColorShown::Always},
-    {11, 35, kBrightWhite, kTriangleLeft, nullptr, ColorShown::Always},
-    {11, 36, kLightRed, 0, "F3", ColorShown::Always},
-    {11, 40, kLightRed, 0, "F4", ColorShown::Always},
-    {11, 42, kBrightWhite, kTriangleRight, nullptr, ColorShown::Always},
-    {15, 22, kLightRed, 0, "F5", ColorShown::TextColor},
-    {15, 57, kLightRed, 0, "F6", ColorShown::TextColor},
-    {16, 20, kYellow, 0, "Toggle", ColorShown::TextColor},
-    {16, 55, kYellow, 0, "Toggle", ColorShown::TextColor},
-    {kBlinkLabelRow, kBlinkLabelColumn, kYellow, 0, "Blink", ColorShown::TextColor},
-    {17, 55, kYellow, 0, "Bright", ColorShown::TextColor},
-    {23, 32, kBrightWhite, 0, "ESC", ColorShown::Always},
-    {23, 36, kYellow, 0, "To Return", ColorShown::Always},
+    {0, 35, Palette::Title, 0, "Tessela", ColorShown::Always},
+    {1, 29, Palette::Title, 0, "TEXT Color Selection", ColorShown::TextColor},
+    {1, 26, Palette::Title, 0, "CLEAR Screen Color Selection", ColorShown::ClearScreenColor},
+    {4, 15, Palette::Text, 0, "Fore Ground Color", ColorShown::TextColor},
+    {6, 35, Palette::Key, kTriangleLeft, nullptr, ColorShown::TextColor},
+    {6, 36, Palette::DialogFunctionKey, 0, "F1", ColorShown::TextColor},
+    {6, 40, Palette::DialogFunctionKey, 0, "F2", ColorShown::TextColor},
+    {6, 42, Palette::Key, kTriangleRight, nullptr, ColorShown::TextColor},
+    {9, 15, Palette::Text, 0, "Back Ground Color", ColorShown::Always},
+    {11, 35, Palette::Key, kTriangleLeft, nullptr, ColorShown::Always},
+    {11, 36, Palette::DialogFunctionKey, 0, "F3", ColorShown::Always},
+    {11, 40, Palette::DialogFunctionKey, 0, "F4", ColorShown::Always},
+    {11, 42, Palette::Key, kTriangleRight, nullptr, ColorShown::Always},
+    {15, 22, Palette::DialogFunctionKey, 0, "F5", ColorShown::TextColor},
+    {15, 57, Palette::DialogFunctionKey, 0, "F6", ColorShown::TextColor},
+    {16, 20, Palette::Text, 0, "Toggle", ColorShown::TextColor},
+    {16, 55, Palette::Text, 0, "Toggle", ColorShown::TextColor},
+    {kBlinkLabelRow, kBlinkLabelColumn, Palette::Text, 0, "Blink", ColorShown::TextColor},
+    {17, 55, Palette::Text, 0, "Bright", ColorShown::TextColor},
+    {23, 32, Palette::Key, 0, "ESC", ColorShown::Always},
+    {23, 36, Palette::Text, 0, "To Return", ColorShown::Always},
 };
 const int kColorLayoutEntries = static_cast<int>(std::size(ColorLayoutTable));
 
@@ -117,7 +110,7 @@ void DrawColorDialog() {
         DrawForegroundSwatches();
         DrawIndicators();
         // With iCE colours bit 7 is a bright background: its toggle says so.
-        if (BrightBackgroundsShown()) PutText(kBlinkLabelRow, kBlinkLabelColumn, kYellow, "Bright Bg");
+        if (BrightBackgroundsShown()) PutText(kBlinkLabelRow, kBlinkLabelColumn, Palette::Text, "Bright Bg");
     }
     DrawBackgroundSwatches();
 }
@@ -126,13 +119,13 @@ void DrawColorDialog() {
 // and at the first drawing the erasing space falls on a blank cell.
 void DrawMarkersAndSample() {
     if (!ColorDialog.Mode) {
-        PutCharacter(kForegroundMarkerRow, kMarkerColumn + kSwatchStep * ColorDialog.PrevForeground, ' ', kGrey);
+        PutCharacter(kForegroundMarkerRow, kMarkerColumn + kSwatchStep * ColorDialog.PrevForeground, ' ', Palette::DialogOff);
         PutCharacter(kForegroundMarkerRow, kMarkerColumn + kSwatchStep * ColorDialog.Foreground, kArrowUp,
-                     kBrightWhite);
+                     Palette::Key);
     }
-    PutCharacter(kBackgroundMarkerRow, kMarkerColumn + kSwatchStep * (ColorDialog.PrevBackground / 16), ' ', kGrey);
+    PutCharacter(kBackgroundMarkerRow, kMarkerColumn + kSwatchStep * (ColorDialog.PrevBackground / 16), ' ', Palette::DialogOff);
     PutCharacter(kBackgroundMarkerRow, kMarkerColumn + kSwatchStep * (ColorDialog.Background / 16), kArrowUp,
-                 kBrightWhite);
+                 Palette::Key);
     if (ColorDialog.Mode) PutText(kSampleRow, 27, ComposedColor(), "Current CLEAR Screen Color");
     else PutText(kSampleRow, 30, ComposedColor(), "Current TEXT Color");
 }

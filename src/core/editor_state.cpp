@@ -2,7 +2,7 @@
 
 EditorState Editor;
 std::string StartDirectory;
-const char* const VersionText = "v1.00";
+const char* const VersionText = "v" TESSELA_VERSION;
 
 // Sets 1-4 hold, in the same order, frame styles 0-3: corners top-left,
 // top-right, bottom-left, bottom-right, horizontal, vertical, then the T pieces

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/editor_state.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 KeptState::KeptState()
@@ -26,7 +27,7 @@ KeptState::~KeptState() {
     RestoreCursorShape();
 }
 
-void UsePromptColours() {
-    Editor.TextColor = 15;
-    Editor.ClearColor = 15;
+void UsePromptColors() {
+    Editor.TextColor = Palette::Typed;
+    Editor.ClearColor = Palette::Typed;
 }

@@ -30,4 +30,4 @@ private:
 
 // Both colours 15 for a command's prompts: the rows it clears become spaces
 // in 0x0F and what is typed shows bright white.
-void UsePromptColours();
+void UsePromptColors();

@@ -11,6 +11,7 @@
 #include "platform/home_directory.h"
 #include "platform/process.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -29,11 +30,11 @@ std::string CleanSpecification(std::string text) {
 
 void ChangeDirectoryCommand() {
     const KeptState kept;
-    UsePromptColours();
+    UsePromptColors();
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
     ClearMessageRow(23);
     ClearMessageRow(24);
-    PutText(23, 0, 14, "Enter New Drive/Directory Specification");
+    PutText(23, 0, Palette::Text, "Enter New Drive/Directory Specification");
     SetCursor(24, 0);
     std::string specification;
     EditField(kSpecificationLength, specification);
@@ -45,7 +46,7 @@ void ChangeDirectoryCommand() {
         if (!platform::ChangeDirectory(platform::ExpandHome(path))) {
             Editor.CursorColumn = 0;
             ClearToEndOfRow();
-            PutText(24, 0, 12, "Unable to Locate The Directory");
+            PutText(24, 0, Palette::Error, "Unable to Locate The Directory");
             ReadAnyKey();
         } else {
             Editor.CurrentDirectory = path;

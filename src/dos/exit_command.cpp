@@ -7,16 +7,17 @@
 #include "dos/dos_commands.h"
 #include "platform/process.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 void ExitCommand() {
     // A yes ends the program: nothing is put back then.
     const KeptState kept;
-    UsePromptColours();
+    UsePromptColors();
     // The question is asked as AskYesNo asks, but without its beep.
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     ClearMessageRow(23);
-    PutText(23, 0, 15, "Exit Tessela (Y or N)? ");
+    PutText(23, 0, Palette::Question, "Exit Tessela (Y or N)? ");
     Editor.CursorColumn = 23;
     SetCursor(23, 23);
     std::string answer;
@@ -27,7 +28,7 @@ void ExitCommand() {
         Editor.CursorRow = 0;
         Editor.CursorColumn = 0;
         SetCursorShape(6, 7);
-        Editor.ClearColor = 7;
+        Editor.ClearColor = Palette::Plain;
         ClearScreen();
         // The working directory belongs to this process alone, so the shell
         // that started the editor is where it was in any case; the editor

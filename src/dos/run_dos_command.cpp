@@ -8,6 +8,7 @@
 #include "dos/dos_commands.h"
 #include "platform/child_process.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -18,9 +19,9 @@ constexpr int kCommandLineLength = 79;  // the field from column 0 keeps the cur
 
 void RunDosCommand() {
     KeptState kept;
-    UsePromptColours();
+    UsePromptColors();
     ClearMessageRow(24);
-    PutText(24, 0, 14, "Save and Restore Current Screen (Y or N) ");
+    PutText(24, 0, Palette::Text, "Save and Restore Current Screen (Y or N) ");
     Editor.CursorColumn = 41;
     SetCursor(24, 41);
     std::string answer = "Y";  // Enter or Esc keep it
@@ -32,7 +33,7 @@ void RunDosCommand() {
 
     ClearMessageRow(23);
     ClearMessageRow(24);
-    PutText(23, 0, 14, "Enter DOS Command Below");
+    PutText(23, 0, Palette::Text, "Enter DOS Command Below");
     std::string commandLine;
     SetCursor(24, 0);
     EditField(kCommandLineLength, commandLine);

@@ -16,7 +16,7 @@ namespace {
 // colours are back when it returns.
 void RunShellOverTheDrawing() {
     const KeptState kept;
-    UsePromptColours();
+    UsePromptColors();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ClearScreen();
     // The terminal goes back to its own modes and main screen, cleared, with

@@ -8,6 +8,7 @@
 #include "files/screen_file.h"
 #include "pages/page_list.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
     const AnsiReadResult result =
         ReadAnsi(text, size, kMaxPages, [&pages](size_t index) { return pages.At(index); });
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
-    SetBrightBackgrounds(result.Sauce.IceColours);
+    SetBrightBackgrounds(result.Sauce.IceColors);
 
     Editor.CurrentPage = &Editor.FirstPage;
     Editor.PageNumber = 1;
@@ -61,7 +62,7 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
         return false;
     }
     if (result.Cut) {
-        ShowMessage(12, "Lines Wider Than 80 Columns Were Cut", true, true);
+        ShowMessage(Palette::Error, "Lines Wider Than 80 Columns Were Cut", true, true);
         return false;
     }
     return true;

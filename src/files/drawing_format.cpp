@@ -60,14 +60,14 @@ bool ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size) {
     Editor.FileSauce.clear();
     SetBrightBackgrounds(false);
     return ReadScreenText(text, size,
-                          format == DrawingFormat::PCBoard ? ColourCodeStyle::PCBoard : ColourCodeStyle::WildCat);
+                          format == DrawingFormat::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
 }
 
 int WriteDrawingFile(platform::OutputFile& file, const std::string& name) {
     switch (FormatOfName(name)) {
         case DrawingFormat::Ansi: return WriteAnsiFile(file);
-        case DrawingFormat::PCBoard: return WriteScreenFile(file, ColourCodeStyle::PCBoard);
+        case DrawingFormat::PCBoard: return WriteScreenFile(file, ColorCodeStyle::PCBoard);
         case DrawingFormat::WildCat: break;
     }
-    return WriteScreenFile(file, ColourCodeStyle::WildCat);
+    return WriteScreenFile(file, ColorCodeStyle::WildCat);
 }

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 bool ConfirmDelete() {
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     ClearMessageRow(23);
-    PutText(23, 0, 12, "Are You Sure (Y or N) ");
+    PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
     Beep();
     Editor.CursorColumn = 23;
     SetCursor(23, 23);
@@ -43,10 +44,10 @@ void LoadFile(const std::string& name) {
         case platform::ReadOutcome::OpenFailed:
         case platform::ReadOutcome::ReadFailed:
             // A file that cannot be read whole is not loaded at all.
-            ShowTwoLineMessage(12, "Unable To Open File", 15, "Press Any Key to Continue", true, true);
+            ShowTwoLineMessage(Palette::Error, "Unable To Open File", Palette::Key, "Press Any Key to Continue", true, true);
             return;
         case platform::ReadOutcome::NoBuffer:
-            ShowMessage(12, "Unable to Allocate File Buffer", true, true);
+            ShowMessage(Palette::Error, "Unable to Allocate File Buffer", true, true);
             return;
         case platform::ReadOutcome::Done: break;
     }
@@ -63,7 +64,7 @@ void LoadFile(const std::string& name) {
 void FileCommand(bool deleteMode) {
     const KeptState kept;
     HideCursor();
-    Editor.TextColor = 15;  // what is typed into the fields shows bright white
+    Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
     const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
     if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
 }
@@ -80,7 +81,7 @@ void LoadOrDeleteFile(std::string name, bool deleteMode) {
         }
     }
     if (!found) {
-        ShowMessage(12, "File Not Found", true, true);
+        ShowMessage(Palette::Error, "File Not Found", true, true);
         return;
     }
     if (deleteMode) {

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -46,7 +47,7 @@ void PutEntry(int index, int start, int attribute) {
 // The selected name in full (as far as the row goes) on row 24.
 void ShowSelectedName(int index) {
     ClearMessageRow(24);
-    PutText(24, 0, 15, DisplayName(NameOf(index), 80).c_str());
+    PutText(24, 0, Palette::Typed, DisplayName(NameOf(index), 80).c_str());
 }
 
 // The list while the picker is open; released when the picker ends, however
@@ -90,13 +91,13 @@ int ListFiles(FileListTable& table) {
 
 void DrawPickerHeader() {
     ClearScreen();
-    PutText(0, 0, 0x1E, "Use  ");
-    PutText(0, 5, 0x1F, "Arrows, PgUp, PgDn ");
-    PutText(0, 24, 0x1E, "keys to Select - [");
-    PutText(0, 42, 0x1F, "ENTER");
-    PutText(0, 47, 0x1E, "] Selects File - [");
-    PutText(0, 65, 0x1F, "ESC");
-    PutText(0, 68, 0x1E, "] Aborts    ");
+    PutText(0, 0, Palette::MenuLabel, "Use  ");
+    PutText(0, 5, Palette::Menu, "Arrows, PgUp, PgDn ");
+    PutText(0, 24, Palette::MenuLabel, "keys to Select - [");
+    PutText(0, 42, Palette::Menu, "ENTER");
+    PutText(0, 47, Palette::MenuLabel, "] Selects File - [");
+    PutText(0, 65, Palette::Menu, "ESC");
+    PutText(0, 68, Palette::MenuLabel, "] Aborts    ");
 
     // The directory centred on a line of exactly 80 cells; a longer one shows
     // its end, marked that it begins further left.
@@ -105,25 +106,25 @@ void DrawPickerHeader() {
     std::string line((80 - directory.size()) / 2, ' ');
     line += directory;
     line.resize(80, ' ');
-    PutText(1, 0, 0x1F, line.c_str());
+    PutText(1, 0, Palette::Menu, line.c_str());
 
-    PutText(23, 0, 0x1E, "Load Screen.  Type in filename (");
-    PutText(23, 32, 0x1F, "d:\\path\\filename.ext");
-    PutText(23, 52, 0x1E, ") or make selection above   ");
+    PutText(23, 0, Palette::MenuLabel, "Load Screen.  Type in filename (");
+    PutText(23, 32, Palette::Menu, "d:\\path\\filename.ext");
+    PutText(23, 52, Palette::MenuLabel, ") or make selection above   ");
 }
 
 void DrawFileEntries(int first, int end) {
     const int clearColor = Editor.ClearColor;
-    Editor.ClearColor = 0x70;
+    Editor.ClearColor = Palette::PickerList;
     ScrollWindow(kScrollUp, 0, 2, 0, 22, 79);
-    for (int i = first; i < end; ++i) PutEntry(i, first, 0x70);
+    for (int i = first; i < end; ++i) PutEntry(i, first, Palette::PickerList);
     Editor.ClearColor = clearColor;
 }
 
 std::string PickFile() {
     SaveScreen(*Editor.CurrentPage->Buffer);
     const KeptState kept;
-    Editor.ClearColor = 15;
+    Editor.ClearColor = Palette::Typed;
     std::string name;
     OpenFileList list;
     FileListTable& table = list.Table;
@@ -137,8 +138,8 @@ std::string PickFile() {
     int highlighted = 0;
     DrawPickerHeader();
     DrawFileEntries(0, end);
-    PutEntry(0, 0, 15);
-    PutText(24, 0, 15, DisplayName(NameOf(0), 80).c_str());
+    PutEntry(0, 0, Palette::PickerSelected);
+    PutText(24, 0, Palette::Typed, DisplayName(NameOf(0), 80).c_str());
     Editor.CursorRow = 24;
     Editor.CursorColumn = 0;
 
@@ -147,7 +148,7 @@ std::string PickFile() {
         end = std::min(start + kScreenful, n);
         selected = highlighted = end - 1;
         DrawFileEntries(start, end);
-        PutEntry(selected, start, 15);
+        PutEntry(selected, start, Palette::PickerSelected);
         ShowSelectedName(selected);
     };
     const auto pageForward = [&] {
@@ -155,7 +156,7 @@ std::string PickFile() {
         end = std::min(start + kScreenful, n);
         selected = highlighted = start;
         DrawFileEntries(start, end);
-        PutEntry(selected, start, 15);
+        PutEntry(selected, start, Palette::PickerSelected);
         ShowSelectedName(selected);
     };
 
@@ -180,8 +181,8 @@ std::string PickFile() {
     while (name.empty() && !gaveUp && !typing) {
         if (selected != highlighted) {
             // Only the two entries concerned and row 24 are redrawn.
-            PutEntry(highlighted, start, 0x70);
-            PutEntry(selected, start, 15);
+            PutEntry(highlighted, start, Palette::PickerList);
+            PutEntry(selected, start, Palette::PickerSelected);
             highlighted = selected;
             ShowSelectedName(selected);
         }

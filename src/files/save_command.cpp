@@ -11,6 +11,7 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // A failure of the save: the reason in light red over the key prompt, until
 // a key; then the rows are put back.
 void ShowSaveFailure(const char* reason) {
-    ShowTwoLineMessage(12, reason, 15, "Press Any Key To Continue", true, false);
+    ShowTwoLineMessage(Palette::Error, reason, Palette::Key, "Press Any Key To Continue", true, false);
 }
 
 // The keys that open the proposed name for editing and act on it there, as
@@ -35,7 +36,7 @@ std::string AskSaveName() {
     std::string name = Editor.FileName;
     KeyCode firstKey = 0;  // the key that opened the field, to act on there
     if (!name.empty()) {
-        PutText(24, 0, 15, DisplayName(name, 79).c_str());
+        PutText(24, 0, Palette::Typed, DisplayName(name, 79).c_str());
         for (;;) {
             const KeyCode key = ReadKey();
             if (key == Key::Esc) return "";
@@ -58,11 +59,11 @@ std::string AskSaveName() {
 void SaveCommand(int top, int left, int bottom, int right) {
     const KeptState kept;
     SaveRectangle = ScreenRectangle{top, left, bottom, right};
-    UsePromptColours();
+    UsePromptColors();
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
     ClearMessageRow(23);
     ClearMessageRow(24);
-    PutText(23, 0, 14, "Please Enter File Name to Save");
+    PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
     ClearMessageRow(24);
     const std::string name = AskSaveName();
     RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
@@ -72,7 +73,7 @@ void SaveCommand(int top, int left, int bottom, int right) {
 void SaveToFile(const char* name) {
     if (platform::FindNormalFile(name)) {
         std::string answer;
-        AskYesNo(12, "File Name Exists, OverWrite (Y/N)? ", true, answer);
+        AskYesNo(Palette::Error, "File Name Exists, OverWrite (Y/N)? ", true, answer);
         if (!IsYes(answer)) return;
     }
     platform::OutputFile file;

@@ -1,7 +1,7 @@
 #include "files/screen_file.h"
 
 #include "core/editor_state.h"
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 #include "pages/page_list.h"
 #include "screen/video.h"
 
@@ -10,11 +10,11 @@ ScreenRectangle SaveRectangle;
 namespace {
 
 int WritePage(platform::OutputFile& file, const ScreenImage& image, const ScreenRectangle& area,
-              uint8_t& colourInForce, ColourCodeStyle style) {
+              uint8_t& colorInForce, ColorCodeStyle style) {
     uint8_t line[kScreenLineSize];
     for (int row = area.Top; row <= area.Bottom; ++row) {
         // Each line is built whole and written with one write.
-        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colourInForce, line, style);
+        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colorInForce, line, style);
         if (const int error = platform::WriteOutputFile(file, line, length); error != 0) return error;
     }
     return 0;
@@ -22,20 +22,20 @@ int WritePage(platform::OutputFile& file, const ScreenImage& image, const Screen
 
 }  // namespace
 
-int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style) {
+int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
     const ScreenRectangle area = ClipToImage(SaveRectangle);
     // The colour in force starts at 00 once per save, not per page or row.
-    uint8_t colourInForce = 0x00;
+    uint8_t colorInForce = 0x00;
     int error = 0;
     if (IsWholeDrawing(SaveRectangle)) {
         const ScreenPage* page = &Editor.FirstPage;
         for (int i = 0; i < Editor.PageCount && page != nullptr && error == 0; ++i, page = page->Next)
-            error = WritePage(file, *page->Buffer, area, colourInForce, style);
+            error = WritePage(file, *page->Buffer, area, colorInForce, style);
     } else {
-        error = WritePage(file, *current->Buffer, area, colourInForce, style);
+        error = WritePage(file, *current->Buffer, area, colorInForce, style);
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;
@@ -43,7 +43,7 @@ int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style) {
     return error;
 }
 
-bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style) {
+bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
     Editor.CurrentPage = &Editor.FirstPage;
     ClearScreen();
     SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too

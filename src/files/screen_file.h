@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/colour_code.h"
-#include "files/screen_file_writer.h"
+#include "codec/colour_code.h"
+#include "codec/screen_file_writer.h"
 #include "platform/files.h"
 
 // The area the next save writes; rows 0-23, columns 0-79 mean every page.
@@ -16,7 +16,7 @@ extern ScreenRectangle SaveRectangle;
 // after copying the display into the current page. The display, the current
 // page and the cursor shape are as before afterwards. Returns 0, or the errno
 // value of the first write that failed (nothing is written after it).
-int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style = ColourCodeStyle::WildCat);
+int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style = ColorCodeStyle::WildCat);
 
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
@@ -24,4 +24,4 @@ int WriteScreenFile(platform::OutputFile& file, ColourCodeStyle style = ColourCo
 // read, and the user is told as when memory runs out). Page 1 is current and shown afterwards. When a page
 // cannot be had the pages read so far stay, and the user is told; then it
 // returns false (the drawing holds only part of the file).
-bool ReadScreenText(const uint8_t* text, size_t size, ColourCodeStyle style = ColourCodeStyle::WildCat);
+bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style = ColorCodeStyle::WildCat);

@@ -1,5 +1,7 @@
 #include "help/help_table.h"
 
+#include "screen/palette.h"
+
 const HelpEntry HelpTable[kHelpEntryCount] = {
     {"ALT-A", "Change Text Color"},
     {"ALT-B", "Block Commands"},
@@ -22,22 +24,22 @@ const HelpEntry HelpTable[kHelpEntryCount] = {
     {"ALT-G", "Blink or Bright Backgrounds"},
 };
 
-// Key names in yellow (14), what they do in bright white (15).
+// Key names in yellow, what they do in bright white.
 const HelpPiece HelpFooterTable[kHelpFooterCount] = {
-    {20, 0, 14, "PgUp"},
-    {20, 5, 15, "Place Cursor at Row 1 Column 1"},
-    {20, 40, 14, "ALT F1-F10"},
-    {20, 51, 15, "Select Character Sets 1-10"},
-    {21, 0, 14, "PgDn"},
-    {21, 5, 15, "Place Cursor at Row 24 Column 80"},
-    {21, 40, 14, "CTRL-END"},
-    {21, 49, 15, "Delete to End of Line"},
-    {22, 0, 14, "HOME"},
-    {22, 5, 15, "Place Cursor at Start of Line"},
-    {22, 40, 14, "CTRL-PGUP"},
-    {22, 50, 15, "Previous Page (if multi page)"},
-    {23, 0, 14, "END "},
-    {23, 5, 15, "Place Cursor at End of Line"},
-    {23, 40, 14, "CTRL-PGDN"},
-    {23, 50, 15, "Next Page (if multi page)"},
+    {20, 0, Palette::HelpKey, "PgUp"},
+    {20, 5, Palette::HelpText, "Place Cursor at Row 1 Column 1"},
+    {20, 40, Palette::HelpKey, "ALT F1-F10"},
+    {20, 51, Palette::HelpText, "Select Character Sets 1-10"},
+    {21, 0, Palette::HelpKey, "PgDn"},
+    {21, 5, Palette::HelpText, "Place Cursor at Row 24 Column 80"},
+    {21, 40, Palette::HelpKey, "CTRL-END"},
+    {21, 49, Palette::HelpText, "Delete to End of Line"},
+    {22, 0, Palette::HelpKey, "HOME"},
+    {22, 5, Palette::HelpText, "Place Cursor at Start of Line"},
+    {22, 40, Palette::HelpKey, "CTRL-PGUP"},
+    {22, 50, Palette::HelpText, "Previous Page (if multi page)"},
+    {23, 0, Palette::HelpKey, "END "},
+    {23, 5, Palette::HelpText, "Place Cursor at End of Line"},
+    {23, 40, Palette::HelpKey, "CTRL-PGDN"},
+    {23, 50, Palette::HelpText, "Next Page (if multi page)"},
 };

@@ -7,14 +7,14 @@
 #include "core/read_key.h"
 #include "macros/macro_list.h"
 #include "macros/macro_table.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
 
 constexpr int kLastEntry = kMacroCount - 1;
 constexpr int kPageStep = 21;  // PgUp and PgDn move the bar this many entries
-constexpr int kListColor = 0x1F;  // blanks opened by scrolling the list
-constexpr int kErrorColor = 12;
+constexpr int kListColor = Palette::Menu;  // blanks opened by scrolling the list
 
 void MoveHighlight(int from, int to) {
     HighlightMacroRow(from, kMacroNameColor, kMacroDescriptionColor);
@@ -29,7 +29,7 @@ void InsertMacro(int entry, int y, int x) {
     const char* name = MacroTable[entry].Name;
     const int length = static_cast<int>(std::strlen(name));
     if (x + length - 1 > 79) {
-        PutText(kStatusRow, 0, kErrorColor, "Insert Macro Would Cause Line Wrap");
+        PutText(kStatusRow, 0, Palette::Error, "Insert Macro Would Cause Line Wrap");
         ReadAnyKey();
         return;
     }
@@ -157,7 +157,7 @@ void MacroPicker(int y, int x) {
 
 void MacroCommand() {
     const KeptState kept;
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     SaveScreen(*Editor.CurrentPage->Buffer);
     HideCursor();
     DrawMacroList(0);

@@ -4,6 +4,7 @@
 #include "macros/macro_table.h"
 #include "platform/memory.h"
 #include "screen/frame.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -48,7 +49,7 @@ void ComposeMacroList(ScreenImage& image, int first) {
 // The same screen drawn straight onto the display, for when no work image
 // can be had.
 void DrawMacroListDirectly(int first) {
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     ClearScreen();
     DrawFrame(0, 0, kLastDrawingRow, 79, kFrameStyle, kMacroNameColor, false);
     PutText(0, kTitleColumn, kMacroNameColor, kTitle);

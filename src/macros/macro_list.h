@@ -1,6 +1,8 @@
 // The framed "WildCat Macros" list screen and its highlight bar.
 #pragma once
 
+#include "screen/palette.h"
+
 // The list shows 22 entries, screen rows 1 to 22.
 constexpr int kMacroListTop = 1;
 constexpr int kMacroListBottom = 22;
@@ -8,10 +10,10 @@ constexpr int kMacroNameColumn = 2;
 constexpr int kMacroDescriptionColumn = 28;
 
 // Colours of the list: names and frame, descriptions, and the highlight bar.
-constexpr int kMacroNameColor = 0x1F;
-constexpr int kMacroDescriptionColor = 0x1E;
-constexpr int kMacroBarNameColor = 0x7F;
-constexpr int kMacroBarDescriptionColor = 0x7E;
+constexpr int kMacroNameColor = Palette::Menu;
+constexpr int kMacroDescriptionColor = Palette::MenuLabel;
+constexpr int kMacroBarNameColor = Palette::Highlight;
+constexpr int kMacroBarDescriptionColor = Palette::HighlightLabel;
 
 // Draws the whole list screen with entry `first` on row 1 and row 1
 // highlighted: the frame, the title, the entries from `first` down as far as

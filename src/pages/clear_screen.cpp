@@ -6,6 +6,7 @@
 #include "core/kept_state.h"
 #include "pages/page_list.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 // The main loop then clears the display, saves it into the current page and
@@ -21,13 +22,13 @@ void ClearScreenCommand() {
     SaveScreen(*Editor.CurrentPage->Buffer);
 
     // The question row is bright white on black whatever the clear colour.
-    Editor.ClearColor = 15;
+    Editor.ClearColor = Palette::Typed;
     ClearMessageRow(23);
-    PutText(23, 0, 14, "Clear [");
-    PutText(23, 7, 15, "A");
-    PutText(23, 8, 14, "]ll Pages or [");
-    PutText(23, 22, 15, "C");
-    PutText(23, 23, 14, "]urrent Page Only:");
+    PutText(23, 0, Palette::Text, "Clear [");
+    PutText(23, 7, Palette::Key, "A");
+    PutText(23, 8, Palette::Text, "]ll Pages or [");
+    PutText(23, 22, Palette::Key, "C");
+    PutText(23, 23, Palette::Text, "]urrent Page Only:");
     Editor.CursorColumn = 42;
     SetCursor(23, 42);
     EditField(1, answer);  // ESC or an emptied field keeps "C"

@@ -3,6 +3,8 @@
 #include "pages/history_state.h"
 #include "screen/video.h"
 
+// The one history of the run: the copy of the drawing, the steps, the step
+// under way.
 HistoryState History;
 
 StepPlace PlaceNow() {
@@ -72,12 +74,27 @@ void BeginStep(StepScope scope) {
     History.Step.Before = PlaceNow();
 }
 
+HistoryStep::HistoryStep(StepScope scope) {
+    if (History.Step.Open) return;
+    BeginStep(scope);
+    opened_ = true;
+}
+
+void HistoryStep::Close() {
+    if (!opened_) return;
+    opened_ = false;
+    EndStep();
+}
+
+HistoryStep::~HistoryStep() {
+    if (opened_) History.Step.Open = false;
+}
+
 HistoryFigures HistoryNow() {
     HistoryFigures figures;
     figures.UndoSteps = History.Log.UndoSteps();
     figures.RedoSteps = History.Log.RedoSteps();
     figures.Bytes = History.Log.Bytes();
-    figures.CopyBytes = History.Copy.Count * (sizeof(PageCopy) + sizeof(PageCopy*));
     figures.HasCopy = History.Copy.Taken;
     return figures;
 }

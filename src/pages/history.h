@@ -41,7 +41,25 @@ void StartHistory();
 // thrown away.
 void ClearHistory();
 
-// Around one key's command in the main loop.
+// Around one key's command in the main loop: opens a step unless one is
+// open already (a command that runs another key's entry, as a mouse click
+// does, makes one step of it all) and closes the step it opened. A command
+// cut short by an exception leaves the step unrecorded; whatever it changed
+// goes into the next step.
+class HistoryStep {
+public:
+    explicit HistoryStep(StepScope scope);
+    HistoryStep(const HistoryStep&) = delete;
+    HistoryStep& operator=(const HistoryStep&) = delete;
+    ~HistoryStep();
+    // Records the step (if this one opened it).
+    void Close();
+
+private:
+    bool opened_ = false;  // this one opened the step and has not closed it
+};
+
+// The same without the guard: open a step, close it and record it.
 void BeginStep(StepScope scope);
 void EndStep();
 
@@ -57,7 +75,6 @@ struct HistoryFigures {
     size_t UndoSteps = 0;
     size_t RedoSteps = 0;
     size_t Bytes = 0;      // the records' chunks
-    size_t CopyBytes = 0;  // the copy of the drawing
     bool HasCopy = false;  // false while memory for the copy could not be had
 };
 HistoryFigures HistoryNow();

@@ -200,6 +200,34 @@ void Relink(Rebuild& rebuild) {
     }
 }
 
+// The cells of the pages the step took away (the undo brings them back)
+// and of those it brought (the redo brings them again); the others are
+// passed over.
+void ReadWholePages(StepReader& reader, const Rebuild& rebuild, const StepHeader& header, bool forwards) {
+    for (size_t j = 0; j < header.CountBefore; ++j)
+        if (!rebuild.KeptBefore[j]) {
+            if (forwards) reader.SkipCells(kDrawingCells);
+            else reader.Cells(rebuild.Target[j]->Cells, kDrawingCells);
+        }
+    for (size_t k = 0; k < header.CountAfter; ++k)
+        if (rebuild.Source[k] < 0) {
+            if (forwards) reader.Cells(rebuild.Target[k]->Cells, kDrawingCells);
+            else reader.SkipCells(kDrawingCells);
+        }
+}
+
+// The pages the replay takes away, image and copy: those the step brought
+// (undo) or took away (redo).
+void ReleaseGoingPages(const Rebuild& rebuild, bool forwards) {
+    const DrawingCopy& copy = History.Copy;
+    for (size_t i = 0; i < copy.Count; ++i) {
+        const bool goes = forwards ? !rebuild.KeptBefore[i] : rebuild.Source[i] < 0;
+        if (!goes) continue;
+        platform::Release(copy.Pages[i]->Live);
+        platform::Release(copy.Pages[i]);
+    }
+}
+
 // A step that changed the page list; false, with nothing changed, when the
 // pages that come back cannot be had.
 bool ReplayPages(StepReader& reader, const StepHeader& header, bool forwards) {
@@ -227,16 +255,7 @@ bool ReplayPages(StepReader& reader, const StepHeader& header, bool forwards) {
     }
 
     SaveScreen(*Editor.CurrentPage->Buffer);  // every image current before any is changed
-    for (size_t j = 0; j < before; ++j)  // the pages the step took away
-        if (!rebuild.KeptBefore[j]) {
-            if (forwards) reader.SkipCells(kDrawingCells);
-            else reader.Cells(rebuild.Target[j]->Cells, kDrawingCells);
-        }
-    for (size_t k = 0; k < after; ++k)  // the pages the step brought
-        if (rebuild.Source[k] < 0) {
-            if (forwards) reader.Cells(rebuild.Target[k]->Cells, kDrawingCells);
-            else reader.SkipCells(kDrawingCells);
-        }
+    ReadWholePages(reader, rebuild, header, forwards);
     char name[kNameTextSize];
     std::memcpy(name, Editor.FileName, sizeof name);
     ReadNames(reader, header, forwards, name);
@@ -247,13 +266,7 @@ bool ReplayPages(StepReader& reader, const StepHeader& header, bool forwards) {
     });
     for (size_t i = 0; i < to; ++i)
         if (rebuild.Fresh[i]) CopyIntoImage(*rebuild.Target[i]);
-    // The pages the replay takes away: those that were not kept.
-    for (size_t i = 0; i < copy.Count; ++i) {
-        const bool goes = forwards ? !rebuild.KeptBefore[i] : rebuild.Source[i] < 0;
-        if (!goes) continue;
-        platform::Release(copy.Pages[i]->Live);
-        platform::Release(copy.Pages[i]);
-    }
+    ReleaseGoingPages(rebuild, forwards);
     Relink(rebuild);
     platform::Release(copy.Pages);
     copy.Pages = rebuild.Target;

@@ -3,6 +3,7 @@
 #include "pages/page_list.h"
 #include "screen/frame.h"
 #include "screen/menu_click.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -36,11 +37,11 @@ KeyCode ClickedKey() {
 }
 
 void DrawPageMenu() {
-    DrawFrame(kPageMenuBox.Top, kPageMenuBox.Left, kPageMenuBox.Bottom, kPageMenuBox.Right, 2, 0x1F, false);  // double horizontal, single vertical lines
-    PutText(5, 35, 0x1F, "\xB5 Page Commands \xC6");  // set into the top line: ╡ Page Commands ╞
+    DrawFrame(kPageMenuBox.Top, kPageMenuBox.Left, kPageMenuBox.Bottom, kPageMenuBox.Right, 2, Palette::Menu, false);  // double horizontal, single vertical lines
+    PutText(5, 35, Palette::Menu, "\xB5 Page Commands \xC6");  // set into the top line: ╡ Page Commands ╞
     for (int i = 0; i < 6; ++i) {
-        PutText(7 + i, 31, 0x1E, PageMenuTable[i].Label);
-        PutText(7 + i, 36, 0x1F, PageMenuTable[i].Text);
+        PutText(7 + i, 31, Palette::MenuLabel, PageMenuTable[i].Label);
+        PutText(7 + i, 36, Palette::Menu, PageMenuTable[i].Text);
     }
 }
 

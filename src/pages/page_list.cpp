@@ -5,6 +5,7 @@
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/message_line.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -40,9 +41,9 @@ void BlankPage(ScreenImage& image) {
 
 void ReportNoPageMemory() {
     const KeptState kept;
-    Editor.ClearColor = 7;
+    Editor.ClearColor = Palette::Plain;
     ClearMessageRow(23);
-    PutText(23, 0, 12, "Unable to Allocate New Screen Page");
+    PutText(23, 0, Palette::Error, "Unable to Allocate New Screen Page");
     ReadAnyKey();
     ShowCurrentPage();  // takes away the message and whatever menu was over the page
 }

@@ -12,14 +12,16 @@ constexpr size_t kChunkBytes = 64 * 1024;
 
 // The position moved back to the end of an earlier chunk when it stands at
 // the beginning of one (records never span chunks).
-void SkipBackOverChunkStarts(const StepChunk*& chunk, size_t& offset) {
+template <typename Chunk>
+void SkipBackOverChunkStarts(Chunk*& chunk, size_t& offset) {
     while (chunk != nullptr && offset == chunk->Begin && chunk->Prev != nullptr) {
         chunk = chunk->Prev;
         offset = chunk->Used;
     }
 }
 
-void SkipForwardOverChunkEnds(const StepChunk*& chunk, size_t& offset) {
+template <typename Chunk>
+void SkipForwardOverChunkEnds(Chunk*& chunk, size_t& offset) {
     while (chunk != nullptr && offset == chunk->Used && chunk->Next != nullptr) {
         chunk = chunk->Next;
         offset = chunk->Begin;
@@ -56,12 +58,10 @@ bool StepLog::Undoable(StepRecord& record) const {
 
 void StepLog::StepBack() {
     if (undoSteps_ == 0) return;
-    const StepChunk* chunk = at_;
     size_t offset = offset_;
-    SkipBackOverChunkStarts(chunk, offset);
+    SkipBackOverChunkStarts(at_, offset);
     StepRecord record;
-    RecordBefore(chunk, offset, offset_, record);
-    at_ = const_cast<StepChunk*>(chunk);
+    RecordBefore(at_, offset, offset_, record);
     --undoSteps_;
     ++redoSteps_;
 }
@@ -78,12 +78,10 @@ bool StepLog::Redoable(StepRecord& record) const {
 
 void StepLog::StepForward() {
     if (redoSteps_ == 0) return;
-    const StepChunk* chunk = at_;
     size_t offset = offset_;
-    SkipForwardOverChunkEnds(chunk, offset);
+    SkipForwardOverChunkEnds(at_, offset);
     StepRecord record;
-    RecordAt(chunk, offset, offset_, record);
-    at_ = const_cast<StepChunk*>(chunk);
+    RecordAt(at_, offset, offset_, record);
     ++undoSteps_;
     --redoSteps_;
 }
@@ -140,13 +138,12 @@ bool StepLog::Append(const uint8_t* payload, size_t size) {
 
 void StepLog::DropOldest() {
     if (undoSteps_ == 0) return;
-    const StepChunk* chunk = first_;
+    StepChunk* oldest = first_;
     size_t offset = first_->Begin;
-    SkipForwardOverChunkEnds(chunk, offset);
+    SkipForwardOverChunkEnds(oldest, offset);
     size_t end = 0;
     StepRecord record;
-    RecordAt(chunk, offset, end, record);
-    StepChunk* oldest = const_cast<StepChunk*>(chunk);
+    RecordAt(oldest, offset, end, record);
     while (first_ != oldest) ReleaseChunk(first_);  // emptied chunks before it
     oldest->Begin = end;
     --undoSteps_;

@@ -11,24 +11,24 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-bool TermHidesOuterColours(std::string_view term) {
+bool TermHidesOuterColors(std::string_view term) {
     return term == "screen" || StartsWith(term, "screen.") || StartsWith(term, "screen-") || term == "linux";
 }
 
-bool DecideTrueColour(const ColourFacts& facts) {
-    if (facts.Choice != ColourChoice::None) return facts.Choice == ColourChoice::TrueColour;
+bool DecideTrueColor(const ColorFacts& facts) {
+    if (facts.Choice != ColorChoice::None) return facts.Choice == ColorChoice::TrueColor;
     if (facts.TerminfoDirect) return true;
-    if (TermHidesOuterColours(facts.Term)) return false;
+    if (TermHidesOuterColors(facts.Term)) return false;
     if (EndsWith(facts.Term, "-direct")) return true;
-    const std::string_view colourTerm = facts.ColourTerm;
-    if (colourTerm == "truecolor" || colourTerm == "24bit" || colourTerm == "direct") return true;
-    return facts.Answer == ColourAnswer::TrueColour;
+    const std::string_view colorTerm = facts.ColorTerm;
+    if (colorTerm == "truecolor" || colorTerm == "24bit" || colorTerm == "direct") return true;
+    return facts.Answer == ColorAnswer::TrueColor;
 }
 
-std::optional<ColourChoice> ParseColourChoice(std::string_view text) {
-    if (text == "16") return ColourChoice::Sixteen;
-    if (text == "24") return ColourChoice::TrueColour;
-    if (text == "palette") return ColourChoice::Palette;
+std::optional<ColorChoice> ParseColorChoice(std::string_view text) {
+    if (text == "16") return ColorChoice::Sixteen;
+    if (text == "24") return ColorChoice::TrueColor;
+    if (text == "palette") return ColorChoice::Palette;
     return std::nullopt;
 }
 

@@ -11,18 +11,18 @@ namespace platform {
 // The user's choice (`--colors 16|24|palette`, or TESSELA_COLORS), or none.
 // Palette: 16-colour codes, with the terminal's palette set to the VGA
 // colours while the editor runs (the converter takes it as 16 colours).
-enum class ColourChoice { None, Sixteen, TrueColour, Palette };
+enum class ColorChoice { None, Sixteen, TrueColor, Palette };
 
 // What the terminal said when asked at start-up (a 24-bit colour read back, or
 // its RGB/Tc capability): it has 24-bit colour, or it gave no such sign.
-enum class ColourAnswer { NoSign, TrueColour };
+enum class ColorAnswer { NoSign, TrueColor };
 
-struct ColourFacts {
+struct ColorFacts {
     std::string_view Term;           // TERM ("" when unset)
-    std::string_view ColourTerm;     // COLORTERM ("" when unset)
+    std::string_view ColorTerm;     // COLORTERM ("" when unset)
     bool TerminfoDirect = false;     // TERM's terminfo entry has RGB or Tc, or 2^24 colours
-    ColourChoice Choice = ColourChoice::None;
-    ColourAnswer Answer = ColourAnswer::NoSign;
+    ColorChoice Choice = ColorChoice::None;
+    ColorAnswer Answer = ColorAnswer::NoSign;
 };
 
 // True for 24-bit colour. In order: the user's choice; TERM's terminfo entry
@@ -31,18 +31,18 @@ struct ColourFacts {
 // colours, since COLORTERM and any answer there come from the terminal
 // outside it; a TERM ending in -direct; COLORTERM truecolor, 24bit or direct;
 // the terminal's own answer; otherwise 16 colours.
-bool DecideTrueColour(const ColourFacts& facts);
+bool DecideTrueColor(const ColorFacts& facts);
 
 // "16", "24" and "palette" as a choice; anything else is no choice (nullopt).
-std::optional<ColourChoice> ParseColourChoice(std::string_view text);
+std::optional<ColorChoice> ParseColorChoice(std::string_view text);
 
 // True for a TERM whose own terminal cannot show 24-bit colour whatever the
 // terminal outside it can (GNU screen, the Linux console). The start-up
 // query is not sent there: it would be answered from outside, or not at all.
-bool TermHidesOuterColours(std::string_view term);
+bool TermHidesOuterColors(std::string_view term);
 
 // The facts the environment and terminfo give (TERM, COLORTERM,
 // TESSELA_COLORS, TERM's RGB/Tc capabilities); no answer yet.
-ColourFacts ColourFactsFromEnvironment();
+ColorFacts ColorFactsFromEnvironment();
 
 }  // namespace platform

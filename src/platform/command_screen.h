@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 namespace platform {
 
@@ -45,17 +45,13 @@ private:
 uint8_t CodeForCharacter(char32_t character);
 
 // The nearest of the PC's 16 colours to an RGB colour.
-int NearestPcColour(int red, int green, int blue);
+int NearestPcColor(int red, int green, int blue);
 
 // The nearest PC colour to one of the terminal's 256 colour numbers.
-int PcColourFromIndex(int index);
+int PcColorFromIndex(int index);
 
 // Whether a character takes two columns on a terminal (East Asian wide
 // characters, most emoji).
 bool IsDoubleWidth(char32_t character);
-
-// Terminal colour numbers 0-15 (ANSI order: red is 1) and PC colours (red is 4):
-// the two differ in the order of the blue and red bits.
-inline int PcFromAnsi(int index) { return (index & 8) | ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2); }
 
 }  // namespace platform

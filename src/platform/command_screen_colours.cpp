@@ -1,5 +1,6 @@
 #include "platform/command_screen.h"
 #include "platform/cp437.h"
+#include "platform/renderer.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ uint8_t CodeForCharacter(char32_t character) {
     return '?';
 }
 
-int NearestPcColour(int red, int green, int blue) {
+int NearestPcColor(int red, int green, int blue) {
     // The PC's colours as the VGA shows them.
     static const int kPalette[16][3] = {
         {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -25,28 +26,28 @@ int NearestPcColour(int red, int green, int blue) {
     };
     int best = 0;
     long bestDistance = -1;
-    for (int colour = 0; colour < 16; ++colour) {
-        const long dr = red - kPalette[colour][0], dg = green - kPalette[colour][1], db = blue - kPalette[colour][2];
+    for (int color = 0; color < 16; ++color) {
+        const long dr = red - kPalette[color][0], dg = green - kPalette[color][1], db = blue - kPalette[color][2];
         const long distance = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || distance < bestDistance) {
-            best = colour;
+            best = color;
             bestDistance = distance;
         }
     }
     return best;
 }
 
-int PcColourFromIndex(int index) {
-    if (index < 16) return PcFromAnsi(index < 0 ? 7 : index);
+int PcColorFromIndex(int index) {
+    if (index < 16) return AnsiColor(index < 0 ? 7 : index);
     if (index < 232) {
         // The 6 x 6 x 6 cube: levels 0, 95, 135, 175, 215, 255.
         const int cube = index - 16;
         const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
-        return NearestPcColour(level(cube / 36), level(cube / 6 % 6), level(cube % 6));
+        return NearestPcColor(level(cube / 36), level(cube / 6 % 6), level(cube % 6));
     }
     if (index < 256) {
         const int grey = 8 + (index - 232) * 10;  // the 24 greys
-        return NearestPcColour(grey, grey, grey);
+        return NearestPcColor(grey, grey, grey);
     }
     return 7;
 }

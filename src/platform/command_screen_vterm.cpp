@@ -1,6 +1,4 @@
 // The command's screen kept by libvterm, a full terminal emulator.
-#ifdef TESSELA_HAVE_VTERM
-
 #include <vterm.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 
 #include "platform/command_screen.h"
 #include "platform/memory.h"
+#include "platform/renderer.h"
 
 namespace platform {
 
@@ -54,19 +53,19 @@ void AppendUtf8(std::string& out, char32_t c) {
 // by number (PC order turned to terminal order), blink as blink.
 std::string PenFor(int attribute) {
     char text[48];
-    const int foreground = PcFromAnsi(attribute & 0x0F);  // the bit swap is its own inverse
-    const int background = PcFromAnsi((attribute >> 4) & 0x07);
+    const int foreground = AnsiColor(attribute & 0x0F);  // the bit swap is its own inverse
+    const int background = AnsiColor((attribute >> 4) & 0x07);
     std::snprintf(text, sizeof text, "\x1b[0;38;5;%d;48;5;%d%sm", foreground, background,
                   (attribute & 0x80) != 0 ? ";5" : "");
     return text;
 }
 
-int PcColourOf(const VTermScreen* screen, VTermColor colour, bool foreground) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) && foreground) return 7;
-    if (VTERM_COLOR_IS_DEFAULT_BG(&colour) && !foreground) return 0;
-    if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) return PcFromAnsi(colour.indexed.idx);
-    vterm_screen_convert_color_to_rgb(screen, &colour);
-    return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+int PcColorOf(const VTermScreen* screen, VTermColor color, bool foreground) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&color) && foreground) return 7;
+    if (VTERM_COLOR_IS_DEFAULT_BG(&color) && !foreground) return 0;
+    if (VTERM_COLOR_IS_INDEXED(&color) && color.indexed.idx < 16) return AnsiColor(color.indexed.idx);
+    vterm_screen_convert_color_to_rgb(screen, &color);
+    return NearestPcColor(color.rgb.red, color.rgb.green, color.rgb.blue);
 }
 
 }  // namespace
@@ -138,8 +137,8 @@ void CommandScreen::CopyTo(ScreenImage& image) const {
                 // stays blank.
                 code = cell.width > 1 ? '?' : CodeForCharacter(character);
             }
-            int foreground = PcColourOf(state->Screen, cell.fg, true);
-            int background = PcColourOf(state->Screen, cell.bg, false);
+            int foreground = PcColorOf(state->Screen, cell.fg, true);
+            int background = PcColorOf(state->Screen, cell.bg, false);
             if (cell.attrs.bold && foreground < 8) foreground += 8;
             if (cell.attrs.reverse) {
                 const int swap = foreground;
@@ -162,5 +161,3 @@ void CommandScreen::Cursor(int& row, int& column, bool& visible) const {
 }
 
 }  // namespace platform
-
-#endif  // TESSELA_HAVE_VTERM

@@ -4,7 +4,7 @@
 // the tests use) shows it. Editing code never talks to the backend directly.
 #pragma once
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 namespace platform {
 

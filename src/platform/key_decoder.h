@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // What stands in for the PC keyboard: one blocking read of one key.
 #pragma once
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 namespace platform {
 

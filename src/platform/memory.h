@@ -34,4 +34,39 @@ void Release(T* items, size_t count = 1) {
     FreeBuffer(items);
 }
 
+// A work buffer of count T owned by the scope that asked for it: released
+// when that scope ends, on every way out (a run of the headless backend that
+// stops inside a command included). Empty when the memory could not be had.
+template <typename T>
+class WorkBuffer {
+public:
+    WorkBuffer() = default;
+    explicit WorkBuffer(size_t count) : items_(Allocate<T>(count)), count_(items_ != nullptr ? count : 0) {}
+    ~WorkBuffer() { Release(items_, count_); }
+    WorkBuffer(WorkBuffer&& other) noexcept : items_(other.items_), count_(other.count_) {
+        other.items_ = nullptr;
+        other.count_ = 0;
+    }
+    WorkBuffer& operator=(WorkBuffer&& other) noexcept {
+        if (this != &other) {
+            Release(items_, count_);
+            items_ = other.items_;
+            count_ = other.count_;
+            other.items_ = nullptr;
+            other.count_ = 0;
+        }
+        return *this;
+    }
+    WorkBuffer(const WorkBuffer&) = delete;
+    WorkBuffer& operator=(const WorkBuffer&) = delete;
+
+    T* Items() const { return items_; }
+    size_t Count() const { return count_; }
+    bool Empty() const { return items_ == nullptr; }
+
+private:
+    T* items_ = nullptr;  // count_ items, or none
+    size_t count_ = 0;
+};
+
 }  // namespace platform

@@ -16,7 +16,7 @@ std::string VgaPaletteSequence() {
     std::string out;
     for (int entry = 0; entry < 16; ++entry) {
         // AnsiColour swaps the red and blue bits both ways: entry n shows PC colour AnsiColour(n).
-        const uint32_t rgb = VgaPaletteTable[AnsiColour(entry)];
+        const uint32_t rgb = VgaPaletteTable[AnsiColor(entry)];
         char text[40];
         std::snprintf(text, sizeof text, "\x1b]4;%d;rgb:%02x/%02x/%02x\x1b\\", entry,
                       static_cast<unsigned>(rgb >> 16), static_cast<unsigned>((rgb >> 8) & 0xFF),

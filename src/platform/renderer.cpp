@@ -33,10 +33,6 @@ const uint32_t VgaPaletteTable[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-int AnsiColour(int pcColour) {
-    return (pcColour & 0x0A) | ((pcColour & 1) << 2) | ((pcColour & 4) >> 2);
-}
-
 namespace {
 
 void AppendNumber(std::string& out, int value) {
@@ -45,8 +41,8 @@ void AppendNumber(std::string& out, int value) {
     out.append(digits, written.ptr);
 }
 
-void AppendRgb(std::string& out, const char* lead, int pcColour) {
-    const uint32_t rgb = VgaPaletteTable[pcColour];
+void AppendRgb(std::string& out, const char* lead, int pcColor) {
+    const uint32_t rgb = VgaPaletteTable[pcColor];
     out += lead;
     AppendNumber(out, static_cast<int>(rgb >> 16));
     out += ';';
@@ -55,21 +51,21 @@ void AppendRgb(std::string& out, const char* lead, int pcColour) {
     AppendNumber(out, static_cast<int>(rgb & 0xFF));
 }
 
-void AppendForeground(std::string& out, int colour, ColourMode mode) {
-    if (mode == ColourMode::TrueColour) return AppendRgb(out, "38;2;", colour);
-    const int ansi = AnsiColour(colour);
+void AppendForeground(std::string& out, int color, ColorMode mode) {
+    if (mode == ColorMode::TrueColor) return AppendRgb(out, "38;2;", color);
+    const int ansi = AnsiColor(color);
     AppendNumber(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
 }
 
-void AppendBackground(std::string& out, int colour, ColourMode mode) {
-    if (mode == ColourMode::TrueColour) return AppendRgb(out, "48;2;", colour);
-    const int ansi = AnsiColour(colour);
+void AppendBackground(std::string& out, int color, ColorMode mode) {
+    if (mode == ColorMode::TrueColor) return AppendRgb(out, "48;2;", color);
+    const int ansi = AnsiColor(color);
     AppendNumber(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
 }
 
 // One SGR with the parts of `to` that differ from `from` (-1: all of them).
 // With bright backgrounds bit 7 belongs to the background and nothing blinks.
-void SetColours(std::string& out, int from, int to, ColourMode mode, bool brightBackgrounds) {
+void SetColors(std::string& out, int from, int to, ColorMode mode, bool brightBackgrounds) {
     if (from == to) return;
     out += "\x1b[";
     const size_t start = out.size();
@@ -128,8 +124,8 @@ void MoveCursor(std::string& out, TerminalScreen& shown, int row, int column) {
 // Writes one cell where the terminal's cursor stands; the cursor advances,
 // except that after the last column its place is left unknown (terminals
 // differ in how they hold a pending line wrap).
-void PutCell(std::string& out, TerminalScreen& shown, int row, int column, Cell cell, ColourMode mode) {
-    SetColours(out, shown.Attribute, cell.Attribute, mode, shown.BrightBackgrounds);
+void PutCell(std::string& out, TerminalScreen& shown, int row, int column, Cell cell, ColorMode mode) {
+    SetColors(out, shown.Attribute, cell.Attribute, mode, shown.BrightBackgrounds);
     shown.Attribute = cell.Attribute;
     out += Cp437Utf8(cell.Character);
     shown.Cells[row][column] = cell;
@@ -145,7 +141,7 @@ bool SameCell(Cell a, Cell b) { return a.Character == b.Character && a.Attribute
 // Moving over unchanged cells from the terminal's cursor to `column` by
 // writing them again, when that is no longer than a cursor move: they must
 // be in the colours now in force.
-bool RewriteGap(std::string& out, TerminalScreen& shown, int row, int column, ColourMode mode) {
+bool RewriteGap(std::string& out, TerminalScreen& shown, int row, int column, ColorMode mode) {
     if (shown.CursorRow != row || shown.CursorColumn < 0 || shown.CursorColumn >= column) return false;
     size_t cost = 0;
     for (int c = shown.CursorColumn; c < column; ++c) {
@@ -228,7 +224,7 @@ CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kS
 }
 
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
-                   ColourMode mode, std::string& out, bool brightBackgrounds) {
+                   ColorMode mode, std::string& out, bool brightBackgrounds) {
     // Another meaning of bit 7 changes how every cell that has it looks.
     const bool repaint = !shown.Known || shown.BrightBackgrounds != brightBackgrounds;
     if (repaint) {

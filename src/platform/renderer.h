@@ -5,22 +5,19 @@
 
 #include <string>
 
-#include "core/editor_state.h"
 #include "platform/display.h"
+#include "shared/ansi_colour.h"
+#include "shared/types.h"
 
 namespace platform {
 
-enum class ColourMode {
+enum class ColorMode {
     Ansi16,      // the 16 ANSI colours (they follow the user's theme)
-    TrueColour,  // the VGA palette exactly, as 24-bit colour
+    TrueColor,  // the VGA palette exactly, as 24-bit colour
 };
 
 // The VGA palette: 0xRRGGBB of the 16 PC colours.
 extern const uint32_t VgaPaletteTable[16];
-
-// The ANSI colour index (0-15) of a PC colour (0-15): the PC's colour bits are
-// blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
-int AnsiColour(int pcColour);
 
 // What the terminal shows, as far as the renderer has made it so.
 struct TerminalScreen {
@@ -51,6 +48,6 @@ CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kS
 // brightBackgrounds shows attribute bit 7 as a bright background (iCE
 // colours) instead of blink; a change of it repaints everything.
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
-                   ColourMode mode, std::string& out, bool brightBackgrounds = false);
+                   ColorMode mode, std::string& out, bool brightBackgrounds = false);
 
 }  // namespace platform

@@ -51,7 +51,7 @@ int HexDigit(char c) {
 }
 
 // The capability names of an XTGETTCAP answer ("hexname[=hexvalue];...").
-bool NamesDirectColour(std::string_view body) {
+bool NamesDirectColor(std::string_view body) {
     std::string name;
     for (size_t i = 0; i <= body.size(); ++i) {
         if (i == body.size() || body[i] == ';') {
@@ -78,7 +78,7 @@ int CursorStyleOf(std::string_view body) {
 }
 
 // The colours read back still hold the 24-bit background 1;2;3.
-bool KeptTrueColour(std::string_view body) {
+bool KeptTrueColor(std::string_view body) {
     if (body.empty() || body.back() != 'm') return false;
     std::string parts(body.substr(0, body.size() - 1));
     for (char& c : parts)
@@ -93,12 +93,12 @@ TerminalReport ParseTerminalReport(std::string_view report) {
     using Kind = TerminalReport::Kind;
     if (report.size() >= 4 && report.substr(0, 3) == "\x1b[?" && report.back() == 'c') return {Kind::DeviceAttributes};
     if (report.size() >= 3 && report[2] == '1') {
-        if (NamesDirectColour(DeviceStringBody(report, '+'))) return {Kind::TrueColour};
+        if (NamesDirectColor(DeviceStringBody(report, '+'))) return {Kind::TrueColor};
     }
     if (report.size() >= 3 && (report[2] == '1' || report[2] == '0')) {
         const std::string_view body = DeviceStringBody(report, '$');
         if (const int style = CursorStyleOf(body); style >= 0) return {Kind::CursorStyle, style};
-        if (KeptTrueColour(body)) return {Kind::TrueColour};
+        if (KeptTrueColor(body)) return {Kind::TrueColor};
     }
     return {};
 }

@@ -15,7 +15,7 @@ struct TerminalReport {
     enum class Kind {
         Other,             // nothing the editor uses (a "no" included)
         CursorStyle,       // the cursor style in force (DECSCUSR Ps) is Style
-        TrueColour,        // the terminal has 24-bit colour
+        TrueColor,        // the terminal has 24-bit colour
         DeviceAttributes,  // the answer to the last question: all answers are in
     };
     Kind What = Kind::Other;

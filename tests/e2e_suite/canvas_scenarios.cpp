@@ -37,7 +37,7 @@ TEST_P(EndToEnd, NothingOutsideTheCanvas) {
     // cells that were erased in a colour.
     Tmux.Columns = 100;
     Tmux.Rows = 30;
-    Tmux.RecordOutput = HaveTerminalModel();
+    Tmux.RecordOutput = true;
     ASSERT_TRUE(StartEditor());
     const auto screen = [this] { return CurrentScreen(); };
     // Each step: the keys, then a text that shows they have been drawn. (An

@@ -32,7 +32,7 @@ TEST_P(EndToEnd, Pages) {
 
 // ALT-D makes the clear-screen colour blue: a new page comes blank in it.
 // ALT-C on two pages asks which; A leaves one page, cleared in blue.
-TEST_P(EndToEnd, ClearScreenInColour) {
+TEST_P(EndToEnd, ClearScreenInColor) {
     ASSERT_TRUE(StartPastTitle());
     Press("one", Keys.Alt('d'));
     ASSERT_TRUE(ShowsText(1, 26, "CLEAR Screen Color Selection"));
@@ -52,7 +52,7 @@ TEST_P(EndToEnd, ClearScreenInColour) {
 
 // ALT-A: the dialog with the white text colour, then a yellow foreground on
 // blue, blinking; ESC stores it, and what is typed next takes it.
-TEST_P(EndToEnd, Colours) {
+TEST_P(EndToEnd, Colors) {
     ASSERT_TRUE(StartPastTitle());
     Press("A");
     Press(Keys.Alt('a'));

@@ -54,6 +54,56 @@ TEST_P(EndToEnd, Shell) {
     ASSERT_TRUE(Shows("shell_returned"));
 }
 
+// ALT-Z: the shell has the terminal as it was before the program (the main
+// screen, canonical mode), and Ctrl-C there is the shell's; "exit" gives the
+// editor its alternate screen and raw mode back, and it takes keys again.
+TEST_P(EndToEnd, ShellHasTheTerminalAsItWas) {
+    ASSERT_TRUE(StartPastTitle());
+    const int program = Tmux.ProgramPid();
+    ASSERT_GT(program, 0);
+    EXPECT_FALSE(Tmux.TerminalCanonical());
+    Press("abc", Keys.Alt('z'));
+    ASSERT_TRUE(Eventually("the shell runs", [&] { return TmuxSession::HasChildren(program); }));
+    ASSERT_TRUE(ShowsText(0, 0, "Type \"exit\" to Return to Tessela"));
+    ASSERT_TRUE(Eventually("the shell's canonical mode", [&] { return Tmux.TerminalCanonical(); }));
+    EXPECT_FALSE(Tmux.State().AlternateScreen);
+    ASSERT_TRUE(ShowsText(1, 0, "shell> "));
+    Press("\x03");  // the shell's Ctrl-C: a fresh prompt on row 2
+    ASSERT_TRUE(ShowsText(2, 0, "shell> "));
+    Press("echo still here", Keys.Enter);
+    ASSERT_TRUE(ShowsText(3, 0, "still here"));
+    EXPECT_FALSE(Tmux.State().Dead);
+    Press("exit", Keys.Enter);
+    ASSERT_TRUE(ShowsText(0, 0, "abc"));
+    EXPECT_TRUE(Tmux.State().AlternateScreen);
+    EXPECT_FALSE(Tmux.TerminalCanonical());
+    Press("d");
+    ASSERT_TRUE(ShowsText(0, 0, "abcd"));
+    ASSERT_TRUE(ShowsText(24, 0, "(01,05) "));
+}
+
+// ALT-T: Ctrl-C stops the command, not the editor, which keeps its raw mode
+// while the command runs and takes keys again afterwards.
+TEST_P(EndToEnd, CtrlCStopsTheCommandNotTheEditor) {
+    ASSERT_TRUE(StartPastTitle());
+    const int program = Tmux.ProgramPid();
+    ASSERT_GT(program, 0);
+    Press("abc", Keys.Alt('t'));
+    ASSERT_TRUE(ShowsText(24, 0, "Save and Restore Current Screen (Y or N) Y"));
+    Press(Keys.Enter);
+    ASSERT_TRUE(ShowsText(23, 0, "Enter DOS Command Below"));
+    Press("sleep 100", Keys.Enter);
+    ASSERT_TRUE(Eventually("the command runs", [&] { return TmuxSession::HasChildren(program); }));
+    EXPECT_FALSE(Tmux.TerminalCanonical());
+    Press("\x03");
+    ASSERT_TRUE(Eventually("the command has stopped", [&] { return !TmuxSession::HasChildren(program); }));
+    ASSERT_TRUE(ShowsText(0, 0, "abc"));
+    EXPECT_FALSE(Tmux.State().Dead);
+    Press("d");
+    ASSERT_TRUE(ShowsText(0, 0, "abcd"));
+    ASSERT_TRUE(ShowsText(24, 0, "(01,05) "));
+}
+
 // ALT-X: n keeps the editor as it was; y ends it with exit status 0, the
 // terminal in the mode it was in before the program started, and the main
 // screen back with its cursor.

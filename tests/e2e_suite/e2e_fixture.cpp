@@ -13,9 +13,9 @@ namespace e2e {
 
 const TerminalMode kTerminalModes[4] = {
     {"Tmux16", "tmux-256color", false, false},
-    {"TmuxTrueColour", "tmux-256color", true, false},
+    {"TmuxTrueColor", "tmux-256color", true, false},
     {"Xterm16", "xterm-256color", false, true},
-    {"XtermTrueColour", "xterm-256color", true, true},
+    {"XtermTrueColor", "xterm-256color", true, true},
 };
 
 namespace {
@@ -102,6 +102,16 @@ Screen EndToEnd::CurrentScreen() {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     return ::testing::AssertionFailure() << name << " holds\n" << Escaped(content) << "\nnot\n" << Escaped(bytes);
+}
+
+::testing::AssertionResult EndToEnd::Eventually(const std::string& what, const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs());
+    for (;;) {
+        if (condition()) return ::testing::AssertionSuccess();
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return ::testing::AssertionFailure() << "not so after " << TimeoutMs() << " ms: " << what;
 }
 
 void EndToEnd::SendBytes(const std::string& bytes) { Tmux.Send(bytes); }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ protected:
     ::testing::AssertionResult NothingOutsideCanvas();
     // Waits until the program has ended (its wrapper shell has noted how).
     ::testing::AssertionResult Ended();
+    // Waits until the condition holds; what names it in the failure.
+    ::testing::AssertionResult Eventually(const std::string& what, const std::function<bool()>& condition);
 
     // The screen now, with the work directory's path shown as
     // kWorkDirectoryPattern wherever it appears.

@@ -12,7 +12,7 @@ namespace {
 // The VGA palette, by PC colour number.
 const unsigned kVgaPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-const char* const kColourNames[16] = {"black",      "blue",        "green",      "cyan",
+const char* const kColorNames[16] = {"black",      "blue",        "green",      "cyan",
                                       "red",        "magenta",     "brown",      "light grey",
                                       "dark grey",  "light blue",  "light green", "light cyan",
                                       "light red",  "light magenta", "yellow",   "white"};
@@ -22,47 +22,48 @@ const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ012
 // red 4.
 int AnsiToPc(int ansi) { return (ansi & 8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
 
-struct Colour {
+struct Color {
     enum Kind { Default, Indexed, Rgb } Type = Default;
     unsigned Value = 0;
 };
 
 struct Rendition {
-    Colour Foreground, Background;
+    Color Foreground, Background;
     bool Bold = false, Dim = false, Italic = false, Underline = false, Blink = false, Reverse = false,
          Hidden = false, Strike = false;
 };
 
 // The PC colour of a terminal colour, or -1.
-int PcColour(const Colour& colour, int defaultColour) {
-    switch (colour.Type) {
-        case Colour::Default: return defaultColour;
-        case Colour::Indexed: return colour.Value < 16 ? AnsiToPc(static_cast<int>(colour.Value)) : -1;
-        case Colour::Rgb:
+int PcColor(const Color& color, int defaultColor) {
+    switch (color.Type) {
+        case Color::Default: return defaultColor;
+        case Color::Indexed: return color.Value < 16 ? AnsiToPc(static_cast<int>(color.Value)) : -1;
+        case Color::Rgb:
             for (int pc = 0; pc < 16; ++pc)
-                if (kVgaPalette[pc] == colour.Value) return pc;
+                if (kVgaPalette[pc] == color.Value) return pc;
             return -1;
     }
     return -1;
 }
 
-std::string DescribeTerminalColour(const char* which, const Colour& colour) {
+std::string DescribeTerminalColor(const char* which, const Color& color) {
     char text[32];
-    if (colour.Type == Colour::Indexed) std::snprintf(text, sizeof text, "%s=index%u", which, colour.Value);
-    else std::snprintf(text, sizeof text, "%s=#%06X", which, colour.Value);
+    if (color.Type == Color::Indexed) std::snprintf(text, sizeof text, "%s=index%u", which, color.Value);
+    else std::snprintf(text, sizeof text, "%s=#%06X", which, color.Value);
     return text;
 }
 
 std::string KeyOf(const Rendition& r) {
-    const int foreground = PcColour(r.Foreground, 7);
-    const int background = PcColour(r.Background, 0);
+    const int foreground = PcColor(r.Foreground, 7);
+    const int background = PcColor(r.Background, 0);
     std::string key;
     if (foreground >= 0 && background >= 0 && background < 8) {
         key = AttributeKey(foreground | background << 4 | (r.Blink ? 0x80 : 0));
     } else {
-        key = foreground >= 0 ? "fg=" + std::to_string(foreground) : DescribeTerminalColour("fg", r.Foreground);
-        key += "," + (background >= 0 && background < 8 ? "bg=" + std::to_string(background)
-                                                         : DescribeTerminalColour("bg", r.Background));
+        key = foreground >= 0 ? "fg=" + std::to_string(foreground) : DescribeTerminalColor("fg", r.Foreground);
+        key += ',';
+        key += background >= 0 && background < 8 ? "bg=" + std::to_string(background)
+                                                  : DescribeTerminalColor("bg", r.Background);
         if (r.Blink) key += "+blink";
     }
     if (r.Bold) key += "+bold";
@@ -103,17 +104,17 @@ void ApplySgr(Rendition& r, const std::string& parameters) {
     for (size_t i = 0; i < values.size(); ++i) {
         const int v = values[i];
         if (v == 38 || v == 48) {
-            Colour colour;
+            Color color;
             if (i + 2 < values.size() && values[i + 1] == 5) {
-                colour = {Colour::Indexed, static_cast<unsigned>(values[i + 2])};
+                color = {Color::Indexed, static_cast<unsigned>(values[i + 2])};
                 i += 2;
             } else if (i + 4 < values.size() && values[i + 1] == 2) {
-                colour = {Colour::Rgb, static_cast<unsigned>(values[i + 2] << 16 | values[i + 3] << 8 | values[i + 4])};
+                color = {Color::Rgb, static_cast<unsigned>(values[i + 2] << 16 | values[i + 3] << 8 | values[i + 4])};
                 i += 4;
             } else {
                 break;
             }
-            (v == 38 ? r.Foreground : r.Background) = colour;
+            (v == 38 ? r.Foreground : r.Background) = color;
         } else if (v == 0) r = Rendition{};
         else if (v == 1) r.Bold = true;
         else if (v == 2) r.Dim = true;
@@ -130,12 +131,12 @@ void ApplySgr(Rendition& r, const std::string& parameters) {
         else if (v == 27) r.Reverse = false;
         else if (v == 28) r.Hidden = false;
         else if (v == 29) r.Strike = false;
-        else if (v >= 30 && v <= 37) r.Foreground = {Colour::Indexed, static_cast<unsigned>(v - 30)};
+        else if (v >= 30 && v <= 37) r.Foreground = {Color::Indexed, static_cast<unsigned>(v - 30)};
         else if (v == 39) r.Foreground = {};
-        else if (v >= 40 && v <= 47) r.Background = {Colour::Indexed, static_cast<unsigned>(v - 40)};
+        else if (v >= 40 && v <= 47) r.Background = {Color::Indexed, static_cast<unsigned>(v - 40)};
         else if (v == 49) r.Background = {};
-        else if (v >= 90 && v <= 97) r.Foreground = {Colour::Indexed, static_cast<unsigned>(v - 90 + 8)};
-        else if (v >= 100 && v <= 107) r.Background = {Colour::Indexed, static_cast<unsigned>(v - 100 + 8)};
+        else if (v >= 90 && v <= 97) r.Foreground = {Color::Indexed, static_cast<unsigned>(v - 90 + 8)};
+        else if (v >= 100 && v <= 107) r.Background = {Color::Indexed, static_cast<unsigned>(v - 100 + 8)};
     }
 }
 
@@ -190,7 +191,7 @@ std::string Pad(const std::string& text, size_t width) {
 }
 
 std::string LegendLine(const std::pair<char, std::string>& entry) {
-    return std::string(1, entry.first) + " " + entry.second + " " + DescribeColour(entry.second);
+    return std::string(1, entry.first) + " " + entry.second + " " + DescribeColor(entry.second);
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ bool operator==(const Screen& a, const Screen& b) {
     if (a.CursorVisible && (a.CursorRow != b.CursorRow || a.CursorColumn != b.CursorColumn)) return false;
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
-            if (a.Glyphs[row][column] != b.Glyphs[row][column] || a.Colours[row][column] != b.Colours[row][column])
+            if (a.Glyphs[row][column] != b.Glyphs[row][column] || a.Colors[row][column] != b.Colors[row][column])
                 return false;
     return true;
 }
@@ -211,13 +212,13 @@ std::string AttributeKey(int attribute) {
     return text;
 }
 
-std::string DescribeColour(const std::string& key) {
+std::string DescribeColor(const std::string& key) {
     if (key.size() < 2 || !std::isxdigit(static_cast<unsigned char>(key[0])) ||
         !std::isxdigit(static_cast<unsigned char>(key[1])) || (key.size() > 2 && key[2] != '+'))
         return "(not a PC colour)";
     const int attribute = static_cast<int>(std::strtol(key.substr(0, 2).c_str(), nullptr, 16));
     std::string text = attribute & 0x80 ? "blinking " : "";
-    text += std::string(kColourNames[attribute & 0x0F]) + " on " + kColourNames[(attribute >> 4) & 7];
+    text += std::string(kColorNames[attribute & 0x0F]) + " on " + kColorNames[(attribute >> 4) & 7];
     return text;
 }
 
@@ -253,13 +254,13 @@ void WalkCapture(const std::string& capture, CellFunction cell) {
 Screen ParseCapture(const std::string& capture, const PaneState& state) {
     Screen screen;
     for (auto& row : screen.Glyphs)
-        for (std::string& glyph : row) glyph = " ";
-    for (auto& row : screen.Colours)
-        for (std::string& colour : row) colour = "07";
+        for (std::string& glyph : row) glyph.assign(1, ' ');
+    for (auto& row : screen.Colors)
+        for (std::string& color : row) color.assign("07");
     WalkCapture(capture, [&](int row, int column, const std::string& glyph, const Rendition& rendition) {
         if (row >= kRows || column >= kColumns) return;
         screen.Glyphs[row][column] = glyph;
-        screen.Colours[row][column] = KeyOf(rendition);
+        screen.Colors[row][column] = KeyOf(rendition);
     });
     screen.CursorRow = state.CursorRow;
     screen.CursorColumn = state.CursorColumn;
@@ -270,7 +271,7 @@ Screen ParseCapture(const std::string& capture, const PaneState& state) {
 std::string WrittenOutsideCanvas(const std::string& capture) {
     const auto isDefault = [](const Rendition& r) {
         const Rendition plain;
-        return r.Foreground.Type == Colour::Default && r.Background.Type == Colour::Default && r.Bold == plain.Bold &&
+        return r.Foreground.Type == Color::Default && r.Background.Type == Color::Default && r.Bold == plain.Bold &&
                r.Dim == plain.Dim && r.Italic == plain.Italic && r.Underline == plain.Underline &&
                r.Blink == plain.Blink && r.Reverse == plain.Reverse && r.Hidden == plain.Hidden &&
                r.Strike == plain.Strike;
@@ -291,17 +292,17 @@ GoldenText FormatScreen(const Screen& screen, const Legend& seed) {
     golden.CursorLine = CursorLine(screen);
     Legend used;
     for (int row = 0; row < kRows; ++row) {
-        std::string text = "|", colours = "|";
+        std::string text = "|", colors = "|";
         for (int column = 0; column < kColumns; ++column) {
             text += screen.Glyphs[row][column];
-            const std::string& key = screen.Colours[row][column];
-            colours += LetterFor(golden.Letters, key);
+            const std::string& key = screen.Colors[row][column];
+            colors += LetterFor(golden.Letters, key);
             bool listed = false;
             for (const auto& entry : used) listed = listed || entry.second == key;
             if (!listed) used.emplace_back(LetterFor(golden.Letters, key), key);
         }
         golden.TextRows.push_back(text + "|");
-        golden.ColourRows.push_back(colours + "|");
+        golden.ColorRows.push_back(colors + "|");
     }
     golden.Letters = used;  // only the letters this screen uses, in order of appearance
     return golden;
@@ -313,7 +314,7 @@ std::string GoldenFileText(const GoldenText& golden, const std::string& title) {
     text += "text\n";
     for (const std::string& row : golden.TextRows) text += row + "\n";
     text += "colours\n";
-    for (const std::string& row : golden.ColourRows) text += row + "\n";
+    for (const std::string& row : golden.ColorRows) text += row + "\n";
     text += "legend\n";
     for (const auto& entry : golden.Letters) text += LegendLine(entry) + "\n";
     return text;
@@ -351,16 +352,16 @@ bool ParseGolden(const std::string& text, Screen& screen, Legend& legend, std::s
     }
     for (int row = 0; row < kRows; ++row) {
         const std::string& textRow = lines[2 + row];
-        const std::string& colourRow = lines[3 + kRows + row];
+        const std::string& colorRow = lines[3 + kRows + row];
         const std::vector<std::string> glyphs = SplitGlyphs(textRow);
         if (glyphs.size() != kColumns + 2 || glyphs.front() != "|" || glyphs.back() != "|" ||
-            colourRow.size() != kColumns + 2 || colourRow.front() != '|' || colourRow.back() != '|') {
+            colorRow.size() != kColumns + 2 || colorRow.front() != '|' || colorRow.back() != '|') {
             error = "row " + std::to_string(row) + " is not 80 cells between bars";
             return false;
         }
         for (int column = 0; column < kColumns; ++column) {
             screen.Glyphs[row][column] = glyphs[column + 1];
-            const char letter = colourRow[column + 1];
+            const char letter = colorRow[column + 1];
             std::string key;
             for (const auto& entry : legend)
                 if (entry.first == letter) key = entry.second;
@@ -368,7 +369,7 @@ bool ParseGolden(const std::string& text, Screen& screen, Legend& legend, std::s
                 error = std::string("colour letter '") + letter + "' is not in the legend";
                 return false;
             }
-            screen.Colours[row][column] = key;
+            screen.Colors[row][column] = key;
         }
     }
     return true;
@@ -383,11 +384,11 @@ std::string SideBySide(const Screen& expected, const Legend& expectedLegend, con
         out << (differs ? "* " : "  ") << Pad(a, width) << b << "\n";
     };
     // A line of carets under the cells that differ.
-    auto carets = [&](int row, bool colours) {
+    auto carets = [&](int row, bool colors) {
         std::string marks = " ";
         bool any = false;
         for (int column = 0; column < kColumns; ++column) {
-            const bool differs = colours ? expected.Colours[row][column] != actual.Colours[row][column]
+            const bool differs = colors ? expected.Colors[row][column] != actual.Colors[row][column]
                                          : expected.Glyphs[row][column] != actual.Glyphs[row][column];
             marks += differs ? '^' : ' ';
             any = any || differs;
@@ -406,8 +407,8 @@ std::string SideBySide(const Screen& expected, const Legend& expectedLegend, con
     for (int row = 0; row < kRows; ++row) {
         bool differs = false;
         for (int column = 0; column < kColumns; ++column)
-            differs = differs || expected.Colours[row][column] != actual.Colours[row][column];
-        line(differs, left.ColourRows[row], right.ColourRows[row]);
+            differs = differs || expected.Colors[row][column] != actual.Colors[row][column];
+        line(differs, left.ColorRows[row], right.ColorRows[row]);
         carets(row, true);
     }
     line(false, "legend", "legend");

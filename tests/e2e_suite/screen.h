@@ -16,7 +16,7 @@ constexpr int kColumns = 80;
 
 struct Screen {
     std::string Glyphs[kRows][kColumns];   // one character each, as UTF-8
-    std::string Colours[kRows][kColumns];  // colour key: "1F" (the PC attribute), or a description of what is not one
+    std::string Colors[kRows][kColumns];  // colour key: "1F" (the PC attribute), or a description of what is not one
     int CursorRow = 0;
     int CursorColumn = 0;
     bool CursorVisible = true;
@@ -39,7 +39,7 @@ std::string WrittenOutsideCanvas(const std::string& capture);
 // The colour key of a PC attribute ("1F") and its description ("white on
 // blue", "blinking white on blue").
 std::string AttributeKey(int attribute);
-std::string DescribeColour(const std::string& key);
+std::string DescribeColor(const std::string& key);
 
 // A golden file: a cursor line, the 25 text rows and the 25 colour rows
 // between bars, then the legend of the colour letters ('.' is always 07).
@@ -49,7 +49,7 @@ using Legend = std::vector<std::pair<char, std::string>>;
 struct GoldenText {
     std::string CursorLine;
     std::vector<std::string> TextRows;    // with their bars
-    std::vector<std::string> ColourRows;  // with their bars
+    std::vector<std::string> ColorRows;  // with their bars
     Legend Letters;
 };
 GoldenText FormatScreen(const Screen& screen, const Legend& legend = {});

@@ -15,7 +15,7 @@ PaneState CursorAt(int row, int column) {
     return state;
 }
 
-TEST(CaptureReading, ColoursGoBackToPcAttributes) {
+TEST(CaptureReading, ColorsGoBackToPcAttributes) {
     // Shaped like tmux's output: SGR codes one per sequence, colours carried
     // from row to row, rows cut after their last written cell.
     const std::string capture =
@@ -27,7 +27,7 @@ TEST(CaptureReading, ColoursGoBackToPcAttributes) {
     struct Case {
         int row, column;
         const char* glyph;
-        const char* colour;
+        const char* color;
     } cases[] = {
         {0, 0, "A", "1F"},  {0, 1, "B", "1F"},   {0, 2, " ", "07"},        {0, 4, "C", "17"},
         {0, 6, "E", "8C"},  {0, 7, " ", "07"},   {0, 8, "\xe2\x94\x8c", "07"}, {0, 9, " ", "07"},
@@ -38,16 +38,16 @@ TEST(CaptureReading, ColoursGoBackToPcAttributes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.column);
         EXPECT_EQ(screen.Glyphs[c.row][c.column], c.glyph);
-        EXPECT_EQ(screen.Colours[c.row][c.column], c.colour);
+        EXPECT_EQ(screen.Colors[c.row][c.column], c.color);
     }
     EXPECT_EQ(screen.CursorRow, 3);
     EXPECT_EQ(screen.CursorColumn, 4);
 }
 
-TEST(CaptureReading, ColoursCarryOverRows) {
+TEST(CaptureReading, ColorsCarryOverRows) {
     const Screen screen = ParseCapture("\x1b[34m\x1b[47mA\nB\n", CursorAt(0, 0));
-    EXPECT_EQ(screen.Colours[1][0], "71");
-    EXPECT_EQ(screen.Colours[1][1], "07");  // not written: the terminal's default
+    EXPECT_EQ(screen.Colors[1][0], "71");
+    EXPECT_EQ(screen.Colors[1][1], "07");  // not written: the terminal's default
 }
 
 TEST(CaptureReading, CellsOutsideTheCanvas) {
@@ -75,7 +75,7 @@ TEST(GoldenFile, RoundTripAndLegend) {
     const GoldenText golden = FormatScreen(screen);
     EXPECT_EQ(golden.CursorLine, "cursor 24,7");
     EXPECT_EQ(golden.TextRows[0], "|AB \xe2\x96\x91okz" + std::string(73, ' ') + "|");
-    EXPECT_EQ(golden.ColourRows[0], "|aa..bbc" + std::string(73, '.') + "|");
+    EXPECT_EQ(golden.ColorRows[0], "|aa..bbc" + std::string(73, '.') + "|");
     const std::string text = GoldenFileText(golden, "test");
     EXPECT_NE(text.find("\nlegend\na 1F white on blue\n. 07 light grey on black\nb 0A light green on black\n"
                         "c 8A blinking light green on black\n"),
@@ -107,7 +107,7 @@ TEST(GoldenFile, BrokenFilesAreRefused) {
          }()},
         {"letter not in the legend", [&] {
              std::string t = good;
-             t.replace(t.find("colours\n|.") + 9, 1, "q");
+             t[t.find("colours\n|.") + 9] = 'q';
              return t;
          }()},
         {"no legend", good.substr(0, good.find("legend"))},

@@ -4,15 +4,9 @@
 
 #include "screen.h"
 
-#ifdef TESSELA_HAVE_VTERM
 #include <vterm.h>
-#endif
 
 namespace e2e {
-
-#ifdef TESSELA_HAVE_VTERM
-
-bool HaveTerminalModel() { return true; }
 
 std::string ModelWrittenOutsideCanvas(const std::string& output, int columns, int rows) {
     VTerm* terminal = vterm_new(rows, columns);
@@ -39,12 +33,5 @@ std::string ModelWrittenOutsideCanvas(const std::string& output, int columns, in
     vterm_free(terminal);
     return found;
 }
-
-#else
-
-bool HaveTerminalModel() { return false; }
-std::string ModelWrittenOutsideCanvas(const std::string&, int, int) { return ""; }
-
-#endif
 
 }  // namespace e2e

@@ -7,9 +7,6 @@
 
 namespace e2e {
 
-// False when the suite was built without libvterm.
-bool HaveTerminalModel();
-
 // Replays the output in a terminal of this size and lists the cells outside
 // the 80x25 canvas that are not a blank in the terminal's own colours, as
 // "row,column 'U+code' what" lines (at most a few); "" when there are none.

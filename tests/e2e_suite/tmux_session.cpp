@@ -143,8 +143,12 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
     // test can see that the main screen came back.
     std::string command = "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + ShellQuote(workDirectory) +
                           " SHELL=/bin/sh " + ShellQuote("PS1=shell> ") + " LANG=C.UTF-8 TERM=" + mode.Term +
-                          (mode.TrueColour ? " COLORTERM=truecolor " : " ") + ShellQuote(program);
-    for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
+                          (mode.TrueColor ? " COLORTERM=truecolor " : " ");
+    command += ShellQuote(program);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += ShellQuote(argument);
+    }
     // A recorded run waits until the recording has begun.
     const std::string wrapper =
         "cd " + ShellQuote(workDirectory) + " || exit 1\n" +
@@ -209,6 +213,25 @@ std::string TmuxSession::Capture() {
     std::string output;
     Tmux({"capture-pane", "-t", "e2e", "-p", "-e", "-N"}, &output);
     return output;
+}
+
+int TmuxSession::ProgramPid() {
+    std::string children;
+    const std::string wrapper = Display("#{pane_pid}");
+    if (wrapper.empty() || RunProgram({"pgrep", "-P", wrapper}, &children) != 0) return -1;
+    return std::atoi(children.c_str());  // the first child: the wrapper runs one at a time
+}
+
+bool TmuxSession::HasChildren(int pid) {
+    std::string children;
+    return pid > 0 && RunProgram({"pgrep", "-P", std::to_string(pid)}, &children) == 0;
+}
+
+bool TmuxSession::TerminalCanonical() {
+    std::string modes;
+    const std::string tty = Display("#{pane_tty}");
+    if (tty.empty() || RunProgram({"stty", "-a", "-F", tty}, &modes) != 0) return false;
+    return modes.find(" icanon") != std::string::npos;  // "-icanon" when raw
 }
 
 std::string TmuxSession::Display(const std::string& format) {

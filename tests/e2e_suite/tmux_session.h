@@ -12,7 +12,7 @@ namespace e2e {
 struct TerminalMode {
     const char* Name;       // test-name suffix
     const char* Term;       // TERM for the program
-    bool TrueColour;        // COLORTERM=truecolor
+    bool TrueColor;        // COLORTERM=truecolor
     bool XtermKeys;         // keys as xterm sends them (SS3 cursor keys) rather than as tmux does
 };
 
@@ -61,6 +61,14 @@ public:
     PaneState State();
     // `display-message -p FORMAT` for the pane, without its line end.
     std::string Display(const std::string& format);
+
+    // The program's process (the wrapper shell's child), or -1 when it has
+    // none; whether a process has children of its own (a command or a shell
+    // the program runs); whether the pane's terminal is in canonical (cooked)
+    // mode, as a shell has it, rather than the program's raw mode.
+    int ProgramPid();
+    static bool HasChildren(int pid);
+    bool TerminalCanonical();
 
     // Files the wrapper leaves in the work directory (their names begin with
     // a full stop, so the file picker does not list them).

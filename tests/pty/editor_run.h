@@ -50,7 +50,7 @@ inline size_t Count(std::string_view text, std::string_view part) {
 
 struct Options {
     std::string Term = "xterm-256color";
-    std::string ColourTerm;                // empty: unset
+    std::string ColorTerm;                // empty: unset
     std::string Answers{kAnswers};         // sent when the questions have come; empty: none
     bool SeparateInput = false;            // standard input on a pseudo-terminal of its own
     std::vector<std::string> Arguments;    // the editor's arguments
@@ -88,8 +88,8 @@ public:
             sigprocmask(SIG_SETMASK, &none, nullptr);
             if (chdir(directory_.c_str()) != 0) _exit(126);
             setenv("TERM", options.Term.c_str(), 1);
-            if (options.ColourTerm.empty()) unsetenv("COLORTERM");
-            else setenv("COLORTERM", options.ColourTerm.c_str(), 1);
+            if (options.ColorTerm.empty()) unsetenv("COLORTERM");
+            else setenv("COLORTERM", options.ColorTerm.c_str(), 1);
             unsetenv("TESSELA_COLORS");
             unsetenv("TESSELA_MOUSE");
             setenv("LANG", "C.UTF-8", 1);

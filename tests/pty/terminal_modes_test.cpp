@@ -148,38 +148,38 @@ TEST(StartupQuestions, ATerminalThatDoesNotAnswerCostsOnlyTheShortWait) {
 // What the answers decide: 24-bit colour from the colour read back (xterm over
 // SSH, where COLORTERM is lost), also when it comes late; none inside GNU
 // screen, which is not asked; keys typed with the answers are kept.
-TEST(StartupQuestions, AnswersDecideTheColoursAndKeysTypedMeanwhileAreKept) {
-    const std::string trueColour = "\x1bP1$r0;48:2::1:2:3m\x1b\\";
+TEST(StartupQuestions, AnswersDecideTheColorsAndKeysTypedMeanwhileAreKept) {
+    const std::string trueColor = "\x1bP1$r0;48:2::1:2:3m\x1b\\";
     const std::string attributes = "\x1b[?64;1;2;6;22c";
     struct Case {
         const char* Name;
         const char* Term;
-        const char* ColourTerm;
+        const char* ColorTerm;
         std::string Answers;
         bool Questions;      // the questions are sent
-        bool TrueColour;     // the title in 24-bit colour
+        bool TrueColor;     // the title in 24-bit colour
     };
     const Case cases[] = {
-        {"xterm over SSH, answering", "xterm-256color", "", trueColour + attributes, true, true},
+        {"xterm over SSH, answering", "xterm-256color", "", trueColor + attributes, true, true},
         {"xterm over SSH, the answer a 256-colour one", "xterm-256color", "", "\x1bP1$r0;48:5:16m\x1b\\" + attributes,
          true, false},
         {"RGB by XTGETTCAP", "xterm-256color", "", "\x1bP1+r524742\x1b\\" + attributes, true, true},
         {"a terminal saying nothing", "xterm-256color", "", attributes, true, false},
         {"COLORTERM", "xterm-256color", "truecolor", attributes, true, true},
-        {"GNU screen in a true-colour terminal", "screen.xterm-256color", "truecolor", trueColour + attributes, false,
+        {"GNU screen in a true-colour terminal", "screen.xterm-256color", "truecolor", trueColor + attributes, false,
          false},
-        {"the Linux console", "linux", "", trueColour + attributes, false, false},
+        {"the Linux console", "linux", "", trueColor + attributes, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Options options;
         options.Term = c.Term;
-        options.ColourTerm = c.ColourTerm;
+        options.ColorTerm = c.ColorTerm;
         options.Answers = c.Answers;
         EditorRun run(options);
         ASSERT_TRUE(run.WaitFor(kTitle));
         EXPECT_EQ(run.Output().find("\x1bP$q q") != std::string::npos, c.Questions);
-        EXPECT_EQ(run.Output().find("38;2;255;255;255") != std::string::npos, c.TrueColour)
+        EXPECT_EQ(run.Output().find("38;2;255;255;255") != std::string::npos, c.TrueColor)
             << testing::PrintToString(run.Output().substr(0, 300));
     }
 
@@ -190,7 +190,7 @@ TEST(StartupQuestions, AnswersDecideTheColoursAndKeysTypedMeanwhileAreKept) {
         EditorRun run(options);
         ASSERT_TRUE(run.WaitFor(kTitle));
         EXPECT_EQ(run.Output().find("38;2;"), std::string::npos);
-        run.Send(trueColour);
+        run.Send(trueColor);
         ASSERT_TRUE(run.WaitFor("38;2;255;255;255"));
         EXPECT_GT(run.Output().rfind("\x1b[2J"), run.Output().find(kTitle));
     }
@@ -231,7 +231,7 @@ TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
     for (const int signalNumber : {0, SIGTERM, SIGSEGV}) {
         SCOPED_TRACE(signalNumber);
         Options options;
-        options.ColourTerm = "truecolor";
+        options.ColorTerm = "truecolor";
         options.Arguments = {"--colors", "palette"};
         EditorRun run(options);
         ASSERT_TRUE(run.PassTitle());
@@ -264,7 +264,7 @@ TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
 }
 
 // --colors takes its three values only; the rest is a file name as before.
-TEST(VgaPalette, ColoursOptionTakesSixteenTwentyFourOrPalette) {
+TEST(VgaPalette, ColorsOptionTakesSixteenTwentyFourOrPalette) {
     for (const char* value : {"8", "truecolor", ""}) {
         SCOPED_TRACE(value);
         Options options;
@@ -277,7 +277,7 @@ TEST(VgaPalette, ColoursOptionTakesSixteenTwentyFourOrPalette) {
     }
     Options options;
     options.Arguments = {"--colors", "16"};
-    options.ColourTerm = "truecolor";
+    options.ColorTerm = "truecolor";
     EditorRun run(options);
     ASSERT_TRUE(run.WaitFor(kTitle));
     EXPECT_EQ(run.Output().find("38;2;"), std::string::npos);

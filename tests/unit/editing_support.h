@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "core/status_line.h"
 #include "test_support.h"
 
@@ -45,8 +45,12 @@ inline std::string FirstDifference(const ScreenImage& image, int firstRow = 0, i
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = firstColumn; column <= lastColumn; ++column)
             if (!Same(CellAt(row, column), image.Cells[row][column]))
-                return "(" + std::to_string(row) + "," + std::to_string(column) + ") is " + Describe(CellAt(row, column)) +
-                       ", was " + Describe(image.Cells[row][column]);
+            {
+                char text[64];
+                std::snprintf(text, sizeof text, "(%d,%d) is %s, was %s", row, column,
+                              Describe(CellAt(row, column)).c_str(), Describe(image.Cells[row][column]).c_str());
+                return text;
+            }
     return "";
 }
 

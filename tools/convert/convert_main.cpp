@@ -39,7 +39,7 @@ int Fail(const std::string& message) {
 // options, so that a file whose name starts with - can be named.
 int Run(int argc, char** argv) {
     ConvertOptions options;
-    options.TrueColour = platform::DecideTrueColour(platform::ColourFactsFromEnvironment());
+    options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
     int positional = 0;
     bool optionsEnded = false;
@@ -56,7 +56,7 @@ int Run(int argc, char** argv) {
             std::fputs(Usage().c_str(), stdout);
             return 0;
         } else if (word == "--version") {
-            std::puts("tessela-convert 1.00");
+            std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
             if (i + 1 >= argc) return Fail(word + " needs a value");
@@ -65,8 +65,8 @@ int Run(int argc, char** argv) {
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
-            else if (const auto choice = platform::ParseColourChoice(text); choice && text != "palette")
-                options.TrueColour = *choice == platform::ColourChoice::TrueColour;
+            else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette")
+                options.TrueColor = *choice == platform::ColorChoice::TrueColor;
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;

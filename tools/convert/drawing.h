@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 #include "codec/sauce_record.h"
 
 using Pages = std::vector<ScreenImage>;
@@ -21,7 +21,7 @@ constexpr size_t kMostDrawingPages = 9999;
 struct Drawing {
     Pages Images;             // the pages, at least one
     SauceRecord Sauce;         // the input's SAUCE record, when it had one
-    bool IceColours = false;   // attribute bit 7 is a bright background, not blink
+    bool IceColors = false;   // attribute bit 7 is a bright background, not blink
 };
 
 // A page of spaces in light grey on black, as a cleared screen.

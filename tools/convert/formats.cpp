@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
-#include "files/screen_file_reader.h"
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_reader.h"
+#include "codec/screen_file_writer.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "png_render.h"
@@ -24,7 +24,7 @@ const char* const kTooManyPages = "the input holds more than 9999 pages, the mos
 // so cells in these two colours cannot be written as they are. 00 (black on
 // black) becomes 80, which blinks black on black and so shows the same; FF
 // becomes 7F, bright white on light grey without the blink.
-std::string KeepLooksOfCodeColours(Pages& pages) {
+std::string KeepLooksOfCodeColors(Pages& pages) {
     size_t black = 0, white = 0;
     for (ScreenImage& page : pages)
         for (int row = 0; row < kPageRows; ++row)
@@ -41,7 +41,7 @@ std::string KeepLooksOfCodeColours(Pages& pages) {
     return notice;
 }
 
-bool ReadCodes(const Bytes& bytes, ColourCodeStyle style, Drawing& drawing, std::string& error) {
+bool ReadCodes(const Bytes& bytes, ColorCodeStyle style, Drawing& drawing, std::string& error) {
     // One page more than allowed tells a text that goes on beyond them.
     drawing.Images = DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07,
                                       kMostDrawingPages + 1, style);
@@ -49,19 +49,19 @@ bool ReadCodes(const Bytes& bytes, ColourCodeStyle style, Drawing& drawing, std:
     return true;
 }
 
-Bytes WriteCodes(const Drawing& drawing, ColourCodeStyle style, std::string& notice) {
+Bytes WriteCodes(const Drawing& drawing, ColorCodeStyle style, std::string& notice) {
     Pages pages = drawing.Images;
-    notice = KeepLooksOfCodeColours(pages);
+    notice = KeepLooksOfCodeColors(pages);
     std::vector<const ScreenImage*> images;
     for (const ScreenImage& page : pages) images.push_back(&page);
     return EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
 }
 
 bool ReadWildCat(const Bytes& bytes, Drawing& drawing, std::string& error) {
-    return ReadCodes(bytes, ColourCodeStyle::WildCat, drawing, error);
+    return ReadCodes(bytes, ColorCodeStyle::WildCat, drawing, error);
 }
 bool ReadPCBoard(const Bytes& bytes, Drawing& drawing, std::string& error) {
-    return ReadCodes(bytes, ColourCodeStyle::PCBoard, drawing, error);
+    return ReadCodes(bytes, ColorCodeStyle::PCBoard, drawing, error);
 }
 
 bool ReadAnsiArt(const Bytes& bytes, Drawing& drawing, std::string& error) {
@@ -74,16 +74,16 @@ bool ReadAnsiArt(const Bytes& bytes, Drawing& drawing, std::string& error) {
         ReadAnsi(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMostDrawingPages, pageAt);
     if (result.TooLong) return error = kTooManyPages, false;
     drawing.Sauce = result.Sauce;
-    drawing.IceColours = result.Sauce.IceColours;
+    drawing.IceColors = result.Sauce.IceColors;
     return true;
 }
 
 bool WriteWildCat(const Drawing& drawing, const ConvertOptions&, Bytes& out, std::string&, std::string& notice) {
-    out = WriteCodes(drawing, ColourCodeStyle::WildCat, notice);
+    out = WriteCodes(drawing, ColorCodeStyle::WildCat, notice);
     return true;
 }
 bool WritePCBoard(const Drawing& drawing, const ConvertOptions&, Bytes& out, std::string&, std::string& notice) {
-    out = WriteCodes(drawing, ColourCodeStyle::PCBoard, notice);
+    out = WriteCodes(drawing, ColorCodeStyle::PCBoard, notice);
     return true;
 }
 
@@ -95,12 +95,12 @@ bool WriteAnsiArt(const Drawing& drawing, const ConvertOptions& options, Bytes& 
     std::vector<const ScreenImage*> images;
     for (const ScreenImage& page : drawing.Images) images.push_back(&page);
     out = WriteAnsi(images.data(), images.size(), ScreenRectangle{}, sauce.Present ? &sauce : nullptr,
-                    drawing.IceColours);
+                    drawing.IceColors);
     return true;
 }
 
 bool WriteUtf8(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string&, std::string&) {
-    out = WriteTerminalPreview(drawing.Images, options.TrueColour, drawing.IceColours);
+    out = WriteTerminalPreview(drawing.Images, options.TrueColor, drawing.IceColors);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool WritePng(const Drawing& drawing, const ConvertOptions& options, Bytes& out,
     const std::string fontPath = options.FontPath.empty() ? kDefaultFontPath : options.FontPath;
     const auto font = LoadConsoleFont(fontPath, error);
     if (!font) return false;
-    out = RenderPng(drawing.Images, *font, drawing.IceColours);
+    out = RenderPng(drawing.Images, *font, drawing.IceColors);
     if (out.empty()) return error = "cannot make the picture", false;
     return true;
 }

@@ -12,7 +12,7 @@ enum class Format { WildCat, PCBoard, Ansi, Utf8, Png };
 struct ConvertOptions {
     bool Sauce = false;       // end ANSI output with a SAUCE record (one read from the input is kept anyway)
     std::string Title;        // the title of that record; empty keeps the input's
-    bool TrueColour = false;  // utf8 output in 24-bit colour
+    bool TrueColor = false;  // utf8 output in 24-bit colour
     std::string FontPath;     // the console font for png output; empty for the default
 };
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/renderer.h"
@@ -34,13 +35,19 @@ uint32_t Le32(const std::string& b, size_t at) {
            static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
-// Decodes one UTF-8 character of a PSF2 table; moves at past it.
-char32_t NextUtf8(const std::string& b, size_t& at) {
-    const uint8_t lead = static_cast<uint8_t>(b[at++]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t value = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
-    while (extra-- > 0 && at < b.size()) value = value << 6 | (static_cast<uint8_t>(b[at++]) & 0x3F);
-    return value;
+// Reads one UTF-8 character of a PSF2 table and moves at past it; false
+// when the bytes there are no character (they are passed over).
+bool NextUtf8(const std::string& b, size_t& at, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(b[at]);
+    if (lead < 0x80) {  // ASCII stands for itself
+        character = lead;
+        ++at;
+        return true;
+    }
+    const platform::Utf8Character read = platform::DecodeUtf8(std::string_view(b).substr(at));
+    at += read.Length > 0 ? read.Length : 1;
+    character = read.Value;
+    return read.Valid;
 }
 
 bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
@@ -79,8 +86,9 @@ bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
                 const uint8_t lead = static_cast<uint8_t>(b[at]);
                 if (lead == 0xFF) { ++at; break; }
                 if (lead == 0xFE) { ++at; inSequence = true; continue; }
-                const char32_t character = NextUtf8(b, at);
-                if (!inSequence) font.UnicodeToGlyph.emplace_back(character, static_cast<int>(g));
+                char32_t character = 0;
+                if (NextUtf8(b, at, character) && !inSequence)
+                    font.UnicodeToGlyph.emplace_back(character, static_cast<int>(g));
             } else {
                 if (at + 1 >= b.size()) { at = b.size(); break; }
                 const char32_t value = static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
@@ -128,13 +136,13 @@ struct GlyphMap {
 };
 
 // One page's RGB pixels into out (kPagePixelBytes).
-void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap& glyphs, bool iceColours,
+void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap& glyphs, bool iceColors,
                 uint8_t* pixels) {
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const Cell cell = page.Cells[row][column];
             const uint32_t fg = platform::VgaPaletteTable[cell.Attribute & 0x0F];
-            const uint32_t bg = platform::VgaPaletteTable[(cell.Attribute >> 4) & (iceColours ? 0x0F : 0x07)];
+            const uint32_t bg = platform::VgaPaletteTable[(cell.Attribute >> 4) & (iceColors ? 0x0F : 0x07)];
             const int glyph = cell.Character == 0 ? -1 : glyphs.Of[cell.Character];
             for (int y = 0; y < 16; ++y) {
                 const uint8_t bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)][static_cast<size_t>(y)] : 0;
@@ -153,10 +161,10 @@ void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap
 
 }  // namespace
 
-std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColours) {
+std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColors) {
     std::vector<uint8_t> pixels(kPagePixelBytes * pages.size(), 0);
     const GlyphMap glyphs(font);
-    for (size_t p = 0; p < pages.size(); ++p) RenderPage(pages[p], font, glyphs, iceColours, &pixels[p * kPagePixelBytes]);
+    for (size_t p = 0; p < pages.size(); ++p) RenderPage(pages[p], font, glyphs, iceColors, &pixels[p * kPagePixelBytes]);
     return pixels;
 }
 
@@ -168,7 +176,7 @@ void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColours) {
+Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors) {
     const png_uint_32 width = kPictureWidth, height = static_cast<png_uint_32>(kPageHeight * pages.size());
     const GlyphMap glyphs(font);
     std::vector<uint8_t> pixels(kPagePixelBytes);
@@ -184,7 +192,7 @@ Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColours) {
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (const ScreenImage& page : pages) {
-        RenderPage(page, font, glyphs, iceColours, pixels.data());
+        RenderPage(page, font, glyphs, iceColors, pixels.data());
         for (int y = 0; y < kPageHeight; ++y) png_write_row(png, &pixels[static_cast<size_t>(y) * width * 3]);
     }
     png_write_end(png, nullptr);

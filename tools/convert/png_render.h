@@ -27,7 +27,7 @@ std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string&
 // The RGB pixels of the pages (640 x 400 x pages), row by row. With
 // iceColours bit 7 is a bright background; otherwise blinking cells show
 // their colours (a picture cannot blink).
-std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColours = false);
+std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColors = false);
 
 // A PNG file of the pages, drawn a page at a time.
-Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColours = false);
+Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors = false);

@@ -8,4 +8,4 @@
 // and 48;2), otherwise the 16 ANSI colours (30-37, 90-97, 40-47); blink is
 // ESC [ 5 m either way. With iceColours bit 7 is a bright background instead
 // (100-107, or its VGA colour) and nothing blinks.
-Bytes WriteTerminalPreview(const Pages& pages, bool trueColour, bool iceColours = false);
+Bytes WriteTerminalPreview(const Pages& pages, bool trueColor, bool iceColors = false);

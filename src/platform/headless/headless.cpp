@@ -7,10 +7,8 @@
 #include <deque>
 #include <utility>
 
-#include "block/block_command.h"
-#include "core/main_loop.h"
-#include "pages/history.h"
-#include "pages/page_list.h"
+#include "editor/fresh_start.h"
+#include "editor/main_loop.h"
 #include "platform/child_process.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -76,15 +74,7 @@ void ResetRecords() {
 }
 
 void ResetEditor() {
-    ClearHistory();  // its copy refers to the pages released here
-    if (Editor.FirstPage.Buffer != nullptr) {
-        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
-        ResetPages();
-        platform::Release(Editor.FirstPage.Buffer);
-    }
-    ResetBlockCommands();
-    Editor = EditorState{};
-    Editor.CurrentPage = &Editor.FirstPage;
+    ResetEditorState();
     for (auto& row : platform::DisplayMemory.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
     platform::HardwareCursor = platform::HardwareCursorState{};

@@ -11,7 +11,7 @@ namespace platform {
 // message when standard input or output is not a terminal. The colours are
 // the user's choice when there is one (`--colors`), otherwise decided from
 // the environment and the terminal's answers.
-void StartTerminal(ColourChoice choice);
+void StartTerminal(ColorChoice choice);
 
 // Leaves the mouse to the terminal (its own selection) instead of reporting
 // it to the editor. Called before StartTerminal.

@@ -32,10 +32,10 @@ namespace terminal {
 namespace {
 
 TerminalScreen shown;                 // what the terminal shows now
-ColourMode colourMode = ColourMode::Ansi16;
+ColorMode colorMode = ColorMode::Ansi16;
 // The colours to use should the terminal answer that it has 24-bit colour
 // (decided at start-up with that answer added to what was known).
-ColourMode colourModeIfAnswered = ColourMode::Ansi16;
+ColorMode colorModeIfAnswered = ColorMode::Ansi16;
 int windowRows = kScreenRows;
 int windowColumns = kScreenColumns;
 bool messageShown = false;            // the too-small message is on the screen
@@ -78,9 +78,9 @@ void TakeResize() {
     messageShown = false;
 }
 
-void TakeTrueColourAnswer() {
-    if (colourMode == colourModeIfAnswered) return;
-    colourMode = colourModeIfAnswered;  // an answer that came late: everything again in the new colours
+void TakeTrueColorAnswer() {
+    if (colorMode == colorModeIfAnswered) return;
+    colorMode = colorModeIfAnswered;  // an answer that came late: everything again in the new colours
     ForgetScreen(shown);
 }
 
@@ -99,21 +99,21 @@ using namespace terminal;
 
 void RefuseMouse() { WantMouse(false); }
 
-void StartTerminal(ColourChoice choice) {
+void StartTerminal(ColorChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
         std::exit(1);
     }
-    ColourFacts facts = ColourFactsFromEnvironment();
-    if (choice != ColourChoice::None) facts.Choice = choice;
-    const bool askTerminal = !TermHidesOuterColours(facts.Term);
-    if (facts.Choice == ColourChoice::Palette) UseVgaPalette();
+    ColorFacts facts = ColorFactsFromEnvironment();
+    if (choice != ColorChoice::None) facts.Choice = choice;
+    const bool askTerminal = !TermHidesOuterColors(facts.Term);
+    if (facts.Choice == ColorChoice::Palette) UseVgaPalette();
     LoadTerminalKeys();
     EnterTerminalMode();
-    const auto modeOf = [](bool trueColour) { return trueColour ? ColourMode::TrueColour : ColourMode::Ansi16; };
-    colourMode = modeOf(DecideTrueColour(facts));
-    facts.Answer = ColourAnswer::TrueColour;
-    colourModeIfAnswered = modeOf(DecideTrueColour(facts));
+    const auto modeOf = [](bool trueColor) { return trueColor ? ColorMode::TrueColor : ColorMode::Ansi16; };
+    colorMode = modeOf(DecideTrueColor(facts));
+    facts.Answer = ColorAnswer::TrueColor;
+    colorModeIfAnswered = modeOf(DecideTrueColor(facts));
     if (askTerminal) AskTerminal();
     ReadWindowSize();
     ForgetScreen(shown);
@@ -132,7 +132,7 @@ void UpdateDisplay() {
         return;
     }
     output.clear();
-    RenderDisplay(shown, DisplayMemory, HardwareCursor, colourMode, output, BrightBackgrounds);
+    RenderDisplay(shown, DisplayMemory, HardwareCursor, colorMode, output, BrightBackgrounds);
     WriteAll(output.data(), output.size());
 }
 

@@ -42,6 +42,6 @@ bool TakeReports();
 
 // The terminal said it has 24-bit colour: the colours switch to the exact VGA
 // ones if the decision made at start-up allows it (the next update repaints).
-void TakeTrueColourAnswer();
+void TakeTrueColorAnswer();
 
 }  // namespace platform::terminal

@@ -85,7 +85,7 @@ constexpr TerminalModeSwitch kModeTable[] = {
 bool ModeUsed(const TerminalModeSwitch& mode) { return mode.When == nullptr || *mode.When != 0; }
 
 // Put back on the way out, before the modes are left.
-constexpr char kResetColours[] = "\x1b[0m";
+constexpr char kResetColors[] = "\x1b[0m";
 constexpr char kShowCursor[] = "\x1b[?25h";
 
 // The user's cursor style as the terminal reported it; -1 unknown.
@@ -116,7 +116,7 @@ constexpr size_t kModeBytes = 1024;
 void SendLeaveSequence() {
     char bytes[kModeBytes];
     size_t length = 0;
-    Append(bytes, length, kResetColours);
+    Append(bytes, length, kResetColors);
     length += static_cast<size_t>(CursorStyleSequence(userCursorStyle, bytes + length));
     Append(bytes, length, kShowCursor);
     for (size_t i = std::size(kModeTable); i-- > 0;)

@@ -27,7 +27,7 @@ bool TakeReports() {
         const TerminalReport parsed = ParseTerminalReport(report);
         switch (parsed.What) {
             case TerminalReport::Kind::CursorStyle: SetUserCursorStyle(parsed.Style); break;
-            case TerminalReport::Kind::TrueColour: TakeTrueColourAnswer(); break;
+            case TerminalReport::Kind::TrueColor: TakeTrueColorAnswer(); break;
             case TerminalReport::Kind::DeviceAttributes: answered = true; break;
             case TerminalReport::Kind::Other: break;
         }

@@ -4,17 +4,14 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal/terminal_internal.h"
 
-#ifdef TESSELA_HAVE_TINFO
 #include <term.h>
 #include <unistd.h>
-#endif
 
 namespace platform::terminal {
 
 extern KeyDecoder Decoder;
 
 void LoadTerminalKeys() {
-#ifdef TESSELA_HAVE_TINFO
     struct KeyName {
         const char* Capability;
         KeyCode Key;
@@ -36,7 +33,6 @@ void LoadTerminalKeys() {
         Decoder.AddKeyString(text, name.Key);
     }
     del_curterm(cur_term);
-#endif
 }
 
 }  // namespace platform::terminal

@@ -21,7 +21,6 @@ void RunOverPattern(const std::vector<KeyCode>& keys) {
 
 TEST(BlockMenu, BoxedMenuOverTheMarkedDrawing) {
     RunOverPattern(kToMenu);
-    EXPECT_NE(MenuSaveArea, nullptr);
     // The frame in style 2 and the title over its top line, all in 0x1F.
     EXPECT_EQ(RowText(5, 29, 25), "\xD5\xCD\xCD\xB5 Block Commands \xC6\xCD\xCD\xCD\xB8");
     EXPECT_EQ(RowText(21, 29, 25), "\xD4" + std::string(23, '\xCD') + "\xBE");
@@ -76,11 +75,9 @@ TEST(BlockMenu, LettersInEitherCaseAndIgnoredKeys) {
         RunOverPattern(kToMenu + ignored + std::vector<KeyCode>{c.Lower} + finish);
         EXPECT_EQ(CellsChanged(upper), 0) << static_cast<char>(c.Upper);
         EXPECT_TRUE(upperClip == ClipboardCells::Take()) << static_cast<char>(c.Upper);
-        EXPECT_FALSE(BlockWorkBuffersHeld());
     }
     // With only ignored keys the menu is still up.
     RunOverPattern(kToMenu + ignored);
-    EXPECT_TRUE(BlockWorkBuffersHeld());
     EXPECT_EQ(RowText(5, 32, 18), "\xB5 Block Commands \xC6");
 }
 
@@ -94,7 +91,6 @@ TEST(BlockMenu, EscLeavesTheDrawingAsItWas) {
     EXPECT_EQ(BlockRect.Left, 10);
     EXPECT_EQ(BlockRect.Bottom, 6);
     EXPECT_EQ(BlockRect.Right, 14);
-    EXPECT_FALSE(BlockWorkBuffersHeld());
 }
 
 // Without memory for what the box covers, the one-line menu on row 24 takes
@@ -110,7 +106,6 @@ TEST(BlockMenu, OneLineMenuWithoutMemoryForTheBox) {
         platform::AllocationFailureHook = nullptr;
     };
     run(kToMenu, true);
-    EXPECT_EQ(MenuSaveArea, nullptr);
     EXPECT_EQ(RowText(24), "[B]ox Draw, [C]opy, [D]elete, [M]ove, [F]ill, or [S]ave [ESC] Aborts" + std::string(12, ' '));
     struct Span {
         int Column, Attribute;
@@ -135,7 +130,6 @@ TEST(BlockMenu, OneLineMenuWithoutMemoryForTheBox) {
         run(keys, true);
         EXPECT_EQ(CellsChanged(boxed), 0) << static_cast<char>(letter);
         EXPECT_TRUE(boxedClip == ClipboardCells::Take()) << static_cast<char>(letter);
-        EXPECT_FALSE(BlockWorkBuffersHeld());
     }
 }
 

@@ -8,7 +8,7 @@
 #include "block/block_command.h"
 #include "block/block_marking.h"
 #include "block/clipboard.h"
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "platform/memory.h"

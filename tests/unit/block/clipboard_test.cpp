@@ -31,7 +31,6 @@ TEST(CutToClipboard, KeepsTheCellsAndLeavesTheBlock) {
     EXPECT_EQ(Clipboard.Columns, 5);
     for (int i = 0; i < 15; ++i)
         EXPECT_TRUE(SameCell(Clipboard.Cells[i], PatternCell(3 + i / 5, 4 + i % 5))) << i;  // no highlight
-    EXPECT_FALSE(BlockWorkBuffersHeld());
 
     // A second cut replaces the first.
     MoveCursor(10, 70);
@@ -62,10 +61,8 @@ TEST(CutToClipboard, NoMemoryLeavesTheClipboardEmpty) {
     EXPECT_EQ(AttrAt(24, 34), 12);
     EXPECT_EQ(AttrAt(24, 35), 7);
     EXPECT_EQ(CellsChanged(before, 0, 0, 23, 79), 0);  // the display is already restored
-    EXPECT_TRUE(BlockWorkBuffersHeld());               // waiting for the key
     run({'q'});
     EXPECT_EQ(CellsChanged(before), 0);
-    EXPECT_FALSE(BlockWorkBuffersHeld());
     // A later ALT-P finds it empty.
     run({'q', Key::AltP});
     EXPECT_EQ(RowText(24, 0, 18), "Clipboard is Empty");
@@ -148,6 +145,5 @@ TEST(PasteClipboard, EmptyClipboardMessage) {
         EXPECT_EQ(Editor.CursorColumn, 9);
         EXPECT_EQ(platform::HardwareCursor.Row, 8);
         EXPECT_EQ(platform::HardwareCursor.Column, 9);
-        EXPECT_FALSE(BlockWorkBuffersHeld());
     }
 }

@@ -69,7 +69,6 @@ TEST(PlaceBlock, PromptForCopyAndMove) {
         EXPECT_EQ(platform::HardwareCursor.Row, 24);
         EXPECT_EQ(platform::HardwareCursor.Column, 51);
         EXPECT_EQ(platform::HardwareCursor.StartLine, 6);
-        EXPECT_TRUE(BlockWorkBuffersHeld());
     }
 }
 
@@ -103,11 +102,9 @@ TEST(PlaceBlock, SlidingMatchesTheDrawingAfterEveryKey) {
             }
             RunPlace(c.Block, move, c.Keys + K{Key::Enter});
             ExpectPlaced(c.What, c.Block, Slide(c.Block, c.Keys), move, true);
-            EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
             // ESC, even after moving, leaves the drawing as before ALT-B.
             RunPlace(c.Block, move, c.Keys + K{Key::Esc});
             ExpectPlaced(c.What, c.Block, c.Block, false, true);
-            EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
             EXPECT_EQ(Editor.CursorRow, c.Block.Top);
             EXPECT_EQ(Editor.CursorColumn, c.Block.Left);
         }
@@ -148,7 +145,6 @@ TEST(PlaceBlock, NoMemoryForTheMovingBlock) {
         EXPECT_EQ(CellsChanged(before), 0) << move;
         EXPECT_EQ(Editor.CursorRow, 3);
         EXPECT_EQ(Editor.CursorColumn, 4);
-        EXPECT_FALSE(BlockWorkBuffersHeld());
     }
 }
 
@@ -179,7 +175,6 @@ TEST(PlaceBlock, ADragCarriesTheBlockAndTheReleaseDropsIt) {
             RunPlace({3, 4, 5, 8}, move, c.Keys);
             ExpectPlaced(c.What, {3, 4, 5, 8}, c.At, move, c.Dropped);
             if (c.Dropped) {
-                EXPECT_FALSE(BlockWorkBuffersHeld()) << c.What;
             }
         }
     }

@@ -20,7 +20,6 @@ TEST_F(SaveBlockTest, WritesTheBlockAsItIsDrawn) {
     EXPECT_EQ(CellsChanged(before), 0);
     EXPECT_EQ(Editor.CursorRow, 2);
     EXPECT_EQ(Editor.CursorColumn, 5);
-    EXPECT_FALSE(BlockWorkBuffersHeld());
 
     // From the one-line menu the same.
     Start();

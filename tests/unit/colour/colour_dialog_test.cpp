@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "colour/colour_dialog.h"
+#include "colour/colour_state.h"
 #include "test_support.h"
 
 namespace {
@@ -16,25 +17,25 @@ std::vector<KeyCode> Repeat(KeyCode key, int times) { return std::vector<KeyCode
 
 // Inside ALT-A opened on text colour 15 (foreground 7, bright, on black): the
 // keys a user presses to reach a colour.
-std::vector<KeyCode> ComposeFrom15(int colour) {
+std::vector<KeyCode> ComposeFrom15(int color) {
     std::vector<KeyCode> keys;
-    if (colour & 128) keys.push_back(Key::F5);
-    if (!(colour & 8)) keys.push_back(Key::F6);
-    return keys + Repeat(Key::F2, ((colour & 7) + 1) % 8) + Repeat(Key::F4, (colour >> 4) & 7);
+    if (color & 128) keys.push_back(Key::F5);
+    if (!(color & 8)) keys.push_back(Key::F6);
+    return keys + Repeat(Key::F2, ((color & 7) + 1) % 8) + Repeat(Key::F4, (color >> 4) & 7);
 }
 
 // From start-up: ALT-A, the keys, ESC. Leaves TextColor at colour.
-std::vector<KeyCode> SetTextColour(int colour) { return Script(Key::AltA) + ComposeFrom15(colour) + Script(Key::Esc); }
+std::vector<KeyCode> SetTextColor(int color) { return Script(Key::AltA) + ComposeFrom15(color) + Script(Key::Esc); }
 
 // From start-up (clear colour 7): ALT-D, the background steps, ESC.
-std::vector<KeyCode> SetClearColour(int colour) {
-    return Script(Key::AltD) + Repeat(Key::F4, (colour >> 4) & 7) + Script(Key::Esc);
+std::vector<KeyCode> SetClearColor(int color) {
+    return Script(Key::AltD) + Repeat(Key::F4, (color >> 4) & 7) + Script(Key::Esc);
 }
 
 struct Piece {
     int row;
     int column;
-    int colour;
+    int color;
     const char* text;
 };
 
@@ -60,30 +61,30 @@ const Piece kClearOnly[] = {
 void Put(ScreenImage& image, const Piece& piece) {
     for (int i = 0; piece.text[i] != '\0'; ++i)
         image.Cells[piece.row][piece.column + i] =
-            Cell{static_cast<uint8_t>(piece.text[i]), static_cast<uint8_t>(piece.colour)};
+            Cell{static_cast<uint8_t>(piece.text[i]), static_cast<uint8_t>(piece.color)};
 }
 
 // The whole dialog screen for a colour being composed: grey blanks, the
 // fixed pieces, swatches, markers, indicators and the sample.
-ScreenImage ExpectedDialog(bool clearScreen, int colour) {
+ScreenImage ExpectedDialog(bool clearScreen, int color) {
     ScreenImage image;
     for (auto& row : image.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
     for (const Piece& piece : kBoth) Put(image, piece);
-    const int background = (colour >> 4) & 7;
+    const int background = (color >> 4) & 7;
     for (int k = 0; k < 8; ++k) Put(image, {9, 33 + 4 * k, 16 * k, "   "});
     Put(image, {10, 34 + 4 * background, 15, "\x18"});
     if (clearScreen) {
         for (const Piece& piece : kClearOnly) Put(image, piece);
-        Put(image, {20, 27, colour, "Current CLEAR Screen Color"});
+        Put(image, {20, 27, color, "Current CLEAR Screen Color"});
         return image;
     }
     for (const Piece& piece : kTextOnly) Put(image, piece);
-    for (int k = 0; k < 8; ++k) Put(image, {4, 33 + 4 * k, (colour & 0x88) + k, "XXX"});
-    Put(image, {5, 34 + 4 * (colour & 7), 15, "\x18"});
-    Put(image, (colour & 128) ? Piece{14, 21, 143, " ON"} : Piece{14, 21, 7, "OFF"});
-    Put(image, (colour & 8) ? Piece{14, 56, 15, " ON"} : Piece{14, 56, 7, "OFF"});
-    Put(image, {20, 30, colour, "Current TEXT Color"});
+    for (int k = 0; k < 8; ++k) Put(image, {4, 33 + 4 * k, (color & 0x88) + k, "XXX"});
+    Put(image, {5, 34 + 4 * (color & 7), 15, "\x18"});
+    Put(image, (color & 128) ? Piece{14, 21, 143, " ON"} : Piece{14, 21, 7, "OFF"});
+    Put(image, (color & 8) ? Piece{14, 56, 15, " ON"} : Piece{14, 56, 7, "OFF"});
+    Put(image, {20, 30, color, "Current TEXT Color"});
     return image;
 }
 
@@ -124,40 +125,40 @@ TEST(ColorDialog, ScreenCellForCell) {
         const char* name;
         std::vector<KeyCode> keys;
         bool clearScreen;
-        int colour;  // the colour the dialog shows
+        int color;  // the colour the dialog shows
     };
     const Case cases[] = {
         {"ALT-A on 15", Script(Key::AltA), false, 15},
-        {"ALT-A on 0x9C", SetTextColour(0x9C) + Script(Key::AltA), false, 0x9C},
-        {"ALT-A on 0", SetTextColour(0) + Script(Key::AltA), false, 0},
-        {"ALT-A on 0xFF", SetTextColour(0xFF) + Script(Key::AltA), false, 0xFF},
+        {"ALT-A on 0x9C", SetTextColor(0x9C) + Script(Key::AltA), false, 0x9C},
+        {"ALT-A on 0", SetTextColor(0) + Script(Key::AltA), false, 0},
+        {"ALT-A on 0xFF", SetTextColor(0xFF) + Script(Key::AltA), false, 0xFF},
         {"F5 turns blink on", Script(Key::AltA, Key::F5), false, 0x8F},
         {"F5 twice", Script(Key::AltA, Key::F5, Key::F5), false, 15},
         {"F6 F2 F4 F4", Script(Key::AltA, Key::F6, Key::F2, Key::F4, Key::F4), false, 0x20},
-        {"blue clear colour, ALT-A", SetClearColour(0x17) + Script(Key::AltA), false, 15},
+        {"blue clear colour, ALT-A", SetClearColor(0x17) + Script(Key::AltA), false, 15},
         {"ALT-D on 7", Script(Key::AltD), true, 7},
-        {"ALT-D on 0x17", SetClearColour(0x17) + Script(Key::AltD), true, 0x17},
+        {"ALT-D on 0x17", SetClearColor(0x17) + Script(Key::AltD), true, 0x17},
         {"ALT-D F3", Script(Key::AltD, Key::F3), true, 0x77},
         {"ALT-D foreground keys", Script(Key::AltD, Key::F1, Key::F2, Key::Left, Key::Right, Key::F5, Key::F6), true,
          7},
     };
     for (const Case& c : cases) {
         RunKeys(Script("drawing under the dialog", Key::Down, Key::Down) + c.keys);
-        EXPECT_EQ(Difference(ExpectedDialog(c.clearScreen, c.colour)), "") << c.name;
+        EXPECT_EQ(Difference(ExpectedDialog(c.clearScreen, c.color)), "") << c.name;
         EXPECT_EQ(platform::HardwareCursor.StartLine, 32) << c.name;  // no cursor while it is open
         EXPECT_EQ(Editor.ClearColor, 7) << c.name;
     }
 }
 
-TEST(ColorDialog, EscAtOnceStoresTheSameColour) {
-    for (int colour : {0, 7, 8, 15, 0x70, 0x80, 0x8F, 0x9C, 0xF0, 0xFF}) {
-        RunKeys(SetClearColour(0x37) + SetTextColour(colour) + Script(Key::AltA, Key::Esc));
-        EXPECT_EQ(Editor.TextColor, colour);
-        EXPECT_EQ(Editor.ClearColor, 0x37) << "text colour " << colour;
+TEST(ColorDialog, EscAtOnceStoresTheSameColor) {
+    for (int color : {0, 7, 8, 15, 0x70, 0x80, 0x8F, 0x9C, 0xF0, 0xFF}) {
+        RunKeys(SetClearColor(0x37) + SetTextColor(color) + Script(Key::AltA, Key::Esc));
+        EXPECT_EQ(Editor.TextColor, color);
+        EXPECT_EQ(Editor.ClearColor, 0x37) << "text colour " << color;
     }
     for (int background = 0; background < 8; ++background) {
         const int clear = 16 * background + 7;
-        RunKeys(SetTextColour(0x9C) + SetClearColour(clear) + Script(Key::AltD, Key::Esc));
+        RunKeys(SetTextColor(0x9C) + SetClearColor(clear) + Script(Key::AltD, Key::Esc));
         EXPECT_EQ(Editor.ClearColor, clear);
         EXPECT_EQ(Editor.TextColor, 0x9C) << "clear colour " << clear;
     }
@@ -166,11 +167,11 @@ TEST(ColorDialog, EscAtOnceStoresTheSameColour) {
 // Every one of the 256 attributes can be composed, and the status line's
 // colour field shows it afterwards.
 TEST(ColorDialog, ComposesEveryAttribute) {
-    for (int colour = 0; colour < 256; ++colour) {
-        RunKeys(SetTextColour(colour));
-        ASSERT_EQ(Editor.TextColor, colour);
+    for (int color = 0; color < 256; ++color) {
+        RunKeys(SetTextColor(color));
+        ASSERT_EQ(Editor.TextColor, color);
         EXPECT_EQ(RowText(24, 8, 6), "Color ");
-        for (int column = 8; column < 14; ++column) ASSERT_EQ(AttrAt(24, column), colour) << column;
+        for (int column = 8; column < 14; ++column) ASSERT_EQ(AttrAt(24, column), color) << column;
     }
 }
 
@@ -230,7 +231,7 @@ TEST(ColorDialog, BrightWhiteOpening) {
 }
 
 TEST(ColorDialog, BlinkingLightRedOnBlueOpening) {
-    RunKeys(SetTextColour(0x9C) + Script(Key::AltA));
+    RunKeys(SetTextColor(0x9C) + Script(Key::AltA));
     EXPECT_EQ(ColorDialog.Blink, 128);
     EXPECT_EQ(ColorDialog.Background, 16);
     EXPECT_EQ(ColorDialog.Bright, 8);
@@ -248,12 +249,12 @@ TEST(ColorDialog, KeysWithoutAMeaningChangeNothing) {
     struct Case {
         std::vector<KeyCode> open;     // from start-up up to the dialog's first screen
         std::vector<KeyCode> ignored;  // keys that must change nothing
-        int textColour;                // the colours after ESC
-        int clearColour;
+        int textColor;                // the colours after ESC
+        int clearColor;
     };
     const std::vector<KeyCode> others = Script('a', Key::Enter, Key::Space, Key::F7, Key::F10, Key::Home, Key::PgDn,
                                                Key::AltA, Key::AltD, Key::Del);
-    const std::vector<KeyCode> blueD = SetClearColour(0x17) + Script(Key::AltD);
+    const std::vector<KeyCode> blueD = SetClearColor(0x17) + Script(Key::AltD);
     const Case cases[] = {
         {blueD, Script(Key::F1), 15, 0x17},
         {blueD, Script(Key::F2), 15, 0x17},
@@ -261,9 +262,9 @@ TEST(ColorDialog, KeysWithoutAMeaningChangeNothing) {
         {blueD, Script(Key::Right), 15, 0x17},
         {blueD, Script(Key::F5), 15, 0x17},
         {blueD, Script(Key::F6), 15, 0x17},
-        {SetClearColour(0x77) + Script(Key::AltD), Script(Key::F5, Key::F6, Key::F1, Key::Right, Key::F5), 15, 0x77},
+        {SetClearColor(0x77) + Script(Key::AltD), Script(Key::F5, Key::F6, Key::F1, Key::Right, Key::F5), 15, 0x77},
         {blueD, others, 15, 0x17},
-        {SetTextColour(0x9C) + Script(Key::AltA), others, 0x9C, 7},
+        {SetTextColor(0x9C) + Script(Key::AltA), others, 0x9C, 7},
     };
     for (const Case& c : cases) {
         RunKeys(c.open);
@@ -276,18 +277,18 @@ TEST(ColorDialog, KeysWithoutAMeaningChangeNothing) {
         EXPECT_EQ(ColorDialog.Background, parts.Background);
         EXPECT_EQ(ColorDialog.Blink, parts.Blink);
         RunKeys(c.open + c.ignored + Script(Key::Esc));
-        EXPECT_EQ(Editor.TextColor, c.textColour) << "first key " << c.ignored[0];
-        EXPECT_EQ(Editor.ClearColor, c.clearColour) << "first key " << c.ignored[0];
+        EXPECT_EQ(Editor.TextColor, c.textColor) << "first key " << c.ignored[0];
+        EXPECT_EQ(Editor.ClearColor, c.clearColor) << "first key " << c.ignored[0];
     }
 }
 
 // The text-colour dialog works with grey blanks but puts the clear colour
 // back; the blanks made afterwards are in it again.
-TEST(ColorDialog, TextColourLeavesClearColourAlone) {
-    RunKeys(SetClearColour(0x17) + Script(Key::AltA, Key::F3, Key::F1, Key::F5, Key::F6, Key::Esc));
+TEST(ColorDialog, TextColorLeavesClearColorAlone) {
+    RunKeys(SetClearColor(0x17) + Script(Key::AltA, Key::F3, Key::F1, Key::F5, Key::F6, Key::Esc));
     EXPECT_EQ(Editor.ClearColor, 0x17);
     EXPECT_EQ(Editor.TextColor, 0xF6);
-    RunKeys(SetClearColour(0x17) + Script(Key::AltA, Key::Esc, "ab", Key::Home, Key::Del));
+    RunKeys(SetClearColor(0x17) + Script(Key::AltA, Key::Esc, "ab", Key::Home, Key::Del));
     EXPECT_EQ(RowText(0, 0, 2), "b ");
     EXPECT_EQ(AttrAt(0, 79), 0x17);  // the blank the deletion brings in
 }
@@ -296,8 +297,8 @@ TEST(ColorDialog, DrawingCursorAndStatusLineAfterwards) {
     struct Case {
         std::vector<KeyCode> drawing;
         std::vector<KeyCode> dialog;
-        int textColour;
-        int clearColour;
+        int textColor;
+        int clearColor;
     };
     const std::vector<KeyCode> typed = Script("Hello", Key::Down, Key::F3, "xy", Key::Ins, Key::Left);
     const std::vector<KeyCode> corner = Script("ab", Key::PgDn);
@@ -318,11 +319,11 @@ TEST(ColorDialog, DrawingCursorAndStatusLineAfterwards) {
         ScreenImage expected = before;
         // ALT-A redraws the status line with "Color " in the new colour; ALT-D
         // leaves it as it was.
-        for (int i = 8; i < 14; ++i) expected.Cells[24][i].Attribute = static_cast<uint8_t>(c.textColour);
-        EXPECT_EQ(Difference(expected), "") << "text " << c.textColour << " clear " << c.clearColour;
+        for (int i = 8; i < 14; ++i) expected.Cells[24][i].Attribute = static_cast<uint8_t>(c.textColor);
+        EXPECT_EQ(Difference(expected), "") << "text " << c.textColor << " clear " << c.clearColor;
         EXPECT_EQ(std::memcmp(Editor.CurrentPage->Buffer->Cells, before.Cells, 24 * 160), 0);
-        EXPECT_EQ(Editor.TextColor, c.textColour);
-        EXPECT_EQ(Editor.ClearColor, c.clearColour);
+        EXPECT_EQ(Editor.TextColor, c.textColor);
+        EXPECT_EQ(Editor.ClearColor, c.clearColor);
         EXPECT_EQ(Editor.CursorRow, row);
         EXPECT_EQ(Editor.CursorColumn, column);
         EXPECT_EQ(platform::HardwareCursor.Row, cursor.Row);

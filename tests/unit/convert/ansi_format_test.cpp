@@ -43,7 +43,7 @@ Bytes WithSauce(Bytes art, int width, bool ice) {
 
 }  // namespace
 
-TEST(AnsiReader, ColoursAndCursorMovement) {
+TEST(AnsiReader, ColorsAndCursorMovement) {
     struct Case {
         const char* name;
         Bytes input;
@@ -136,7 +136,7 @@ TEST(AnsiReader, SauceRecordIsReadAndNotShown) {
     const SauceRecord sauce = SauceOf(art);
     EXPECT_TRUE(sauce.Present);
     EXPECT_EQ(sauce.Width, 10);
-    EXPECT_TRUE(sauce.IceColours);
+    EXPECT_TRUE(sauce.IceColors);
     const Pages pages = ReadArt(art);
     EXPECT_EQ(Text(pages[0], 0, 0, 11), "0123456789 ");  // wrapped at the SAUCE width
     EXPECT_EQ(Text(pages[0], 1, 0, 7), "ABCDEF ");
@@ -176,7 +176,7 @@ TEST(AnsiWriter, SauceIsOptional) {
     EXPECT_TRUE(sauce.Present);
     EXPECT_EQ(sauce.Title, "Title");
     EXPECT_EQ(sauce.Width, 80);
-    EXPECT_FALSE(sauce.IceColours);
+    EXPECT_FALSE(sauce.IceColors);
 }
 
 namespace {

@@ -51,7 +51,7 @@ Bytes Write(Format format, const Pages& pages, bool ice = false) {
     std::string error, notice;
     Drawing drawing;
     drawing.Images = pages;
-    drawing.IceColours = ice;
+    drawing.IceColors = ice;
     EXPECT_TRUE(WriteDrawing(format, drawing, ConvertOptions{}, out, error, notice)) << error;
     return out;
 }
@@ -121,7 +121,7 @@ TEST(ConvertFormats, NamesAndEndings) {
     EXPECT_FALSE(CanRead(Format::Png));
 }
 
-TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
+TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColors) {
     Pages pages(1, BlankImage());
     pages[0].Cells[0][0] = Cell{0xC9, 0x1E};  // ╔ yellow on blue
     pages[0].Cells[0][1] = Cell{0x01, 0x8C};  // ☺ blinking light red
@@ -132,7 +132,7 @@ TEST(ConvertFormats, TerminalPreviewShowsGlyphsAndColours) {
     drawing.Images = pages;
     ASSERT_TRUE(WriteDrawing(Format::Utf8, drawing, options, out, error, notice));
     EXPECT_EQ(out.substr(0, 28), "\x1b[0;93;44m\xe2\x95\x94\x1b[0;91;40;5m\xe2\x98\xba");
-    options.TrueColour = true;
+    options.TrueColor = true;
     ASSERT_TRUE(WriteDrawing(Format::Utf8, drawing, options, out, error, notice));
     EXPECT_EQ(out.substr(0, 34), "\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
@@ -177,7 +177,7 @@ TEST_F(ConvertFiles, ReplacingAnOutputKeepsItWhole) {
     EXPECT_EQ(Get("out.pcb").substr(0, 9), "@X1Fnew\r\n");
 }
 
-TEST_F(ConvertFiles, CodeColoursKeepTheirLooksInScreenFiles) {
+TEST_F(ConvertFiles, CodeColorsKeepTheirLooksInScreenFiles) {
     // Black on black (00) and blinking bright white on grey (FF) are the
     // "keep" and "bring back" codes of screen files.
     Put("hidden.ans", "\x1b[30;40mhid\x1b[1;5;37;47mW\x1b[0m");
@@ -223,7 +223,7 @@ TEST_F(ConvertFiles, ScreenFilesBeyondThePageCapAreRefused) {
 
 // ANSI to ANSI keeps the input's SAUCE record (its sizes brought up to date);
 // iCE colours show as bright backgrounds in the preview, not as blink.
-TEST_F(ConvertFiles, AnsiKeepsItsSauceRecordAndIceColours) {
+TEST_F(ConvertFiles, AnsiKeepsItsSauceRecordAndIceColors) {
     const Bytes art = "\x1b[0;1;5;37;44mX";
     Bytes record(128, ' ');
     record.replace(0, 7, "SAUCE00");
@@ -243,7 +243,7 @@ TEST_F(ConvertFiles, AnsiKeepsItsSauceRecordAndIceColours) {
     EXPECT_EQ(copy.substr(written.size() + 1), expected);  // title, date and iCE flag kept, the size new
 
     ConvertOptions options;
-    options.TrueColour = false;
+    options.TrueColor = false;
     ASSERT_TRUE(Convert(Path("ice.ans"), Format::Ansi, Path("ice.txt"), Format::Utf8, options, error, notice));
     EXPECT_EQ(Get("ice.txt").substr(0, 12), "\x1b[0;97;104mX");
     // Without the flag the same cell blinks on blue.

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/kept_state.h"
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
 #include "screen/video.h"
@@ -49,7 +49,7 @@ void Prepare(bool twoPages) {
 
 class KeptStateTest : public DosTest {};
 
-TEST_F(KeptStateTest, EveryCommandPutsBackTheCursorItsShapeAndBothColours) {
+TEST_F(KeptStateTest, EveryCommandPutsBackTheCursorItsShapeAndBothColors) {
     WriteFile("pic.bbs", "@0C@picture\r\n");
     WriteFile("shell", "#!/bin/sh\nexit 0\n", true);
     setenv("SHELL", (Directory() / "shell").c_str(), 1);
@@ -129,7 +129,7 @@ TEST_F(KeptStateTest, TheGuardPutsBackOnReturnOnly) {
     Editor.CursorRow = kRow;
     Editor.CursorColumn = kColumn;
     const auto scribble = [] {
-        UsePromptColours();
+        UsePromptColors();
         Editor.CursorRow = 24;
         Editor.CursorColumn = 3;
         Editor.CursorStartLine = 2;

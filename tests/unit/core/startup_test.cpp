@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "platform/memory.h"
 
 TEST(StartUp, TitleScreenWaitsForAKey) {

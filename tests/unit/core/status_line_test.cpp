@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "unit/editing_support.h"
@@ -148,11 +149,11 @@ TEST(StatusLine, PositionFieldAtEveryCell) {
 
 // Which keys redraw which fields: row 24 is scribbled over after start-up,
 // then one key runs through the main loop's body.
-enum FieldMask { Position = 1, Colour = 2, Mode = 4, Insert = 8, Page = 16, Set = 32, All = 63 };
+enum FieldMask { Position = 1, Color = 2, Mode = 4, Insert = 8, Page = 16, Set = 32, All = 63 };
 struct FieldColumns {
     int Mask, First, Last;
 } const kFields[] = {
-    {Position, 0, 7}, {Colour, 8, 13}, {Mode, 14, 18}, {Insert, 19, 22}, {Page, 23, 31}, {Set, 32, 79},
+    {Position, 0, 7}, {Color, 8, 13}, {Mode, 14, 18}, {Insert, 19, 22}, {Page, 23, 31}, {Set, 32, 79},
 };
 
 TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
@@ -180,7 +181,7 @@ TEST(StatusLine, EachKeyRedrawsOnlyItsFields) {
         {"Tab", Key::Tab, Position},
         {"Esc", Key::Esc, Position},
         {"Ins", Key::Ins, Position | Insert},
-        {"ALT-U", Key::AltU, Position | Colour},
+        {"ALT-U", Key::AltU, Position | Color},
         {"ALT-F3", Key::AltF1 + 2, Position | Set},
         {"DrawStatusLine", 0, All},
     };
@@ -231,6 +232,8 @@ TEST(StatusLine, OnlyTheListedCommandsRedrawTheWholeLine) {
         {Key::AltS, Position},
         {Key::AltP, Position},
     };
+    // The picker of ALT-L opens only over a directory with a file to list.
+    { std::ofstream("listed.bbs") << "A\r\n"; }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
         StartEditor();
@@ -242,6 +245,7 @@ TEST(StatusLine, OnlyTheListedCommandsRedrawTheWholeLine) {
             for (int column = field.First; column <= field.Last; ++column)
                 ASSERT_EQ(Same(CellAt(24, column), Cell{'#', 0x77}), (c.Redrawn & field.Mask) == 0) << column;
     }
+    std::remove("listed.bbs");
 }
 
 // Each field operation puts the hardware cursor back at the editing cursor

@@ -199,7 +199,7 @@ TEST(Typing, FunctionKeysTypeTheSelectedSet) {
 }
 
 // ALT-U takes the colour under the cursor, blink bit and all.
-TEST(Typing, AltUTakesTheColourUnderTheCursor) {
+TEST(Typing, AltUTakesTheColorUnderTheCursor) {
     StartEditor();
     platform::DisplayMemory.Cells[3][7] = Cell{'B', 0x9E};
     PlaceCursor(3, 7);

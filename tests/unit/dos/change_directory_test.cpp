@@ -55,7 +55,7 @@ TEST_F(ChangeDirectoryTest, WhereEachSpecificationLeads) {
     }
 }
 
-TEST_F(ChangeDirectoryTest, AfterwardsTheDrawingCursorAndColoursAreBack) {
+TEST_F(ChangeDirectoryTest, AfterwardsTheDrawingCursorAndColorsAreBack) {
     std::filesystem::create_directory("sub");
     RunKeys(Drawing());
     const ScreenImage before = Snapshot();

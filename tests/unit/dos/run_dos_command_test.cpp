@@ -108,7 +108,7 @@ TEST_F(RunDosCommandTest, NoWithAnEmptyCommandLeavesThePromptInTheDrawing) {
     }
 }
 
-TEST_F(RunDosCommandTest, ColoursAndCharactersBecomeCells) {
+TEST_F(RunDosCommandTest, ColorsAndCharactersBecomeCells) {
     WriteFile("colours",
               "\x1b[31mR\x1b[1;32mG\x1b[0;44mB\x1b[38;5;196mX\x1b[38;2;0;0;170mY\x1b[5mK\x1b[0m"
               "\x1b[7mV\x1b[0m\u2500\u00e9\u263a\u4e2d.\x1b]0;title\x07\n");

@@ -9,11 +9,11 @@
 namespace {
 
 // Three colours and the SGR the writer gives each.
-struct ArtColour {
+struct ArtColor {
     uint8_t Attribute;
     const char* Sgr;
 };
-const ArtColour kArtColours[] = {
+const ArtColor kArtColors[] = {
     {0x1E, "\x1b[0;1;33;44m"},    // yellow on blue
     {0x4F, "\x1b[0;1;37;41m"},    // bright white on red
     {0x9A, "\x1b[0;1;5;32;44m"},  // light green on blue with bit 7
@@ -26,7 +26,7 @@ std::string ArtRows(int rows) {
     for (int row = 0; row < rows; ++row) {
         char text[24];
         std::snprintf(text, sizeof text, "Row %02d\r\n", row);
-        art += std::string(kArtColours[row % 3].Sgr) + text;
+        art += std::string(kArtColors[row % 3].Sgr) + text;
     }
     return art + "\x1b[0m";
 }
@@ -61,10 +61,30 @@ std::string WideArt() {
     return Sauce(art, 160, 2, false);
 }
 
+// Every cell of the pages as ArtRows(rows) draws them, blank in 07 beyond.
+void ExpectArtRows(int rows, int pages);
+
 const ScreenImage& PageImage(int number) {
     const ScreenPage* page = &Editor.FirstPage;
     for (int i = 1; i < number; ++i) page = page->Next;
     return *page->Buffer;
+}
+
+void ExpectArtRows(int rows, int pages) {
+    for (int page = 1; page <= pages; ++page)
+        for (int row = 0; row < 24; ++row) {
+            const int line = (page - 1) * 24 + row;
+            char text[16] = "";
+            if (line < rows) std::snprintf(text, sizeof text, "Row %02d", line);
+            for (int column = 0; column < 80; ++column) {
+                const Cell cell = PageImage(page).Cells[row][column];
+                const bool inText = column < static_cast<int>(std::strlen(text));
+                const Cell expected = inText ? Cell{static_cast<uint8_t>(text[column]), kArtColors[line % 3].Attribute}
+                                             : Cell{' ', 7};
+                ASSERT_TRUE(cell.Character == expected.Character && cell.Attribute == expected.Attribute)
+                    << "page " << page << " row " << row << " column " << column;
+            }
+        }
 }
 
 // Row 23 as it stood when the key of the script at `index` (from 0, the
@@ -106,22 +126,23 @@ TEST_F(AnsiFileTest, FixturesOpenAndSaveBack) {
         std::vector<Probe> probes;
         bool brightBackgrounds;
         bool sameBytesSaved;  // the save gives back the file byte for byte
+        int artRows;          // the file holds ArtRows(artRows): every cell is checked; 0 for others
     };
     const std::string art25 = ArtRows(25), art50 = ArtRows(50), plain = ArtRows(3);
     const Case cases[] = {
         {"sauce25.ans", Sauce(art25, 80, 25, false), 2,
          {{1, 0, 0, "Row 00", 0x1E}, {1, 23, 0, "Row 23", 0x9A}, {2, 0, 0, "Row 24", 0x1E}, {2, 1, 0, "      ", 7}},
-         false, true},
+         false, true, 25},
         {"sauce50.ans", Sauce(art50, 80, 50, true), 3,
          {{1, 2, 0, "Row 02", 0x9A}, {2, 23, 0, "Row 47", 0x9A}, {3, 1, 0, "Row 49", 0x4F}, {3, 2, 0, "      ", 7}},
-         true, true},
-        {"plain.ans", plain, 1, {{1, 1, 0, "Row 01", 0x4F}, {1, 2, 6, " ", 7}}, false, true},
-        {"SHOUT.ANS", plain, 1, {{1, 2, 0, "Row 02", 0x9A}}, false, true},
+         true, true, 50},
+        {"plain.ans", plain, 1, {{1, 1, 0, "Row 01", 0x4F}, {1, 2, 6, " ", 7}}, false, true, 3},
+        {"SHOUT.ANS", plain, 1, {{1, 2, 0, "Row 02", 0x9A}}, false, true, 3},
         {"screen.pcb", PageOf({"@X1EHello @X4FPCB"}), 1, {{1, 0, 0, "Hello ", 0x1E}, {1, 0, 6, "PCB", 0x4F}}, false,
-         true},
-        {"escapes.bbs", plain, 1, {{1, 0, 0, "Row 00", 0x1E}}, false, false},
-        {"sauce.bbs", Sauce("\x1b[0;1;37;41mX", 80, 1, true), 1, {{1, 0, 0, "X", 0x4F}}, true, false},
-        {"plain.bbs", PageOf({"@1E@Row@4F@X"}), 1, {{1, 0, 0, "Row", 0x1E}, {1, 0, 3, "X", 0x4F}}, false, true},
+         true, 0},
+        {"escapes.bbs", plain, 1, {{1, 0, 0, "Row 00", 0x1E}}, false, false, 3},
+        {"sauce.bbs", Sauce("\x1b[0;1;37;41mX", 80, 1, true), 1, {{1, 0, 0, "X", 0x4F}}, true, false, 0},
+        {"plain.bbs", PageOf({"@1E@Row@4F@X"}), 1, {{1, 0, 0, "Row", 0x1E}, {1, 0, 3, "X", 0x4F}}, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +155,7 @@ TEST_F(AnsiFileTest, FixturesOpenAndSaveBack) {
                 << "page " << p.page << " row " << p.row;
             EXPECT_EQ(image.Cells[p.row][p.column].Attribute, p.attribute) << "page " << p.page << " row " << p.row;
         }
+        if (c.artRows > 0) ExpectArtRows(c.artRows, c.pages);
         EXPECT_EQ(BrightBackgroundsShown(), c.brightBackgrounds);
         EXPECT_STREQ(Editor.FileName, c.name);
         // Nothing of an escape sequence on the drawing.
@@ -263,7 +285,7 @@ TEST_F(AnsiFileTest, SaveBlockAsAnsiArt) {
     // Mark rows 0-1, columns 0-2 and save them.
     RunKeys(Script(Key::AltB, Key::Space, Key::Down, Key::Right, Key::Right, Key::Space, "s", "part.ans", Key::Enter),
             {"art.ans"});
-    EXPECT_EQ(ReadFile("part.ans"), std::string("\x1b[0m") + kArtColours[0].Sgr + "Row\r\n" + kArtColours[1].Sgr +
+    EXPECT_EQ(ReadFile("part.ans"), std::string("\x1b[0m") + kArtColors[0].Sgr + "Row\r\n" + kArtColors[1].Sgr +
                                         "Row\r\n\x1b[0m");
 }
 

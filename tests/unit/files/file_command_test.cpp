@@ -4,7 +4,7 @@
 
 #include "files/file_command.h"
 #include "files/screen_file.h"
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_writer.h"
 #include "files_test_support.h"
 #include "pages/page_list.h"
 #include "platform/headless/headless.h"

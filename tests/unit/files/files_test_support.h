@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "test_support.h"

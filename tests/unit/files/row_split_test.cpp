@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "files/row_split.h"
+#include "codec/row_split.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void ExpectSameSplit(const Cell (&cells)[kScreenColumns], uint8_t before, int le
     SplitRowPlain(cells, before, left, plain);
     SplitRowWide(cells, before, left, wide);
     ASSERT_EQ(std::memcmp(plain.Characters, wide.Characters, sizeof plain.Characters), 0) << what;
-    ASSERT_EQ(std::memcmp(plain.Colours, wide.Colours, sizeof plain.Colours), 0) << what;
+    ASSERT_EQ(std::memcmp(plain.Colors, wide.Colors, sizeof plain.Colors), 0) << what;
     ASSERT_EQ(plain.Changes[0], wide.Changes[0]) << what << ", left " << left;
     ASSERT_EQ(plain.Changes[1], wide.Changes[1]) << what << ", left " << left;
     ASSERT_EQ(plain.Visible[0], wide.Visible[0]) << what << ", left " << left;
@@ -25,7 +25,7 @@ void ExpectSameSplit(const Cell (&cells)[kScreenColumns], uint8_t before, int le
 }  // namespace
 
 // What the bits mean, on a row built to show each rule.
-TEST(RowSplit, BitsMarkColourChangesAndCellsThatShow) {
+TEST(RowSplit, BitsMarkColorChangesAndCellsThatShow) {
     Cell cells[kScreenColumns];
     for (Cell& cell : cells) cell = Cell{' ', 0x07};
     cells[3] = Cell{'a', 0x07};   // shows; no change
@@ -49,13 +49,13 @@ TEST(RowSplit, BitsMarkColourChangesAndCellsThatShow) {
 
 TEST(RowSplit, WideWayMatchesThePlainOne) {
     std::mt19937 random(5);
-    static const uint8_t kColours[] = {0x00, 0x07, 0x70, 0x87, 0x17, 0xFF, 0x0F};
+    static const uint8_t kColors[] = {0x00, 0x07, 0x70, 0x87, 0x17, 0xFF, 0x0F};
     for (int round = 0; round < 3000; ++round) {
         Cell cells[kScreenColumns];
-        uint8_t colour = kColours[random() % sizeof kColours];
+        uint8_t color = kColors[random() % sizeof kColors];
         for (Cell& cell : cells) {
-            if (random() % 6 == 0) colour = random() % 2 ? kColours[random() % sizeof kColours] : static_cast<uint8_t>(random());
-            cell = Cell{static_cast<uint8_t>(random() % 3 == 0 ? ' ' : random()), colour};
+            if (random() % 6 == 0) color = random() % 2 ? kColors[random() % sizeof kColors] : static_cast<uint8_t>(random());
+            cell = Cell{static_cast<uint8_t>(random() % 3 == 0 ? ' ' : random()), color};
         }
         const int left = static_cast<int>(random() % kScreenColumns);
         const uint8_t before = random() % 2 ? cells[left].Attribute : static_cast<uint8_t>(random());

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "files/screen_file_reader.h"
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_reader.h"
+#include "codec/screen_file_writer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "files/screen_file_reader.h"
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_reader.h"
+#include "codec/screen_file_writer.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int ReferenceHex(uint8_t digit) {
 
 struct ReferenceReader {
     std::string Text;
-    ColourCodeStyle Style;
+    ColorCodeStyle Style;
     size_t Position = 0;
     uint8_t Current = 0x0F;
     uint8_t Saved = 0x0F;
@@ -38,7 +38,7 @@ struct ReferenceReader {
     }
     int CodeAt(size_t at) const {
         if (at + 4 > Text.size() || At(at) != '@') return -1;
-        const bool pcboard = Style == ColourCodeStyle::PCBoard;
+        const bool pcboard = Style == ColorCodeStyle::PCBoard;
         if (At(pcboard ? at + 1 : at + 3) != (pcboard ? 'X' : '@')) return -1;
         const size_t digits = pcboard ? at + 2 : at + 1;
         const int high = ReferenceHex(At(digits));
@@ -83,13 +83,13 @@ struct ReferenceReader {
     }
 };
 
-std::vector<ScreenImage> ReferenceDecode(const std::string& text, uint8_t clearColour, size_t maxPages,
-                                         ColourCodeStyle style) {
+std::vector<ScreenImage> ReferenceDecode(const std::string& text, uint8_t clearColor, size_t maxPages,
+                                         ColorCodeStyle style) {
     ReferenceReader reader{text, style};
     if (!text.empty() && text.find('\r') == std::string::npos) reader.LineEnd = '\n';
     ScreenImage blank;
     for (auto& row : blank.Cells)
-        for (Cell& cell : row) cell = Cell{' ', clearColour};
+        for (Cell& cell : row) cell = Cell{' ', clearColor};
     std::vector<ScreenImage> pages;
     bool more = true;
     while (more && (pages.empty() || pages.size() < maxPages)) {
@@ -101,7 +101,7 @@ std::vector<ScreenImage> ReferenceDecode(const std::string& text, uint8_t clearC
 
 // ---- The reference writer: one cell at a time. ----
 
-std::string ReferenceEncode(const std::vector<ScreenImage>& pages, ScreenRectangle area, ColourCodeStyle style) {
+std::string ReferenceEncode(const std::vector<ScreenImage>& pages, ScreenRectangle area, ColorCodeStyle style) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string bytes;
     uint8_t inForce = 0x00;
@@ -109,24 +109,24 @@ std::string ReferenceEncode(const std::vector<ScreenImage>& pages, ScreenRectang
         for (int row = std::max(area.Top, 0); row <= std::min(area.Bottom, 24); ++row) {
             std::string line;
             size_t kept = 0;
-            uint8_t colour = inForce;
-            uint8_t colourAfterKept = inForce;
+            uint8_t color = inForce;
+            uint8_t colorAfterKept = inForce;
             for (int column = std::max(area.Left, 0); column <= std::min(area.Right, 79); ++column) {
                 const Cell cell = page.Cells[row][column];
-                if (cell.Attribute != colour) {
-                    colour = cell.Attribute;
-                    line += style == ColourCodeStyle::PCBoard ? "@X" : "@";
-                    line += kHex[colour >> 4];
-                    line += kHex[colour & 15];
-                    if (style == ColourCodeStyle::WildCat) line += '@';
+                if (cell.Attribute != color) {
+                    color = cell.Attribute;
+                    line += style == ColorCodeStyle::PCBoard ? "@X" : "@";
+                    line += kHex[color >> 4];
+                    line += kHex[color & 15];
+                    if (style == ColorCodeStyle::WildCat) line += '@';
                 }
                 line += static_cast<char>(cell.Character);
                 if (!(cell.Character == ' ' && (cell.Attribute & 0x70) == 0)) {
                     kept = line.size();
-                    colourAfterKept = colour;
+                    colorAfterKept = color;
                 }
             }
-            inForce = colourAfterKept;
+            inForce = colorAfterKept;
             bytes += line.substr(0, kept) + "\r\n";
         }
     }
@@ -140,21 +140,21 @@ std::string ReferenceEncode(const std::vector<ScreenImage>& pages, ScreenRectang
 std::vector<ScreenImage> RandomPages(std::mt19937& random, int count) {
     static const uint8_t kCharacters[] = {' ', ' ', ' ', '@', '@', 'X', '0', 'F', 'e', 'a', 'z',
                                           '\r', '\n', 0, 0xB1, 0xDB, 0xFF};
-    static const uint8_t kColours[] = {0x00, 0xFF, 0x07, 0x87, 0x0F, 0x1E, 0x70, 0x08, 0x4F, 0x80};
+    static const uint8_t kColors[] = {0x00, 0xFF, 0x07, 0x87, 0x0F, 0x1E, 0x70, 0x08, 0x4F, 0x80};
     std::vector<ScreenImage> pages(static_cast<size_t>(count));
     for (ScreenImage& page : pages) {
         for (auto& row : page.Cells) {
             int column = 0;
             while (column < 80) {
                 const int length = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 80 : 9));
-                const uint8_t colour =
-                    random() % 3 == 0 ? static_cast<uint8_t>(random()) : kColours[random() % sizeof kColours];
+                const uint8_t color =
+                    random() % 3 == 0 ? static_cast<uint8_t>(random()) : kColors[random() % sizeof kColors];
                 const bool blanks = random() % 4 == 0;
                 for (int i = 0; i < length && column < 80; ++i, ++column) {
                     const uint8_t character = blanks ? ' '
                                               : random() % 2 ? static_cast<uint8_t>(32 + random() % 95)
                                                              : kCharacters[random() % sizeof kCharacters];
-                    row[column] = Cell{character, colour};
+                    row[column] = Cell{character, color};
                 }
             }
         }
@@ -164,7 +164,7 @@ std::vector<ScreenImage> RandomPages(std::mt19937& random, int count) {
 
 // Texts rich in what the reader looks at: codes whole and broken, 00 and FF,
 // line ends of both kinds, zero bytes, long lines.
-std::string RandomText(std::mt19937& random, ColourCodeStyle style) {
+std::string RandomText(std::mt19937& random, ColorCodeStyle style) {
     static const char* kPieces[] = {"@1E@", "@0f@", "@00@", "@FF@", "@ff@", "@XE1", "@X00", "@XfF", "@1G@", "@@",
                                     "@",    "X",    "\r\n", "\r\n", "\r\n", "\r",   "\n",   "\n",
                                     "abc",  "\xB0\xB1\xB2", "1e"};
@@ -179,7 +179,7 @@ std::string RandomText(std::mt19937& random, ColourCodeStyle style) {
         }
     }
     if (lfOnly) std::erase(text, '\r');
-    if (style == ColourCodeStyle::PCBoard && random() % 2 == 0) text += "@X1";
+    if (style == ColorCodeStyle::PCBoard && random() % 2 == 0) text += "@X1";
     return text;
 }
 
@@ -195,7 +195,7 @@ TEST(ScreenFileReference, WriterWritesTheReferenceBytes) {
         std::vector<const ScreenImage*> pointers;
         for (const ScreenImage& page : pages) pointers.push_back(&page);
         for (const ScreenRectangle& area : rectangles) {
-            for (ColourCodeStyle style : {ColourCodeStyle::WildCat, ColourCodeStyle::PCBoard}) {
+            for (ColorCodeStyle style : {ColorCodeStyle::WildCat, ColorCodeStyle::PCBoard}) {
                 const std::string expected = ReferenceEncode(pages, area, style);
                 const std::string got = EncodeScreenFile(pointers.data(), pointers.size(), area, style);
                 ASSERT_EQ(got, expected) << "round " << round << ", rectangle " << area.Top << "," << area.Left << ","
@@ -208,7 +208,7 @@ TEST(ScreenFileReference, WriterWritesTheReferenceBytes) {
 TEST(ScreenFileReference, ReaderFillsTheReferenceCells) {
     std::mt19937 random(2027);
     for (int round = 0; round < 3000; ++round) {
-        const ColourCodeStyle style = round % 3 == 2 ? ColourCodeStyle::PCBoard : ColourCodeStyle::WildCat;
+        const ColorCodeStyle style = round % 3 == 2 ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat;
         std::string text;
         if (round % 2 == 0) {
             text = RandomText(random, style);

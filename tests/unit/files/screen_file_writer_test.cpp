@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_writer.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST(ScreenFileWriter, EveryByteIsStoredAsItIs) {
     EXPECT_EQ(bytes.substr(82, 5), std::string("\0\r\n\r\n", 5));
 }
 
-TEST(ScreenFileWriter, ColourIsCarriedAcrossPages) {
+TEST(ScreenFileWriter, ColorIsCarriedAcrossPages) {
     ScreenImage first = BlankImage(7);
     ScreenImage second = BlankImage(7);
     Put(first, 0, 0, "A", 0x4E);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/text_scan.h"
+#include "codec/text_scan.h"
 
 TEST(TextScan, RunStopsAtTheSignLineEndOrZero) {
     struct Case {
@@ -52,7 +52,7 @@ TEST(TextScan, WideWaysMatchThePlainOnes) {
                       PlainCharactersPlain(text.get(), size, limit, lineEnd))
                 << "size " << size << ", limit " << limit;
 
-            const uint8_t colour = static_cast<uint8_t>(random());
+            const uint8_t color = static_cast<uint8_t>(random());
             std::vector<Cell> plain(130, Cell{'.', 0x42});
             std::vector<Cell> wide(130, Cell{'.', 0x42});
             for (size_t i = 0; i < plain.size(); ++i) plain[i].Character = wide[i].Character = static_cast<uint8_t>(i);
@@ -60,8 +60,8 @@ TEST(TextScan, WideWaysMatchThePlainOnes) {
             // for it and perhaps for more.
             const size_t count = size == 0 ? 0 : random() % (size + 1);
             const size_t room = count + random() % 20;
-            StoreCellsPlain(text.get(), count, colour, plain.data());
-            StoreCellsWide(text.get(), count, size, room, colour, wide.data());
+            StoreCellsPlain(text.get(), count, color, plain.data());
+            StoreCellsWide(text.get(), count, size, room, color, wide.data());
             ASSERT_EQ(std::memcmp(plain.data(), wide.data(), plain.size() * sizeof(Cell)), 0)
                 << "size " << size << ", count " << count << ", room " << room;
             ASSERT_EQ(wide[count].Attribute, 0x42) << "the cell after the run is left alone";

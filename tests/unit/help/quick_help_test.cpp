@@ -10,7 +10,7 @@ struct Piece {
     int row;
     int column;
     const char* text;
-    int colour;
+    int color;
 };
 
 // The help screen as the user sees it, every text at its place.
@@ -49,10 +49,10 @@ const Piece kLayout[] = {
 
 // Blanks in the clear-screen colour, the green double-line title box over
 // columns 25-63 of rows 0-2, then the texts.
-ScreenImage ExpectedHelp(int clearColour) {
+ScreenImage ExpectedHelp(int clearColor) {
     ScreenImage image;
     for (auto& row : image.Cells)
-        for (Cell& cell : row) cell = Cell{' ', static_cast<uint8_t>(clearColour)};
+        for (Cell& cell : row) cell = Cell{' ', static_cast<uint8_t>(clearColor)};
     for (int row = 0; row <= 2; ++row)
         for (int column = 25; column <= 63; ++column) {
             uint8_t c = ' ';
@@ -64,15 +64,15 @@ ScreenImage ExpectedHelp(int clearColour) {
     for (const Piece& piece : kLayout)
         for (int i = 0; piece.text[i] != '\0'; ++i)
             image.Cells[piece.row][piece.column + i] =
-                Cell{static_cast<uint8_t>(piece.text[i]), static_cast<uint8_t>(piece.colour)};
+                Cell{static_cast<uint8_t>(piece.text[i]), static_cast<uint8_t>(piece.color)};
     return image;
 }
 
 // Starts the editor over the drawing keys, sets the clear-screen colour, and
 // runs ALT-H over the keys given to it (none: the help stays up).
-void RunHelp(const std::vector<KeyCode>& drawing, int clearColour, const std::vector<KeyCode>& keys) {
+void RunHelp(const std::vector<KeyCode>& drawing, int clearColor, const std::vector<KeyCode>& keys) {
     RunKeys(drawing);
-    Editor.ClearColor = clearColour;
+    Editor.ClearColor = clearColor;
     headless::SetKeys(keys);
     try {
         QuickHelp();
@@ -98,9 +98,9 @@ std::string Difference(const ScreenImage& expected) {
 }  // namespace
 
 TEST(QuickHelp, ScreenCellForCell) {
-    for (int clearColour : {7, 0x17}) {
-        RunHelp(Script("drawing", Key::Down), clearColour, {});
-        EXPECT_EQ(Difference(ExpectedHelp(clearColour)), "") << "clear colour " << clearColour;
+    for (int clearColor : {7, 0x17}) {
+        RunHelp(Script("drawing", Key::Down), clearColor, {});
+        EXPECT_EQ(Difference(ExpectedHelp(clearColor)), "") << "clear colour " << clearColor;
         EXPECT_EQ(platform::HardwareCursor.StartLine, 32);  // no cursor on the help screen
     }
 }
@@ -127,7 +127,7 @@ TEST(QuickHelp, AnyKeyEndsItAndPutsEverythingBack) {
     }
 }
 
-TEST(QuickHelp, BlueClearColourDoesNotLast) {
+TEST(QuickHelp, BlueClearColorDoesNotLast) {
     RunHelp(Script("abc"), 0x17, Script(Key::F1));
     EXPECT_EQ(RowText(0, 0, 4), "abc ");
     EXPECT_EQ(AttrAt(0, 3), 7);  // the drawing's own blanks come back, not the help's

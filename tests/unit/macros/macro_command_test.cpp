@@ -296,7 +296,7 @@ TEST(MacroInsert, EscLeavesEverythingAsItWas) {
     EXPECT_EQ(Editor.ClearColor, 7);
 }
 
-TEST(MacroInsert, LandsInTheTextColourOverOrIntoTheRow) {
+TEST(MacroInsert, LandsInTheTextColorOverOrIntoTheRow) {
     struct Case {
         const char* what;
         bool insert;

@@ -98,13 +98,13 @@ TEST(PageMenuMouse, AClickOnAnEntryRunsItAndOutsideIsEsc) {
     }
 }
 
-TEST(ColourDialogMouse, SwatchClicksComposeTheColour) {
+TEST(ColorDialogMouse, SwatchClicksComposeTheColor) {
     // Swatch k of a row takes columns 33 + 4k to 35 + 4k: foreground row 4,
     // background row 9; the toggles sit at columns 20-25 (Blink) and 55-60
     // (Bright) of rows 14-17.
     struct Case {
         const char* Name;
-        bool ClearScreenColour;
+        bool ClearScreenColor;
         std::vector<KeyCode> Keys;
         int TextColor, ClearColor;
     } cases[] = {
@@ -124,14 +124,14 @@ TEST(ColourDialogMouse, SwatchClicksComposeTheColour) {
         Start();
         Editor.TextColor = 0x1E;
         Editor.ClearColor = 0x17;
-        if (!c.ClearScreenColour) Editor.ClearColor = 7;
-        Press(std::vector<KeyCode>{c.ClearScreenColour ? Key::AltD : Key::AltA} + c.Keys + std::vector<KeyCode>{Key::Esc});
+        if (!c.ClearScreenColor) Editor.ClearColor = 7;
+        Press(std::vector<KeyCode>{c.ClearScreenColor ? Key::AltD : Key::AltA} + c.Keys + std::vector<KeyCode>{Key::Esc});
         EXPECT_EQ(Editor.TextColor, c.TextColor);
         EXPECT_EQ(Editor.ClearColor, c.ClearColor);
     }
 }
 
-TEST(ColourDialogMouse, AClickedSwatchMovesItsMarkerAndTheSample) {
+TEST(ColorDialogMouse, AClickedSwatchMovesItsMarkerAndTheSample) {
     Start();
     Editor.TextColor = 0x1E;
     Press({Key::AltA, Click(4, 45)});  // swatch 3, cyan

@@ -23,7 +23,7 @@ void ExpectClearedPage(int clearColor) {
 
 }  // namespace
 
-TEST_F(ClearScreenKey, AsksOnRowTwentyThreeInItsOwnColours) {
+TEST_F(ClearScreenKey, AsksOnRowTwentyThreeInItsOwnColors) {
     StartWithPages(3);
     GoToPage(2);
     Editor.ClearColor = 0x17;

@@ -22,6 +22,10 @@ protected:
                      std::to_string(line) + "\r\n";
         WriteFile("three.bbs", three);
         WriteFile("one.bbs", "@1E@just one page\r\n");
+        // ANSI art: two colours, a cursor move, 30 lines (two pages).
+        std::string art = "\x1b[1;31mRed \x1b[44mon blue\x1b[0m\r\n\x1b[5Cmoved\r\n";
+        for (int line = 0; line < 28; ++line) art += "\x1b[3" + std::to_string(line % 8) + "mart " + std::to_string(line) + "\r\n";
+        WriteFile("art.ans", art);
     }
     void TearDown() override {
         platform::AllocationFailureHook = nullptr;
@@ -82,6 +86,9 @@ TEST_F(HistoryTest, EveryKindOfStepIsTakenBackAndDoneAgainExactly) {
         {"load three pages over one", {}, {}, 1},
         {"command output left on the drawing", {},
          Script(Key::AltT, Key::Backspace, "n", Key::Enter, "echo left here", Key::Enter)},
+        {"load of ANSI art", {}, Script(Key::AltL, "art.ans", Key::Enter)},
+        {"block marked with the mouse, filled", {},
+         {headless::Click(5, 7), headless::MouseKey(MouseAction::Drag, 0, 9, 20), headless::Release(9, 20), 'f', '%'}},
     };
     cases[26].Keys = Script(Key::AltL, "three.bbs", Key::Enter);
     cases[27].Keys = Script(Key::AltL, "one.bbs", Key::Enter);

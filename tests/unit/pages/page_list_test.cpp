@@ -30,7 +30,7 @@ void ExpectWalk(const std::string& marks) {
 
 using PageList = PagesTest;
 
-TEST_F(PageList, AddOnOnePageShowsABlankPageInTheClearColour) {
+TEST_F(PageList, AddOnOnePageShowsABlankPageInTheClearColor) {
     for (int clearColor : {7, 0x17}) {
         SCOPED_TRACE(clearColor);
         RunKeys(Script("hello", Key::Down));

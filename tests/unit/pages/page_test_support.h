@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "pages/page_list.h"

@@ -9,23 +9,23 @@
 
 #include "platform/colour_decision.h"
 
-using platform::ColourAnswer;
-using platform::ColourChoice;
-using platform::ColourFacts;
+using platform::ColorAnswer;
+using platform::ColorChoice;
+using platform::ColorFacts;
 
 namespace {
 
 struct Case {
     const char* Term;
-    const char* ColourTerm;
+    const char* ColorTerm;
     bool TerminfoDirect;
-    ColourChoice Choice;
-    ColourAnswer Answer;
-    bool TrueColour;
+    ColorChoice Choice;
+    ColorAnswer Answer;
+    bool TrueColor;
 };
 
-constexpr ColourChoice None = ColourChoice::None, Sixteen = ColourChoice::Sixteen, Full = ColourChoice::TrueColour;
-constexpr ColourAnswer NoSign = ColourAnswer::NoSign, Said = ColourAnswer::TrueColour;
+constexpr ColorChoice None = ColorChoice::None, Sixteen = ColorChoice::Sixteen, Full = ColorChoice::TrueColor;
+constexpr ColorAnswer NoSign = ColorAnswer::NoSign, Said = ColorAnswer::TrueColor;
 
 const Case Cases[] = {
     // a desktop terminal
@@ -55,7 +55,7 @@ const Case Cases[] = {
     {"xterm-direct", "truecolor", true, Sixteen, Said, false},
     {"vt100", "", false, Full, NoSign, true},
     // the VGA palette mode draws with 16-colour codes
-    {"xterm-direct", "truecolor", true, ColourChoice::Palette, Said, false},
+    {"xterm-direct", "truecolor", true, ColorChoice::Palette, Said, false},
     // nothing known
     {"", "", false, None, NoSign, false},
 };
@@ -81,35 +81,35 @@ std::string PrivateTerminfo() {
 
 }  // namespace
 
-TEST(ColourDecision, TableOfTerminals) {
+TEST(ColorDecision, TableOfTerminals) {
     for (const Case& c : Cases) {
-        SCOPED_TRACE(std::string("TERM=") + c.Term + " COLORTERM=" + c.ColourTerm + " terminfo=" +
+        SCOPED_TRACE(std::string("TERM=") + c.Term + " COLORTERM=" + c.ColorTerm + " terminfo=" +
                      std::to_string(c.TerminfoDirect) + " choice=" + std::to_string(static_cast<int>(c.Choice)) +
                      " answer=" + std::to_string(static_cast<int>(c.Answer)));
-        const ColourFacts facts{c.Term, c.ColourTerm, c.TerminfoDirect, c.Choice, c.Answer};
-        EXPECT_EQ(platform::DecideTrueColour(facts), c.TrueColour);
+        const ColorFacts facts{c.Term, c.ColorTerm, c.TerminfoDirect, c.Choice, c.Answer};
+        EXPECT_EQ(platform::DecideTrueColor(facts), c.TrueColor);
     }
 }
 
-TEST(ColourDecision, ChoiceTakesSixteenAndTwentyFourOnly) {
-    EXPECT_EQ(platform::ParseColourChoice("16"), ColourChoice::Sixteen);
-    EXPECT_EQ(platform::ParseColourChoice("24"), ColourChoice::TrueColour);
-    EXPECT_EQ(platform::ParseColourChoice("palette"), ColourChoice::Palette);
+TEST(ColorDecision, ChoiceTakesSixteenAndTwentyFourOnly) {
+    EXPECT_EQ(platform::ParseColorChoice("16"), ColorChoice::Sixteen);
+    EXPECT_EQ(platform::ParseColorChoice("24"), ColorChoice::TrueColor);
+    EXPECT_EQ(platform::ParseColorChoice("palette"), ColorChoice::Palette);
     for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 ", "Palette"})
-        EXPECT_EQ(platform::ParseColourChoice(text), std::nullopt) << text;
+        EXPECT_EQ(platform::ParseColorChoice(text), std::nullopt) << text;
 }
 
 
 // The environment's facts: TERM, COLORTERM, TESSELA_COLORS, and the
 // direct-colour capabilities of TERM's terminfo entry (an unknown TERM has
 // no entry).
-TEST(ColourDecision, FactsComeFromTheEnvironmentAndTerminfo) {
+TEST(ColorDecision, FactsComeFromTheEnvironmentAndTerminfo) {
     struct EnvironmentCase {
         const char* Term;
-        const char* ColourTerm;
+        const char* ColorTerm;
         const char* Choice;
         bool TerminfoDirect;
-        ColourChoice ParsedChoice;
+        ColorChoice ParsedChoice;
     };
     const EnvironmentCase cases[] = {
         {"t-rgb", "", "", true, None},
@@ -118,7 +118,7 @@ TEST(ColourDecision, FactsComeFromTheEnvironmentAndTerminfo) {
         {"t-plain", "truecolor", "16", false, Sixteen},
         {"no-such-terminal", "", "24", false, Full},
         {"t-plain", "", "lots", false, None},
-        {"t-plain", "", "palette", false, ColourChoice::Palette},
+        {"t-plain", "", "palette", false, ColorChoice::Palette},
     };
     const std::string terminfo = PrivateTerminfo();
     ASSERT_FALSE(terminfo.empty()) << "tic could not make the test's terminfo entries";
@@ -134,11 +134,11 @@ TEST(ColourDecision, FactsComeFromTheEnvironmentAndTerminfo) {
     for (const EnvironmentCase& c : cases) {
         SCOPED_TRACE(c.Term);
         setenv("TERM", c.Term, 1);
-        setenv("COLORTERM", c.ColourTerm, 1);
+        setenv("COLORTERM", c.ColorTerm, 1);
         setenv("TESSELA_COLORS", c.Choice, 1);
-        const ColourFacts facts = platform::ColourFactsFromEnvironment();
+        const ColorFacts facts = platform::ColorFactsFromEnvironment();
         EXPECT_EQ(facts.Term, c.Term);
-        EXPECT_EQ(facts.ColourTerm, c.ColourTerm);
+        EXPECT_EQ(facts.ColorTerm, c.ColorTerm);
         EXPECT_EQ(facts.TerminfoDirect, c.TerminfoDirect);
         EXPECT_EQ(facts.Choice, c.ParsedChoice);
         EXPECT_EQ(facts.Answer, NoSign);

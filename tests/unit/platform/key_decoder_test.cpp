@@ -116,9 +116,9 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsGiveTheSameKeys) {
 }
 
 TEST(KeyDecoder, TerminalReportsAreKeptWholeInTheirOrder) {
-    const std::string style = "\x1bP1$r2 q\x1b\\", colours = "\x1bP1$r0;48:2::1:2:3m\x07",
+    const std::string style = "\x1bP1$r2 q\x1b\\", colors = "\x1bP1$r0;48:2::1:2:3m\x07",
                       attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
-    const std::string bytes = "a" + style + "b" + colours + attributes + "\x1b[A";
+    const std::string bytes = "a" + style + "b" + colors + attributes + "\x1b[A";
     for (size_t cut = 1; cut < bytes.size(); ++cut) {
         SCOPED_TRACE(cut);
         KeyDecoder decoder;
@@ -127,7 +127,7 @@ TEST(KeyDecoder, TerminalReportsAreKeptWholeInTheirOrder) {
         while (KeyCode key = decoder.Next(kEscapeTimeoutMs - 1)) keys.push_back(key);
         for (KeyCode key : Decode(decoder, bytes.substr(cut), kEscapeTimeoutMs - 1)) keys.push_back(key);
         EXPECT_EQ(keys, (std::vector<KeyCode>{'a', 'b', Key::Up}));
-        EXPECT_EQ(decoder.Reports, (std::vector<std::string>{style, colours, attributes}));
+        EXPECT_EQ(decoder.Reports, (std::vector<std::string>{style, colors, attributes}));
     }
 }
 

@@ -14,7 +14,7 @@
 
 using platform::CellSpan;
 using platform::ChangedCells;
-using platform::ColourMode;
+using platform::ColorMode;
 using platform::HardwareCursorState;
 using platform::RenderDisplay;
 using platform::TerminalScreen;
@@ -62,7 +62,7 @@ struct Digest {
 // changes, whole rows cleared, single cells at both ends of rows, scattered
 // changes across the screen, page changes, a forgotten screen, and updates
 // that change nothing.
-Digest RenderSession(ColourMode mode) {
+Digest RenderSession(ColorMode mode) {
     std::mt19937 random(2026);
     ScreenImage memory;
     for (auto& row : memory.Cells)
@@ -134,7 +134,7 @@ TEST(RendererRows, ChangedStretchMatchesAPlainWalk) {
     struct Case {
         const char* Name;
         std::vector<int> Columns;  // cells changed
-        bool ColourOnly;           // the attribute changes, the character stays
+        bool ColorOnly;           // the attribute changes, the character stays
     };
     const Case cases[] = {
         {"the same", {}, false},
@@ -153,16 +153,16 @@ TEST(RendererRows, ChangedStretchMatchesAPlainWalk) {
         if (std::string(c.Name) == "every cell")
             for (int column = 0; column < kScreenColumns; ++column) columns.push_back(column);
         for (int column : columns) {
-            if (c.ColourOnly) now[column].Attribute ^= 0x80;
+            if (c.ColorOnly) now[column].Attribute ^= 0x80;
             else now[column].Character ^= 0x20;
         }
         ExpectSpan(now, before, c.Name);
     }
     for (int column = 0; column < kScreenColumns; ++column) {  // each single cell, character or colour
-        for (int colour = 0; colour < 2; ++colour) {
+        for (int color = 0; color < 2; ++color) {
             Row now;
             std::copy(std::begin(before), std::end(before), now);
-            if (colour) now[column].Attribute ^= 1;
+            if (color) now[column].Attribute ^= 1;
             else now[column].Character ^= 1;
             ExpectSpan(now, before, "single cell " + std::to_string(column));
         }
@@ -181,13 +181,13 @@ TEST(RendererRows, ChangedStretchMatchesAPlainWalk) {
 // row; any byte that differs from what it sent changes them.
 TEST(RendererRows, SessionBytesAreThoseOfTheCellByCellWalk) {
     struct Expected {
-        ColourMode Mode;
+        ColorMode Mode;
         uint64_t Hash;
         size_t Bytes;
     };
     const Expected expected[] = {
-        {ColourMode::Ansi16, 0x839abcdce71d5da1ull, 1178224},
-        {ColourMode::TrueColour, 0x0716aefce726916eull, 3285505},
+        {ColorMode::Ansi16, 0x839abcdce71d5da1ull, 1178224},
+        {ColorMode::TrueColor, 0x0716aefce726916eull, 3285505},
     };
     for (const Expected& e : expected) {
         const Digest digest = RenderSession(e.Mode);

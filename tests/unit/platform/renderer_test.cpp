@@ -8,15 +8,14 @@
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 
-using platform::AnsiColour;
-using platform::ColourMode;
+using platform::ColorMode;
 using platform::HardwareCursorState;
 using platform::RenderDisplay;
 using platform::TerminalScreen;
 
-TEST(Renderer, PcColoursSwapRedAndBlueForAnsi) {
+TEST(Renderer, PcColorsSwapRedAndBlueForAnsi) {
     const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(AnsiColour(colour), expected[colour]) << colour;
+    for (int color = 0; color < 16; ++color) EXPECT_EQ(AnsiColor(color), expected[color]) << color;
 }
 
 #ifdef TESSELA_HAVE_VTERM
@@ -71,7 +70,7 @@ private:
 // The model shows the cell's glyph and colours: 16 colours by ANSI index, or
 // the VGA palette exactly; blink from bit 7, or with bright backgrounds bit 7
 // as part of the background and no blink.
-void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell, ColourMode mode,
+void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell, ColorMode mode,
                      bool brightBackgrounds = false) {
     const VTermScreenCell shown = model.CellAt(row, column);
     const char32_t glyph = platform::Cp437Table[cell.Character];
@@ -79,10 +78,10 @@ void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell,
     ASSERT_EQ(got, glyph) << "glyph at " << row << "," << column;
     const int foreground = cell.Attribute & 0x0F;
     const int background = (cell.Attribute >> 4) & (brightBackgrounds ? 15 : 7);
-    if (mode == ColourMode::Ansi16) {
+    if (mode == ColorMode::Ansi16) {
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg));
-        ASSERT_EQ(shown.fg.indexed.idx, AnsiColour(foreground)) << "foreground at " << row << "," << column;
-        ASSERT_EQ(shown.bg.indexed.idx, AnsiColour(background)) << "background at " << row << "," << column;
+        ASSERT_EQ(shown.fg.indexed.idx, AnsiColor(foreground)) << "foreground at " << row << "," << column;
+        ASSERT_EQ(shown.bg.indexed.idx, AnsiColor(background)) << "background at " << row << "," << column;
     } else {
         ASSERT_TRUE(VTERM_COLOR_IS_RGB(&shown.fg) && VTERM_COLOR_IS_RGB(&shown.bg));
         const uint32_t fg = platform::VgaPaletteTable[foreground], bg = platform::VgaPaletteTable[background];
@@ -95,7 +94,7 @@ void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell,
 }
 
 void ExpectScreenShown(const TerminalModel& model, const ScreenImage& memory, const HardwareCursorState& cursor,
-                       ColourMode mode, bool brightBackgrounds = false) {
+                       ColorMode mode, bool brightBackgrounds = false) {
     for (int row = 0; row < kScreenRows; ++row)
         for (int column = 0; column < kScreenColumns; ++column)
             ExpectCellShown(model, row, column, memory.Cells[row][column], mode, brightBackgrounds);
@@ -107,7 +106,7 @@ void ExpectScreenShown(const TerminalModel& model, const ScreenImage& memory, co
     }
 }
 
-class RendererModes : public testing::TestWithParam<ColourMode> {};
+class RendererModes : public testing::TestWithParam<ColorMode> {};
 
 ScreenImage RandomScreen(std::mt19937& random) {
     ScreenImage image;
@@ -121,7 +120,7 @@ ScreenImage RandomScreen(std::mt19937& random) {
 // A full paint, then rounds of scattered changes (single cells, runs, whole
 // rows, nothing at all): after each update the model shows the display memory.
 TEST_P(RendererModes, ModelShowsTheDisplayMemoryAfterEveryUpdate) {
-    const ColourMode mode = GetParam();
+    const ColorMode mode = GetParam();
     std::mt19937 random(42);
     TerminalModel model;
     TerminalScreen shown;
@@ -170,7 +169,7 @@ TEST_P(RendererModes, EveryCodeShowsItsGlyph) {
 // background from bits 4-7 and nothing blinking, or blink again when it is
 // switched back.
 TEST_P(RendererModes, BrightBackgroundsShowBit7AsBackground) {
-    const ColourMode mode = GetParam();
+    const ColorMode mode = GetParam();
     std::mt19937 random(7);
     TerminalModel model;
     TerminalScreen shown;
@@ -188,21 +187,21 @@ TEST_P(RendererModes, BrightBackgroundsShowBit7AsBackground) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothColourModes, RendererModes, testing::Values(ColourMode::Ansi16, ColourMode::TrueColour));
+INSTANTIATE_TEST_SUITE_P(BothColorModes, RendererModes, testing::Values(ColorMode::Ansi16, ColorMode::TrueColor));
 
 // The bytes of one bright background in either colour mode.
 TEST(Renderer, BrightBackgroundCodes) {
     struct Case {
-        ColourMode mode;
+        ColorMode mode;
         bool bright;
         uint8_t attribute;
         const char* expected;
     } cases[] = {
-        {ColourMode::Ansi16, true, 0x9F, "\x1b[0;97;104mA"},        // bright white on light blue
-        {ColourMode::Ansi16, true, 0xE0, "\x1b[0;30;103mA"},        // black on yellow
-        {ColourMode::Ansi16, false, 0x9F, "\x1b[0;97;44;5mA"},      // blinking bright white on blue
-        {ColourMode::TrueColour, true, 0x9F, "\x1b[0;38;2;255;255;255;48;2;85;85;255mA"},
-        {ColourMode::TrueColour, false, 0x9F, "\x1b[0;38;2;255;255;255;48;2;0;0;170;5mA"},
+        {ColorMode::Ansi16, true, 0x9F, "\x1b[0;97;104mA"},        // bright white on light blue
+        {ColorMode::Ansi16, true, 0xE0, "\x1b[0;30;103mA"},        // black on yellow
+        {ColorMode::Ansi16, false, 0x9F, "\x1b[0;97;44;5mA"},      // blinking bright white on blue
+        {ColorMode::TrueColor, true, 0x9F, "\x1b[0;38;2;255;255;255;48;2;85;85;255mA"},
+        {ColorMode::TrueColor, false, 0x9F, "\x1b[0;38;2;255;255;255;48;2;0;0;170;5mA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected + 1);
@@ -222,9 +221,9 @@ TEST(Renderer, NothingChangedSendsNothing) {
     ScreenImage memory{};
     const HardwareCursorState cursor{};
     std::string out;
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "");
 }
 
@@ -240,28 +239,28 @@ TEST(Renderer, BytesForOneTypedCell) {
     for (int i = 0; field[i] != '\0'; ++i) memory.Cells[24][i] = Cell{static_cast<uint8_t>(field[i]), 10};
     HardwareCursorState cursor{0, 0, 6, 7};
     std::string out;
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
 
     memory.Cells[0][0] = Cell{'A', 15};  // typed in white where the blank was grey
     cursor.Column = 1;
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "\x1b[97m" "A");  // the colours in force were the status line's green on black
 
     memory.Cells[0][1] = Cell{'B', 15};
     memory.Cells[24][5] = Cell{'3', 10};  // the position field: (01,03)
     cursor.Column = 2;
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "B" "\x1b[25;6H" "\x1b[92m" "3" "\x1b[1;3H");
     EXPECT_LE(out.size(), 19u + 8u);
 
     TerminalModel model;  // and it is what a terminal shows
     TerminalScreen fresh;
     std::string all;
-    RenderDisplay(fresh, memory, cursor, ColourMode::TrueColour, all);
+    RenderDisplay(fresh, memory, cursor, ColorMode::TrueColor, all);
     model.Feed(all);
-    ExpectScreenShown(model, memory, cursor, ColourMode::TrueColour);
+    ExpectScreenShown(model, memory, cursor, ColorMode::TrueColor);
 }
 
 TEST(Renderer, CursorShapes) {
@@ -281,7 +280,7 @@ TEST(Renderer, CursorShapes) {
         TerminalScreen shown;
         ScreenImage memory{};
         std::string out;
-        RenderDisplay(shown, memory, HardwareCursorState{4, 9, c.StartLine, c.EndLine}, ColourMode::Ansi16, out);
+        RenderDisplay(shown, memory, HardwareCursorState{4, 9, c.StartLine, c.EndLine}, ColorMode::Ansi16, out);
         model.Feed(out);
         EXPECT_EQ(model.CursorVisible, c.Visible) << c.StartLine;
         if (!c.Visible) continue;
@@ -294,9 +293,9 @@ TEST(Renderer, CursorShapes) {
     TerminalScreen shown;
     ScreenImage memory{};
     std::string out;
-    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 6, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 6, 7}, ColorMode::Ansi16, out);
     out.clear();
-    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 0, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{0, 0, 0, 7}, ColorMode::Ansi16, out);
     EXPECT_EQ(out, "\x1b[1 q");
 }
 
@@ -309,7 +308,7 @@ TEST(Renderer, LargerWindowShowsTheCanvasTopLeft) {
     for (auto& row : memory.Cells)
         for (Cell& cell : row) cell = Cell{0xB1, 0x1E};
     std::string out;
-    RenderDisplay(shown, memory, HardwareCursorState{24, 79, 6, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{24, 79, 6, 7}, ColorMode::Ansi16, out);
     model.Feed(out);
     EXPECT_EQ(model.CellAt(24, 79).chars[0], U'▒');
     EXPECT_EQ(model.CellAt(0, 80).chars[0], 0u);
@@ -317,7 +316,7 @@ TEST(Renderer, LargerWindowShowsTheCanvasTopLeft) {
     EXPECT_EQ(model.Cursor().row, 24);
     EXPECT_EQ(model.Cursor().col, 79);
     out.clear();
-    RenderDisplay(shown, memory, HardwareCursorState{200, 3, 6, 7}, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, HardwareCursorState{200, 3, 6, 7}, ColorMode::Ansi16, out);
     model.Feed(out);
     EXPECT_FALSE(model.CursorVisible);
 }
@@ -331,14 +330,14 @@ TEST(Renderer, ForgottenScreenIsRepaintedWhole) {
     const ScreenImage memory = RandomScreen(random);
     const HardwareCursorState cursor{10, 10, 0, 7};
     std::string out;
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     model.Feed(out);
     model.Feed("\x1b[0m\x1b[2J\x1b[Hsome child's output\x1b[?25l\x1b[0 q");
     platform::ForgetScreen(shown);
     out.clear();
-    RenderDisplay(shown, memory, cursor, ColourMode::Ansi16, out);
+    RenderDisplay(shown, memory, cursor, ColorMode::Ansi16, out);
     model.Feed(out);
-    ExpectScreenShown(model, memory, cursor, ColourMode::Ansi16);
+    ExpectScreenShown(model, memory, cursor, ColorMode::Ansi16);
     EXPECT_EQ(model.CursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_LT(out.size(), 30000u);
 }

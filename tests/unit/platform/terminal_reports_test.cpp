@@ -27,18 +27,18 @@ const Case Cases[] = {
     {"\x1bP1$r22 q\x1b\\", Kind::Other, -1},
     {"\x1bP0$r\x1b\\", Kind::Other, -1},  // not known
     // the 24-bit colour read back: xterm's form, semicolons, no colour space part
-    {"\x1bP1$r0;48:2::1:2:3m\x1b\\", Kind::TrueColour, -1},
-    {"\x1bP1$r48;2;1;2;3m\x1b\\", Kind::TrueColour, -1},
-    {"\x1bP1$r0;48:2:1:2:3m\x07", Kind::TrueColour, -1},
+    {"\x1bP1$r0;48:2::1:2:3m\x1b\\", Kind::TrueColor, -1},
+    {"\x1bP1$r48;2;1;2;3m\x1b\\", Kind::TrueColor, -1},
+    {"\x1bP1$r0;48:2:1:2:3m\x07", Kind::TrueColor, -1},
     {"\x1bP1$r0;48:5:16m\x1b\\", Kind::Other, -1},  // mapped to the 256-colour palette
     {"\x1bP1$r0m\x1b\\", Kind::Other, -1},
     {"\x1bP1$r0;48:2::1:2:33m\x1b\\", Kind::Other, -1},
     {"\x1bP1$r0;38:2::1:2:3m\x1b\\", Kind::Other, -1},  // a foreground is not what was set
     // XTGETTCAP: RGB and Tc, with or without a value, among other names
-    {"\x1bP1+r524742\x1b\\", Kind::TrueColour, -1},
-    {"\x1bP1+r524742=382F382F38\x1b\\", Kind::TrueColour, -1},
-    {"\x1bP1+r5463\x07", Kind::TrueColour, -1},
-    {"\x1bP1+r636F6C6F7273=323536;5463\x1b\\", Kind::TrueColour, -1},
+    {"\x1bP1+r524742\x1b\\", Kind::TrueColor, -1},
+    {"\x1bP1+r524742=382F382F38\x1b\\", Kind::TrueColor, -1},
+    {"\x1bP1+r5463\x07", Kind::TrueColor, -1},
+    {"\x1bP1+r636F6C6F7273=323536;5463\x1b\\", Kind::TrueColor, -1},
     {"\x1bP0+r524742\x1b\\", Kind::Other, -1},
     {"\x1bP1+r524743\x1b\\", Kind::Other, -1},
     {"\x1bP1+r52474\x1b\\", Kind::Other, -1},
@@ -93,7 +93,7 @@ TEST(TerminalReports, CursorStyleSequenceTakesZeroForUnknownStyles) {
 
 // The VGA palette mode: each ANSI entry gets the VGA colour of the PC colour
 // the renderer draws with it (ANSI's red is the PC's 4, its blue the PC's 1).
-TEST(PaletteSequence, EachEntryGetsItsPcColour) {
+TEST(PaletteSequence, EachEntryGetsItsPcColor) {
     const std::string sequence = platform::VgaPaletteSequence();
     const std::pair<int, const char*> entries[] = {
         {0, "000000"}, {1, "aa0000"}, {3, "aa5500"}, {4, "0000aa"}, {6, "00aaaa"},

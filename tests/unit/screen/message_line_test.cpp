@@ -156,7 +156,7 @@ TEST(EditField, TextsShowAsTheirGlyphsAndComeBackAsTheirBytes) {
     }
 }
 
-TEST(EditField, InitialTextInTheStartCellsColourTypedTextInTextColor) {
+TEST(EditField, InitialTextInTheStartCellsColorTypedTextInTextColor) {
     OpenField(10, false);
     platform::DisplayMemory.Cells[kFieldRow][10] = Cell{' ', 0x4F};
     std::string buffer = "ab";

@@ -222,7 +222,7 @@ TEST_F(Video, CursorShapeAndBell) {
     EXPECT_EQ(FirstDifference(before), "");
 }
 
-TEST_F(Video, DetectDisplayKeepsTheColourDisplay) {
+TEST_F(Video, DetectDisplayKeepsTheColorDisplay) {
     Editor.VideoSegment = 0;
     Editor.VideoOffset = 5;
     DetectDisplay();

@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 // Room after the last column for copies of 16 bytes at a time.
 constexpr size_t kRowSlack = 16;
 
 struct SplitRow {
     uint8_t Characters[kScreenColumns + kRowSlack];
-    uint8_t Colours[kScreenColumns + kRowSlack];
+    uint8_t Colors[kScreenColumns + kRowSlack];
     // Bit c of word c / 64, columns `left` to 79 (the bits before `left` are
     // clear): Changes where the cell's colour differs from the cell before it
     // (for column `left`, from the colour given), Visible where the cell is
@@ -24,10 +24,10 @@ struct SplitRow {
     uint64_t Visible[2];
 };
 
-void SplitRowPlain(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split);
+void SplitRowPlain(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int left, SplitRow& split);
 
 // The same as SplitRowPlain, 16 cells at a time where the processor has SSE2.
-void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split);
+void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int left, SplitRow& split);
 
 // Clears the bits of the columns outside left..right.
 void KeepColumns(uint64_t (&bits)[2], int left, int right);

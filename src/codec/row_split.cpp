@@ -1,4 +1,4 @@
-#include "files/row_split.h"
+#include "codec/row_split.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,12 +17,12 @@ void ClearBit(uint64_t (&bits)[2], int column) { bits[column / 64] &= ~(1ull << 
 
 // The bit of column `left` set from its colour and the given colour before
 // it; the bits before it cleared.
-void StartAt(SplitRow& split, uint8_t colourBefore, int left) {
+void StartAt(SplitRow& split, uint8_t colorBefore, int left) {
     KeepColumns(split.Changes, left, kScreenColumns - 1);
     KeepColumns(split.Visible, left, kScreenColumns - 1);
     if (left < 0 || left >= kScreenColumns) return;
     ClearBit(split.Changes, left);  // it was set against the cell before, outside the row's part
-    if (split.Colours[left] != colourBefore) SetBit(split.Changes, left);
+    if (split.Colors[left] != colorBefore) SetBit(split.Changes, left);
 }
 
 }  // namespace
@@ -46,24 +46,24 @@ int LastColumn(const uint64_t (&bits)[2]) {
     return -1;
 }
 
-void SplitRowPlain(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split) {
+void SplitRowPlain(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int left, SplitRow& split) {
     split.Changes[0] = split.Changes[1] = 0;
     split.Visible[0] = split.Visible[1] = 0;
     for (int column = 0; column < kScreenColumns; ++column) {
         const Cell cell = cells[column];
         split.Characters[column] = cell.Character;
-        split.Colours[column] = cell.Attribute;
+        split.Colors[column] = cell.Attribute;
         if (column > 0 && cell.Attribute != cells[column - 1].Attribute) SetBit(split.Changes, column);
         if (cell.Character != ' ' || (cell.Attribute & 0x70) != 0) SetBit(split.Visible, column);
     }
     std::fill(std::begin(split.Characters) + kScreenColumns, std::end(split.Characters), 0);
-    std::fill(std::begin(split.Colours) + kScreenColumns, std::end(split.Colours), 0);
-    StartAt(split, colourBefore, left);
+    std::fill(std::begin(split.Colors) + kScreenColumns, std::end(split.Colors), 0);
+    StartAt(split, colorBefore, left);
 }
 
 #if defined(__SSE2__)
 
-void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split) {
+void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int left, SplitRow& split) {
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
     const __m128i spaces = _mm_set1_epi8(' ');
     const __m128i background = _mm_set1_epi8(0x70);
@@ -77,31 +77,31 @@ void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int
         const __m128i first = _mm_loadu_si128(source + 2 * block);
         const __m128i second = _mm_loadu_si128(source + 2 * block + 1);
         const __m128i characters = _mm_packus_epi16(_mm_and_si128(first, lowBytes), _mm_and_si128(second, lowBytes));
-        const __m128i colours = _mm_packus_epi16(_mm_srli_epi16(first, 8), _mm_srli_epi16(second, 8));
+        const __m128i colors = _mm_packus_epi16(_mm_srli_epi16(first, 8), _mm_srli_epi16(second, 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Characters + 16 * block), characters);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Colours + 16 * block), colours);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Colors + 16 * block), colors);
         // Each colour beside the one before it (byte 0 beside the last of the previous block).
-        const __m128i previous = _mm_or_si128(_mm_slli_si128(colours, 1), _mm_srli_si128(before, 15));
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(colours, previous));
+        const __m128i previous = _mm_or_si128(_mm_slli_si128(colors, 1), _mm_srli_si128(before, 15));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(colors, previous));
         const __m128i blank = _mm_and_si128(_mm_cmpeq_epi8(characters, spaces),
-                                            _mm_cmpeq_epi8(_mm_and_si128(colours, background), zero));
+                                            _mm_cmpeq_epi8(_mm_and_si128(colors, background), zero));
         changes[block] = static_cast<uint16_t>(~same);
         visible[block] = static_cast<uint16_t>(~_mm_movemask_epi8(blank));
-        before = colours;
+        before = colors;
     }
     split.Changes[0] = changes[0] | changes[1] << 16 | changes[2] << 32 | changes[3] << 48;
     split.Changes[1] = changes[4];
     split.Visible[0] = visible[0] | visible[1] << 16 | visible[2] << 32 | visible[3] << 48;
     split.Visible[1] = visible[4];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Characters + kScreenColumns), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Colours + kScreenColumns), zero);
-    StartAt(split, colourBefore, left);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Colors + kScreenColumns), zero);
+    StartAt(split, colorBefore, left);
 }
 
 #else
 
-void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colourBefore, int left, SplitRow& split) {
-    SplitRowPlain(cells, colourBefore, left, split);
+void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int left, SplitRow& split) {
+    SplitRowPlain(cells, colorBefore, left, split);
 }
 
 #endif

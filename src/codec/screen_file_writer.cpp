@@ -1,17 +1,10 @@
-#include "files/screen_file_writer.h"
+#include "codec/screen_file_writer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "files/row_split.h"
-
-namespace {
-
-
-const char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
+#include "codec/row_split.h"
 
 bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0 && r.Bottom == 23 && r.Right == 79; }
 
@@ -28,23 +21,23 @@ namespace {
 
 // The four bytes of each attribute's colour code, "@hh@" or "@Xhh", built
 // once: the writer stores a whole code in one go.
-struct ColourCodeTable {
+struct ColorCodeTable {
     uint8_t Bytes[256][4];
-    constexpr explicit ColourCodeTable(ColourCodeStyle style) : Bytes{} {
+    constexpr explicit ColorCodeTable(ColorCodeStyle style) : Bytes{} {
         const char* hex = "0123456789ABCDEF";
-        for (int colour = 0; colour < 256; ++colour) {
-            const uint8_t high = static_cast<uint8_t>(hex[colour >> 4]);
-            const uint8_t low = static_cast<uint8_t>(hex[colour & 0x0F]);
-            if (style == ColourCodeStyle::PCBoard) {
-                Bytes[colour][0] = '@', Bytes[colour][1] = 'X', Bytes[colour][2] = high, Bytes[colour][3] = low;
+        for (int color = 0; color < 256; ++color) {
+            const uint8_t high = static_cast<uint8_t>(hex[color >> 4]);
+            const uint8_t low = static_cast<uint8_t>(hex[color & 0x0F]);
+            if (style == ColorCodeStyle::PCBoard) {
+                Bytes[color][0] = '@', Bytes[color][1] = 'X', Bytes[color][2] = high, Bytes[color][3] = low;
             } else {
-                Bytes[colour][0] = '@', Bytes[colour][1] = high, Bytes[colour][2] = low, Bytes[colour][3] = '@';
+                Bytes[color][0] = '@', Bytes[color][1] = high, Bytes[color][2] = low, Bytes[color][3] = '@';
             }
         }
     }
 };
-constexpr ColourCodeTable kWildCatCodes{ColourCodeStyle::WildCat};
-constexpr ColourCodeTable kPCBoardCodes{ColourCodeStyle::PCBoard};
+constexpr ColorCodeTable kWildCatCodes{ColorCodeStyle::WildCat};
+constexpr ColorCodeTable kPCBoardCodes{ColorCodeStyle::PCBoard};
 
 }  // namespace
 
@@ -63,11 +56,11 @@ size_t PutCharacters(uint8_t* out, const SplitRow& row, int from, int to) {
 // code before each change of colour. Blank cells at the end, and the codes
 // among them, are left out; the colour in force becomes that of the last cell
 // written.
-size_t EncodeRowCells(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce, uint8_t* out,
-                      ColourCodeStyle style) {
-    const ColourCodeTable& codes = style == ColourCodeStyle::PCBoard ? kPCBoardCodes : kWildCatCodes;
+size_t EncodeRowCells(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce, uint8_t* out,
+                      ColorCodeStyle style) {
+    const ColorCodeTable& codes = style == ColorCodeStyle::PCBoard ? kPCBoardCodes : kWildCatCodes;
     SplitRow split;
-    SplitRowWide(image.Cells[row], colourInForce, left, split);
+    SplitRowWide(image.Cells[row], colorInForce, left, split);
     KeepColumns(split.Visible, left, right);
     const int last = LastColumn(split.Visible);
     if (last < 0) return 0;
@@ -79,22 +72,22 @@ size_t EncodeRowCells(const ScreenImage& image, int row, int left, int right, ui
         for (uint64_t changes = split.Changes[word]; changes != 0; changes &= changes - 1) {
             const int column = 64 * word + std::countr_zero(changes);
             length += PutCharacters(out + length, split, start, column);
-            std::memcpy(out + length, codes.Bytes[split.Colours[column]], 4);
+            std::memcpy(out + length, codes.Bytes[split.Colors[column]], 4);
             length += 4;
             start = column;
         }
     }
     length += PutCharacters(out + length, split, start, last + 1);
-    colourInForce = split.Colours[last];
+    colorInForce = split.Colors[last];
     return length;
 }
 
 }  // namespace
 
-size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
-                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style) {
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
+                       uint8_t (&line)[kScreenLineSize], ColorCodeStyle style) {
     uint8_t out[kScreenLineSize + kRowSlack];
-    size_t length = EncodeRowCells(image, row, left, right, colourInForce, out, style);
+    size_t length = EncodeRowCells(image, row, left, right, colorInForce, out, style);
     out[length++] = '\r';
     out[length++] = '\n';
     std::memcpy(line, out, length);
@@ -102,7 +95,7 @@ size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, u
 }
 
 std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
-                             ColourCodeStyle style) {
+                             ColorCodeStyle style) {
     const ScreenRectangle area = ClipToImage(rectangle);
     std::string bytes;
     // Room for every row of every page with its characters and line end, the
@@ -110,11 +103,11 @@ std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, 
     if (area.Top <= area.Bottom && area.Left <= area.Right)
         bytes.reserve(pageCount * static_cast<size_t>(area.Bottom - area.Top + 1) *
                       static_cast<size_t>(area.Right - area.Left + 3));
-    uint8_t colourInForce = 0x00;
+    uint8_t colorInForce = 0x00;
     uint8_t line[kScreenLineSize + kRowSlack];
     for (size_t page = 0; page < pageCount; ++page) {
         for (int row = area.Top; row <= area.Bottom; ++row) {
-            size_t length = EncodeRowCells(*pages[page], row, area.Left, area.Right, colourInForce, line, style);
+            size_t length = EncodeRowCells(*pages[page], row, area.Left, area.Right, colorInForce, line, style);
             line[length++] = '\r';
             line[length++] = '\n';
             bytes.append(reinterpret_cast<const char*>(line), length);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editor_state.h"
-#include "files/colour_code.h"
+#include "shared/types.h"
+#include "codec/colour_code.h"
 
 // The area a save writes, rows and columns inclusive.
 struct ScreenRectangle {
@@ -21,6 +21,10 @@ struct ScreenRectangle {
 // 80 cells of at most one code (4 bytes) and one character each, plus CR LF.
 constexpr size_t kScreenLineSize = 80 * 5 + 2;
 
+// A blank is a space with a black background; its foreground and blink do
+// not show, so trailing blanks are left out of a line.
+inline bool IsBlank(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }
+
 // Rows 0-23, columns 0-79 mean the whole drawing: every page is written.
 bool IsWholeDrawing(const ScreenRectangle& rectangle);
 
@@ -32,10 +36,10 @@ ScreenRectangle ClipToImage(const ScreenRectangle& rectangle);
 // clipped), and returns its length, CR LF included. colourInForce is the
 // colour the reader will have when it reaches this line; it is updated for
 // the next line.
-size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colourInForce,
-                       uint8_t (&line)[kScreenLineSize], ColourCodeStyle style = ColourCodeStyle::WildCat);
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
+                       uint8_t (&line)[kScreenLineSize], ColorCodeStyle style = ColorCodeStyle::WildCat);
 
 // A whole file: the rectangle's rows of each image in turn, the colour in
 // force starting at 00 and carried from row to row and page to page.
 std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
-                             ColourCodeStyle style = ColourCodeStyle::WildCat);
+                             ColorCodeStyle style = ColorCodeStyle::WildCat);

@@ -1,10 +1,10 @@
-#include "core/mouse_command.h"
+#include "editor/mouse_command.h"
 
 #include "block/block_command.h"
 #include "core/cursor.h"
-#include "core/main_loop.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
+#include "editor/main_loop.h"
 #include "screen/video.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct DragAnchor {
 DragAnchor anchor;
 
 // Columns of the status line's fields that answer a click.
-constexpr int kColourField = 8, kModeField = 14, kInsertField = 19, kPageField = 23, kSetField = 32;
+constexpr int kColorField = 8, kModeField = 14, kInsertField = 19, kPageField = 23, kSetField = 32;
 constexpr int kWheelRows = 3;  // rows the cursor moves for one turn of the wheel
 
 void ClickStatusLine(int column) {
@@ -29,12 +29,12 @@ void ClickStatusLine(int column) {
         DispatchKey(Key::CtrlPgDn);
     } else if (column >= kInsertField) {
         DispatchKey(Key::Ins);
-    } else if (column >= kColourField && column < kModeField) {
+    } else if (column >= kColorField && column < kModeField) {
         DispatchKey(Key::AltA);
     }
 }
 
-void TakeColourAt(int row, int column) {
+void TakeColorAt(int row, int column) {
     int character = 0;
     SetCursor(row, column);
     ReadCell(character, Editor.TextColor);  // the blink bit comes along, as with ALT-U
@@ -49,7 +49,7 @@ void Press(const MouseEvent& event) {
         return;
     }
     if (event.Button == 2) {
-        TakeColourAt(event.Row, event.Column);
+        TakeColorAt(event.Row, event.Column);
     } else if (event.Button == 0) {
         Editor.CursorRow = event.Row;
         Editor.CursorColumn = event.Column;

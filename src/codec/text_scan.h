@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,8 +27,8 @@ inline size_t PlainCharactersPlain(const uint8_t* text, size_t size, size_t limi
 
 // The `count` characters as the first cells of `cells`, in `colour`; the
 // cells after them are left as they were.
-inline void StoreCellsPlain(const uint8_t* characters, size_t count, uint8_t colour, Cell* cells) {
-    for (size_t i = 0; i < count; ++i) cells[i] = Cell{characters[i], colour};
+inline void StoreCellsPlain(const uint8_t* characters, size_t count, uint8_t color, Cell* cells) {
+    for (size_t i = 0; i < count; ++i) cells[i] = Cell{characters[i], color};
 }
 
 #if defined(__SSE2__)
@@ -55,17 +55,17 @@ inline size_t PlainCharactersWide(const uint8_t* text, size_t size, size_t limit
 // The same as StoreCellsPlain, 16 cells at a time where `available`
 // characters can be read and `room` cells written: a short run is stored
 // into 16 cells with the cells after it put back as they were.
-inline void StoreCellsWide(const uint8_t* characters, size_t count, size_t available, size_t room, uint8_t colour,
+inline void StoreCellsWide(const uint8_t* characters, size_t count, size_t available, size_t room, uint8_t color,
                            Cell* cells) {
-    const __m128i colours = _mm_set1_epi8(static_cast<char>(colour));
+    const __m128i colors = _mm_set1_epi8(static_cast<char>(color));
     size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), _mm_unpacklo_epi8(bytes, colours));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 8), _mm_unpackhi_epi8(bytes, colours));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), _mm_unpacklo_epi8(bytes, colors));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 8), _mm_unpackhi_epi8(bytes, colors));
     }
     if (i == count) return;
-    if (i + 16 > available || i + 16 > room) return StoreCellsPlain(characters + i, count - i, colour, cells + i);
+    if (i + 16 > available || i + 16 > room) return StoreCellsPlain(characters + i, count - i, color, cells + i);
     // The last cells: new where their place is inside the run, old after it.
     const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m128i inRun = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(count - i)));
@@ -74,9 +74,9 @@ inline void StoreCellsWide(const uint8_t* characters, size_t count, size_t avail
     auto* high = reinterpret_cast<__m128i*>(cells + i + 8);
     const __m128i lowInRun = _mm_unpacklo_epi8(inRun, inRun);
     const __m128i highInRun = _mm_unpackhi_epi8(inRun, inRun);
-    _mm_storeu_si128(low, _mm_or_si128(_mm_and_si128(lowInRun, _mm_unpacklo_epi8(bytes, colours)),
+    _mm_storeu_si128(low, _mm_or_si128(_mm_and_si128(lowInRun, _mm_unpacklo_epi8(bytes, colors)),
                                        _mm_andnot_si128(lowInRun, _mm_loadu_si128(low))));
-    _mm_storeu_si128(high, _mm_or_si128(_mm_and_si128(highInRun, _mm_unpackhi_epi8(bytes, colours)),
+    _mm_storeu_si128(high, _mm_or_si128(_mm_and_si128(highInRun, _mm_unpackhi_epi8(bytes, colors)),
                                         _mm_andnot_si128(highInRun, _mm_loadu_si128(high))));
 }
 
@@ -86,8 +86,8 @@ inline size_t PlainCharactersWide(const uint8_t* text, size_t size, size_t limit
     return PlainCharactersPlain(text, size, limit, lineEnd);
 }
 
-inline void StoreCellsWide(const uint8_t* characters, size_t count, size_t, size_t, uint8_t colour, Cell* cells) {
-    StoreCellsPlain(characters, count, colour, cells);
+inline void StoreCellsWide(const uint8_t* characters, size_t count, size_t, size_t, uint8_t color, Cell* cells) {
+    StoreCellsPlain(characters, count, color, cells);
 }
 
 #endif

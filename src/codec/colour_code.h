@@ -4,7 +4,7 @@
 // the converter reads and writes both.
 #pragma once
 
-enum class ColourCodeStyle {
+enum class ColorCodeStyle {
     WildCat,  // @hh@
     PCBoard,  // @Xhh
 };

@@ -1,9 +1,9 @@
-#include "files/screen_file_reader.h"
+#include "codec/screen_file_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "files/text_scan.h"
+#include "codec/text_scan.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ int HexValue(uint8_t digit) { return kHexDigits.Value[digit]; }
 
 // A colour code at `at`, all four bytes inside the text: @, two hexadecimal
 // digits, @ (or, in PCBoard's form, @, X, two digits). Returns its value, or -1.
-int ColourCodeAt(const uint8_t* text, size_t size, size_t at, ColourCodeStyle style) {
+int ColorCodeAt(const uint8_t* text, size_t size, size_t at, ColorCodeStyle style) {
     if (size < 4 || at > size - 4 || text[at] != '@') return -1;
-    const bool pcboard = style == ColourCodeStyle::PCBoard;
+    const bool pcboard = style == ColorCodeStyle::PCBoard;
     if (text[pcboard ? at + 1 : at + 3] != (pcboard ? 'X' : '@')) return -1;
     const size_t digits = pcboard ? at + 2 : at + 1;
     const int high = HexValue(text[digits]);
@@ -51,7 +51,7 @@ size_t CountByte(const uint8_t* text, size_t size, uint8_t byte) {
 
 }  // namespace
 
-void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size, ColourCodeStyle style) {
+void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size, ColorCodeStyle style) {
     reader = ScreenTextReader{};
     reader.Style = style;
     reader.Text = text;
@@ -68,10 +68,10 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
     const uint8_t* const text = reader.Text;
     const size_t size = reader.Size;
     const uint8_t lineEnd = reader.LineEnd;
-    const ColourCodeStyle style = reader.Style;
+    const ColorCodeStyle style = reader.Style;
     size_t position = reader.Position;
-    uint8_t colour = reader.CurrentColour;
-    uint8_t saved = reader.SavedColour;
+    uint8_t color = reader.CurrentColor;
+    uint8_t saved = reader.SavedColor;
     auto byteAt = [&](size_t at) -> uint8_t { return at < size ? text[at] : 0; };
     int row = 0;
     int column = 0;
@@ -83,7 +83,7 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
             const size_t room = static_cast<size_t>(kScreenColumns - column);
             const size_t run = PlainCharactersWide(text + position, size - position, room, lineEnd);
             if (run > 0) {
-                StoreCellsWide(text + position, run, size - position, room, colour, &image.Cells[row][column]);
+                StoreCellsWide(text + position, run, size - position, room, color, &image.Cells[row][column]);
                 position += run;
                 column += static_cast<int>(run);
             }
@@ -91,10 +91,10 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
         // A colour code, the most common end of a run, is taken at once; a
         // code comes before a line end, so one straight after the 80th
         // character still applies.
-        if (const int code = ColourCodeAt(text, size, position, style); code >= 0) {
-            if (code == 0x00) saved = colour;
-            else if (code == 0xFF) colour = saved;
-            else colour = static_cast<uint8_t>(code);
+        if (const int code = ColorCodeAt(text, size, position, style); code >= 0) {
+            if (code == 0x00) saved = color;
+            else if (code == 0xFF) color = saved;
+            else color = static_cast<uint8_t>(code);
             position += 4;
             continue;
         }
@@ -120,21 +120,21 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
             row += 1;
             continue;
         }
-        image.Cells[row][column] = Cell{b, colour};
+        image.Cells[row][column] = Cell{b, color};
         position += 1;
         column += 1;
     }
     reader.Position = position;
-    reader.CurrentColour = colour;
-    reader.SavedColour = saved;
+    reader.CurrentColor = color;
+    reader.SavedColor = saved;
     return more;
 }
 
-std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages,
-                                          ColourCodeStyle style) {
+std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColor, size_t maxPages,
+                                          ColorCodeStyle style) {
     ScreenImage blank;
     for (auto& row : blank.Cells)
-        for (auto& cell : row) cell = Cell{' ', clearColour};
+        for (auto& cell : row) cell = Cell{' ', clearColor};
     std::vector<ScreenImage> pages;
     ScreenTextReader reader;
     StartScreenText(reader, text, size, style);

@@ -7,32 +7,32 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/editor_state.h"
-#include "files/colour_code.h"
+#include "shared/types.h"
+#include "codec/colour_code.h"
 
 // Where the reading stands; carried from one page to the next.
 struct ScreenTextReader {
     const uint8_t* Text = nullptr;
     size_t Size = 0;            // bytes of text; everything beyond reads as zero
     size_t Position = 0;        // the next byte to read
-    uint8_t CurrentColour = 0x0F;
-    uint8_t SavedColour = 0x0F;  // kept by code 00, brought back by code FF
+    uint8_t CurrentColor = 0x0F;
+    uint8_t SavedColor = 0x0F;  // kept by code 00, brought back by code FF
     uint8_t LineEnd = '\r';      // CR, or LF in a file that holds no CR at all
     bool Ended = false;
-    ColourCodeStyle Style = ColourCodeStyle::WildCat;  // how colour codes are written
+    ColorCodeStyle Style = ColorCodeStyle::WildCat;  // how colour codes are written
 };
 
 // Starts reading a text of size bytes. A zero byte in the text ends it, as
 // does its end.
 void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size,
-                     ColourCodeStyle style = ColourCodeStyle::WildCat);
+                     ColorCodeStyle style = ColorCodeStyle::WildCat);
 
 // Reads the next page's worth of text into rows 0-23 of the image, from row 0,
 // column 0; cells the text does not reach are left as they are. Returns true
 // when text remains after the line end of row 23, for a further page.
 bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image);
 
-// The whole text as pages, each first blanked to spaces in clearColour; at
+// The whole text as pages, each first blanked to spaces in clearColor; at
 // most maxPages of them (at least one).
-std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColour, size_t maxPages,
-                                          ColourCodeStyle style = ColourCodeStyle::WildCat);
+std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColor, size_t maxPages,
+                                          ColorCodeStyle style = ColorCodeStyle::WildCat);

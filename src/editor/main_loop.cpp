@@ -1,10 +1,10 @@
-#include "core/main_loop.h"
+#include "editor/main_loop.h"
 
 #include "block/block_command.h"
 #include "colour/bright_backgrounds.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
-#include "core/mouse_command.h"
+#include "editor/mouse_command.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "dos/dos_commands.h"
@@ -17,14 +17,15 @@
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 void ShowTitle() {
-    Editor.ClearColor = 15;
+    Editor.ClearColor = Palette::TitleName;
     ClearScreen();
     HideCursor();
-    PutText(0, 32, 15, "Tessela");
-    PutText(5, 29, 12, "Release 1.00");
+    PutText(0, 32, Palette::TitleName, "Tessela");
+    PutText(5, 29, Palette::TitleRelease, "Release " TESSELA_VERSION);
     PutText(24, 23, 143, "Press Any Key to Continue");
     ReadAnyKey();
     SetCursorShape(6, 7);
@@ -71,7 +72,7 @@ void MoveTo(int row, int column) {
     ShowPosition();
 }
 
-void TakeColourUnderCursor() {
+void TakeColorUnderCursor() {
     int character = 0;
     ReadCell(character, Editor.TextColor);  // the blink bit comes along
     ShowColor();
@@ -131,7 +132,7 @@ void RunEntry(KeyCode key) {
         case Key::CtrlEnd: ClearToEndOfRow(); break;
         case Key::AltI: InsertRow(); break;
         case Key::AltY: DeleteRow(); break;
-        case Key::AltU: TakeColourUnderCursor(); break;
+        case Key::AltU: TakeColorUnderCursor(); break;
         case Key::AltA: SelectColor(false); DrawStatusLine(); break;
         case Key::AltD: SelectColor(true); break;
         case Key::AltG: ToggleBrightBackgrounds(); break;
@@ -172,9 +173,9 @@ void DispatchKey(KeyCode key) {
         return;
     }
     // Every other key is one step of the history if it changed the drawing.
-    BeginStep(ScopeOf(key));
+    HistoryStep step(ScopeOf(key));
     RunEntry(key);
-    EndStep();
+    step.Close();
 }
 
 void MainLoop(int argumentCount, char** arguments) {

@@ -1,0 +1,19 @@
+#include "editor/fresh_start.h"
+
+#include "block/block_command.h"
+#include "core/editor_state.h"
+#include "pages/history.h"
+#include "pages/page_list.h"
+#include "platform/memory.h"
+
+void ResetEditorState() {
+    ClearHistory();  // its copy refers to the pages released here
+    if (Editor.FirstPage.Buffer != nullptr) {
+        if (Editor.CurrentPage == nullptr) Editor.CurrentPage = &Editor.FirstPage;
+        ResetPages();
+        platform::Release(Editor.FirstPage.Buffer);
+    }
+    ResetBlockCommands();
+    Editor = EditorState{};
+    Editor.CurrentPage = &Editor.FirstPage;
+}

@@ -1,0 +1,2 @@
+// The screen-file codec stands on the shared types alone.
+#include "platform/files.h"

@@ -1,0 +1,2 @@
+// The editor core and the screen services cannot see a command family.
+#include "block/block_command.h"
