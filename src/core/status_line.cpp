@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
@@ -44,16 +45,16 @@ void ShowPosition() {
     } else {
         std::snprintf(text, sizeof text, "(%02d,%02d) ", row, column);
     }
-    PutField(0, 10, text);
+    PutField(0, Palette::StatusPosition, text);
 }
 
 void ShowColor() { PutField(8, Editor.TextColor, "Color "); }
 
-void ShowMode() { PutField(14, 12, "Text "); }
+void ShowMode() { PutField(14, Palette::StatusMode, "Text "); }
 
 void ShowInsert() {
-    if (Editor.InsertMode != 0) PutField(19, 11, "INS ");
-    else PutField(19, 7, "    ");
+    if (Editor.InsertMode != 0) PutField(19, Palette::StatusInsert, "INS ");
+    else PutField(19, Palette::Plain, "    ");
 }
 
 // The page number and page count, whole, in the nine columns 23-31 before
@@ -66,17 +67,17 @@ void ShowPage() {
     if (std::strlen(text) >= kWidth) std::snprintf(text, sizeof text, "%02d,%02d", Editor.PageNumber, Editor.PageCount);
     std::string field(text);
     field.resize(kWidth, ' ');
-    PutField(23, 13, field.c_str());
+    PutField(23, Palette::StatusPage, field.c_str());
 }
 
 void ShowCharacterSet() {
     char number[24];
     std::snprintf(number, sizeof number, "Set:%02d ", Editor.CharacterSet + 1);
-    PutField(32, 14, number);
+    PutField(32, Palette::StatusSet, number);
     // The set's characters go in as raw bytes; control codes show as glyphs.
     const uint8_t* set = CharacterSetTable[Editor.CharacterSet];
     char text[64];
     std::snprintf(text, sizeof text, "1=%c 2=%c 3=%c 4=%c 5=%c 6=%c 7=%c 8=%c 9=%c 10=%c ", set[0], set[1],
                   set[2], set[3], set[4], set[5], set[6], set[7], set[8], set[9]);
-    PutField(39, 30, text);
+    PutField(39, Palette::StatusSetCharacters, text);
 }

@@ -8,6 +8,7 @@
 #include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/cp437.h"
+#include "screen/palette.h"
 #include "screen/video.h"
 
 void ClearMessageRow(int row) {
@@ -193,7 +194,7 @@ bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
                 if (Editor.CursorColumn != start) {
                     Editor.CursorColumn -= 1;
                     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-                    DeleteChar(limit - 1, 7);
+                    DeleteChar(limit - 1, Palette::Plain);
                     sources.ShiftLeft(Editor.CursorColumn, limit - 1);
                     end -= 1;
                 }
@@ -201,7 +202,7 @@ bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
             case Key::Del:
                 // Del at or after the end of the text removes nothing.
                 if (Editor.CursorColumn != start && Editor.CursorColumn < end) {
-                    DeleteChar(limit - 1, 7);
+                    DeleteChar(limit - 1, Palette::Plain);
                     sources.ShiftLeft(Editor.CursorColumn, limit - 1);
                     end -= 1;
                 }

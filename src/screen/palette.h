@@ -17,11 +17,19 @@ constexpr int MenuLabel = 0x1E;       // the labels in a menu or list: yellow on
 constexpr int Highlight = 0x7F;       // a highlighted list row: bright white on light grey
 constexpr int HighlightLabel = 0x7E;  // the labels of a highlighted row: yellow on light grey
 constexpr int Question = 0x0F;        // a question answered on the spot: bright white on black
-constexpr int Plain = 0x07;           // the blanks under an overlay's prompts: grey on black
+constexpr int Plain = 0x07;           // the blanks under an overlay's prompts and in a field: grey on black
 
 // The file picker.
 constexpr int PickerList = 0x70;      // the names: black on light grey
 constexpr int PickerSelected = 0x0F;  // the selected name: bright white on black
+
+// The status line's fields (the colour sample shows the text colour itself).
+constexpr int StatusPosition = 0x0A;       // "(rr,cc)": light green on black
+constexpr int StatusMode = 0x0C;           // "Text": light red on black
+constexpr int StatusInsert = 0x0B;         // "INS": light cyan on black
+constexpr int StatusPage = 0x0D;           // "Pg nn,nn": light magenta on black
+constexpr int StatusSet = 0x0E;            // "Set:nn": yellow on black
+constexpr int StatusSetCharacters = 0x1E;  // the set's ten characters: yellow on blue
 
 // The title screen.
 constexpr int TitleName = 0x0F;     // the program's name: bright white on black
