@@ -36,6 +36,19 @@ int ColorCodeAt(const uint8_t* text, size_t size, size_t at, ColorCodeStyle styl
     return high * 16 + low;
 }
 
+// How many times the byte occurs: counted in blocks of 255 with a byte
+// counter, which the compiler turns into wide compares and adds.
+size_t CountByte(const uint8_t* text, size_t size, uint8_t byte) {
+    size_t total = 0;
+    for (size_t start = 0; start < size; start += 255) {
+        const size_t end = std::min(size, start + 255);
+        uint8_t count = 0;
+        for (size_t i = start; i < end; ++i) count = static_cast<uint8_t>(count + (text[i] == byte));
+        total += count;
+    }
+    return total;
+}
+
 }  // namespace
 
 void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size, ColorCodeStyle style) {
@@ -73,22 +86,22 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
                 StoreCellsWide(text + position, run, size - position, room, color, &image.Cells[row][column]);
                 position += run;
                 column += static_cast<int>(run);
-                continue;
             }
         }
-        const uint8_t b = byteAt(position);
-        if (b == 0) {
-            reader.Ended = true;
-            break;
-        }
-        // A code comes first, so one straight after the 80th character still applies.
-        const int code = ColorCodeAt(text, size, position, style);
-        if (code >= 0) {
+        // A colour code, the most common end of a run, is taken at once; a
+        // code comes before a line end, so one straight after the 80th
+        // character still applies.
+        if (const int code = ColorCodeAt(text, size, position, style); code >= 0) {
             if (code == 0x00) saved = color;
             else if (code == 0xFF) color = saved;
             else color = static_cast<uint8_t>(code);
             position += 4;
             continue;
+        }
+        const uint8_t b = byteAt(position);
+        if (b == 0) {
+            reader.Ended = true;
+            break;
         }
         if (column == kScreenColumns || b == lineEnd) {
             column = 0;
@@ -127,7 +140,7 @@ std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint
     StartScreenText(reader, text, size, style);
     // A page for every 24 line ends, as far as the limit allows: the pages
     // are not moved as they come.
-    const size_t lineEnds = reader.Size == 0 ? 0 : static_cast<size_t>(std::count(text, text + reader.Size, reader.LineEnd));
+    const size_t lineEnds = CountByte(text, reader.Size, reader.LineEnd);
     pages.reserve(std::max<size_t>(1, std::min(maxPages, lineEnds / (kLastDrawingRow + 1) + 1)));
     bool more = true;
     while (more && (pages.empty() || pages.size() < maxPages)) {

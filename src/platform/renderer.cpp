@@ -212,11 +212,13 @@ int LastCellOf(uint64_t difference) {
 }  // namespace
 
 CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kScreenColumns]) {
-    int first = 0;
-    while (first < kRowWords && WordDifference(now, before, first) == 0) ++first;
-    if (first == kRowWords) return CellSpan{0, -1};
-    int last = kRowWords - 1;
-    while (WordDifference(now, before, last) == 0) --last;  // stops at `first` at the latest
+    // A bit per word that differs, gathered without a branch; the first and
+    // the last of them hold the ends of the stretch.
+    uint32_t words = 0;
+    for (int i = 0; i < kRowWords; ++i) words |= static_cast<uint32_t>(WordDifference(now, before, i) != 0) << i;
+    if (words == 0) return CellSpan{0, -1};
+    const int first = std::countr_zero(words);
+    const int last = 31 - std::countl_zero(words);
     return CellSpan{first * kCellsPerWord + FirstCellOf(WordDifference(now, before, first)),
                     last * kCellsPerWord + LastCellOf(WordDifference(now, before, last))};
 }
