@@ -95,7 +95,7 @@ int failingStep = -1;
 
 void Arm(int choice) {
     if (choice < 128) allocationsBeforeFailure = choice;
-    else failingStep = choice & 3;
+    else failingStep = (choice - 128) % 6;  // each of the six file steps
 }
 
 bool FailThisAllocation(size_t) {
@@ -106,6 +106,7 @@ bool FailThisAllocation(size_t) {
 int FailThisFileStep(platform::FileStep step, const std::string&) {
     if (failingStep < 0 || static_cast<int>(step) != failingStep) return 0;
     failingStep = -1;
+    if (step == platform::FileStep::NamelessFile) return EOPNOTSUPP;  // a file system without nameless files
     return step == platform::FileStep::Write ? ENOSPC : EIO;
 }
 

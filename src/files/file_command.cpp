@@ -85,8 +85,8 @@ void LoadOrDeleteFile(std::string name, bool deleteMode) {
         return;
     }
     if (deleteMode) {
-        // The outcome of the deletion is not shown.
-        if (ConfirmDelete()) platform::DeleteFile(name);
+        // A file the user may not write is not deleted; the user is told.
+        if (ConfirmDelete() && platform::DeleteFile(name) != 0) ShowMessage(12, "Unable To Delete File", true, true);
         return;
     }
     LoadFile(name);

@@ -1,5 +1,6 @@
 #include "files/save_command.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/cursor.h"
@@ -81,8 +82,7 @@ void SaveToFile(const char* name) {
         ShowSaveFailure("Unable To Open File");
         return;
     }
-    int error = WriteDrawingFile(file, name);
-    if (error != 0) platform::AbandonOutputFile(file);
-    else error = platform::FinishOutputFile(file);
-    if (error != 0) ShowSaveFailure("Unable To Write File");
+    const int error = WriteDrawingFile(file, name);
+    if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
+    else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

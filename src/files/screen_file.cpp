@@ -1,23 +1,83 @@
 #include "files/screen_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
 #include "pages/page_list.h"
+#include "platform/memory.h"
 #include "screen/video.h"
 
 ScreenRectangle SaveRectangle;
 
 namespace {
 
-int WritePage(platform::OutputFile& file, const ScreenImage& image, const ScreenRectangle& area,
-              uint8_t& colorInForce, ColorCodeStyle style) {
-    uint8_t line[kScreenLineSize];
-    for (int row = area.Top; row <= area.Bottom; ++row) {
-        // Each line is built whole and written with one write.
+// The bytes of a whole file, built before any of them is written: a block
+// from the work-buffer allocator that grows as rows are added.
+class EncodedFile {
+public:
+    explicit EncodedFile(size_t expected) { Reserve(expected < kScreenLineSize ? kScreenLineSize : expected); }
+    ~EncodedFile() { platform::FreeBuffer(bytes_); }
+    EncodedFile(const EncodedFile&) = delete;
+    EncodedFile& operator=(const EncodedFile&) = delete;
+
+    // Appends one row's line; false when memory runs out.
+    bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colorInForce,
+                ColorCodeStyle style) {
+        if (bytes_ == nullptr) return false;
+        if (capacity_ - size_ < kScreenLineSize && !Reserve(capacity_ * 2)) return false;
+        uint8_t line[kScreenLineSize];
         const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colorInForce, line, style);
-        if (const int error = platform::WriteOutputFile(file, line, length); error != 0) return error;
+        std::memcpy(bytes_ + size_, line, length);
+        size_ += length;
+        return true;
     }
-    return 0;
+    bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colorInForce,
+                 ColorCodeStyle style) {
+        for (int row = area.Top; row <= area.Bottom; ++row)
+            if (!AddRow(image, row, area, colorInForce, style)) return false;
+        return true;
+    }
+    const uint8_t* Bytes() const { return bytes_; }
+    size_t Size() const { return size_; }
+
+private:
+    bool Reserve(size_t capacity) {
+        uint8_t* grown = static_cast<uint8_t*>(platform::AllocateBuffer(capacity));
+        if (grown == nullptr) {
+            platform::FreeBuffer(bytes_);
+            bytes_ = nullptr;
+            return false;
+        }
+        if (bytes_ != nullptr) std::memcpy(grown, bytes_, size_);
+        platform::FreeBuffer(bytes_);
+        bytes_ = grown;
+        capacity_ = capacity;
+        return true;
+    }
+    uint8_t* bytes_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+// The SaveRectangle of the current page, or every page, as the file's bytes;
+// false when memory for them runs out.
+bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColorCodeStyle style) {
+    const ScreenRectangle area = ClipToImage(SaveRectangle);
+    // The colour in force starts at 00 once per save, not per page or row.
+    uint8_t colorInForce = 0x00;
+    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colorInForce, style);
+    const ScreenPage* page = &Editor.FirstPage;
+    for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next)
+        if (!file.AddPage(*page->Buffer, area, colorInForce, style)) return false;
+    return true;
+}
+
+// A first guess at the size: a plain page is under 2 KiB.
+size_t ExpectedSize() {
+    const int pages = IsWholeDrawing(SaveRectangle) ? Editor.PageCount : 1;
+    return static_cast<size_t>(pages > 0 ? pages : 1) * 2048;
 }
 
 }  // namespace
@@ -26,16 +86,12 @@ int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
-    const ScreenRectangle area = ClipToImage(SaveRectangle);
-    // The colour in force starts at 00 once per save, not per page or row.
-    uint8_t colorInForce = 0x00;
-    int error = 0;
-    if (IsWholeDrawing(SaveRectangle)) {
-        const ScreenPage* page = &Editor.FirstPage;
-        for (int i = 0; i < Editor.PageCount && page != nullptr && error == 0; ++i, page = page->Next)
-            error = WritePage(file, *page->Buffer, area, colorInForce, style);
-    } else {
-        error = WritePage(file, *current->Buffer, area, colorInForce, style);
+    int error = ENOMEM;
+    {
+        // The whole file is in memory before the first byte goes out, so
+        // that a file written in place is never left half old, half new.
+        EncodedFile bytes(ExpectedSize());
+        if (EncodeDrawing(bytes, current, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;

@@ -2,17 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <optional>
 
 #include "platform/memory.h"
 
@@ -23,89 +18,6 @@ std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 namespace {
 
 int InjectedFailure(FileStep step, const std::string& name) { return FileFailureHook ? FileFailureHook(step, name) : 0; }
-
-int CloseDescriptor(int descriptor) {
-    // After close fails the descriptor is gone either way; EINTR is not retried.
-    return close(descriptor) == 0 ? 0 : errno;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links from the name to the file they lead to. exists is
-// false when the last one leads nowhere yet (the file will be made there).
-int ResolveTarget(const std::string& name, std::string& target, struct stat& status, bool& exists) {
-    std::string path = name;
-    for (int hop = 0; hop < 40; ++hop) {
-        if (lstat(path.c_str(), &status) != 0) {
-            if (errno != ENOENT) return errno;
-            // A missing directory on the way shows up when the file is made.
-            exists = false;
-            target = path;
-            return 0;
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            exists = true;
-            target = path;
-            return 0;
-        }
-        std::vector<char> link(static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
-        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-        if (length < 0) return errno;
-        if (static_cast<size_t>(length) >= link.size()) return ENAMETOOLONG;
-        std::string next(link.data(), static_cast<size_t>(length));
-        if (next.empty()) return ENOENT;
-        path = next[0] == '/' ? next : DirectoryOf(path) + "/" + next;
-    }
-    return ELOOP;
-}
-
-mode_t CreationMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// A write to a fifo whose reader has gone would end the program with
-// SIGPIPE; while writing, the signal is held back and then dropped, and the
-// write reports EPIPE instead.
-class PipeSignalHeld {
-public:
-    PipeSignalHeld() {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        sigpending(&pending_);
-        wasPending_ = sigismember(&pending_, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe, &previous_);
-    }
-    ~PipeSignalHeld() {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        sigset_t now;
-        sigpending(&now);
-        if (!wasPending_ && sigismember(&now, SIGPIPE) == 1) {
-            const timespec noWait{0, 0};
-            sigtimedwait(&pipe, nullptr, &noWait);
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-
-private:
-    sigset_t previous_{};
-    sigset_t pending_{};
-    bool wasPending_ = false;
-};
 
 }  // namespace
 
@@ -203,111 +115,12 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
     return ReadOutcome::Done;
 }
 
-int OpenOutputFile(const std::string& name, OutputFile& file) {
-    file = OutputFile{};
-    if (name.empty()) return ENOENT;
-    struct stat status;
-    bool exists = false;
-    std::string target;
-    if (const int error = ResolveTarget(name, target, status, exists); error != 0) return error;
-
-    if (exists && !S_ISREG(status.st_mode)) {
-        // A device or a fifo is written as it is; a directory refuses. No
-        // blocking on a fifo nobody reads.
-        const int descriptor = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) return errno;
-        const int flags = fcntl(descriptor, F_GETFL);
-        if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const int error = errno;
-            close(descriptor);
-            return error;
-        }
-        file.Descriptor = descriptor;
-        file.Target = target;
-        return 0;
-    }
-
-    // The temporary file is hidden and beside the target, so that the rename
-    // stays inside one file system.
-    std::string base = BaseOf(target);
-    if (base.size() > 200) base = "tessela";
-    std::string pattern = DirectoryOf(target) + "/." + base + ".XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    const int descriptor = mkostemp(path.data(), O_CLOEXEC);
-    if (descriptor < 0) return errno;
-    file.Descriptor = descriptor;
-    file.Target = target;
-    file.Temporary = path.data();
-    if (exists && fchown(descriptor, status.st_uid, status.st_gid) != 0) {
-        // Only a privileged user may give a file away; then the owner is ours.
-    }
-    // After the owner, which may clear the set-user bits.
-    const mode_t mode = exists ? (status.st_mode & 07777) : CreationMode();
-    if (fchmod(descriptor, mode) != 0) {
-        const int error = errno;
-        AbandonOutputFile(file);
-        return error;
-    }
-    return 0;
+int DeleteFile(const std::string& name) {
+    // A file the user may not write is read-only: not deleted, even where
+    // its directory would allow it.
+    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if (const int injected = InjectedFailure(FileStep::Delete, name); injected != 0) return injected;
+    return unlink(name.c_str()) == 0 ? 0 : errno;
 }
-
-int WriteOutputFile(OutputFile& file, const void* bytes, size_t count) {
-    if (file.Descriptor < 0) return EBADF;
-    if (const int injected = InjectedFailure(FileStep::Write, file.Target); injected != 0) return injected;
-    std::optional<PipeSignalHeld> held;
-    if (file.Temporary.empty()) held.emplace();
-    const uint8_t* next = static_cast<const uint8_t*>(bytes);
-    while (count > 0) {
-        const ssize_t written = write(file.Descriptor, next, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return EIO;
-        next += written;
-        count -= static_cast<size_t>(written);
-    }
-    return 0;
-}
-
-int FinishOutputFile(OutputFile& file) {
-    if (file.Descriptor < 0) return EBADF;
-    const bool direct = file.Temporary.empty();
-    int error = InjectedFailure(FileStep::Sync, file.Target);
-    if (error == 0 && fsync(file.Descriptor) != 0) {
-        error = errno;
-        // Devices such as /dev/null cannot be flushed; that is no failure.
-        if (direct && (error == EINVAL || error == EROFS || error == ENOTSUP)) error = 0;
-    }
-    const int closeError = CloseDescriptor(file.Descriptor);
-    file.Descriptor = -1;
-    if (error == 0) error = closeError;
-    if (direct) return error;
-    if (error == 0) error = InjectedFailure(FileStep::Rename, file.Target);
-    if (error == 0 && rename(file.Temporary.c_str(), file.Target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(file.Temporary.c_str());
-        file.Temporary.clear();
-        return error;
-    }
-    file.Temporary.clear();
-    // The rename itself reaches the disk with the directory.
-    const int directory = open(DirectoryOf(file.Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
-    return 0;
-}
-
-void AbandonOutputFile(OutputFile& file) {
-    if (file.Descriptor >= 0) close(file.Descriptor);
-    file.Descriptor = -1;
-    if (!file.Temporary.empty()) unlink(file.Temporary.c_str());
-    file.Temporary.clear();
-}
-
-int DeleteFile(const std::string& name) { return unlink(name.c_str()) == 0 ? 0 : errno; }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // What stands in for the DOS file services: looking a name up, listing a
-// directory, reading a whole file, writing a file safely and deleting one.
+// directory, reading a whole file, writing a file safely (output_file.h) and
+// deleting one.
 // Every failure is detected and handed back as an errno value (0: done).
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -30,30 +33,13 @@ enum class ReadOutcome {
 };
 ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size);
 
-// Writing a file so that it is never lost half written. A regular file (or
-// one a symbolic link leads to), or a name not yet taken, gets a temporary
-// file beside it that is renamed over it only when complete, with the old
-// file's permission bits; anything else (a device, a fifo) is written
-// directly and never replaced.
-struct OutputFile {
-    int Descriptor = -1;
-    std::string Target;     // the file written or replaced
-    std::string Temporary;  // the new file beside it; empty when writing directly
-};
-int OpenOutputFile(const std::string& name, OutputFile& file);
-// Writes all the bytes or reports why not.
-int WriteOutputFile(OutputFile& file, const void* bytes, size_t count);
-// Flushes to the disk, closes and puts the new file in place. On failure the
-// temporary file is removed and the old file stays as it was.
-int FinishOutputFile(OutputFile& file);
-// Gives up: closes and removes the temporary file; the old file stays.
-void AbandonOutputFile(OutputFile& file);
-
+// Deletes a file the user may write (EACCES for one the user may not).
 int DeleteFile(const std::string& name);
 
 // Test seam: when set, asked before each step on the named file; a non-zero
-// errno value makes that step fail with it.
-enum class FileStep { Read, Write, Sync, Rename };
+// errno value makes that step fail with it. NamelessFile is the making of a new file without a name (failing it
+// stands for a file system that cannot).
+enum class FileStep { Read, Write, Sync, Rename, NamelessFile, Delete };
 extern std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 }  // namespace platform

@@ -53,5 +53,40 @@ check too-tall 1 "$convert" "$work/tall.ans" "$work/tall.png"
 grep -q 'more than 9999 pages' "$work/err" || { echo "FAIL page cap message"; failures=$((failures + 1)); }
 [ -e "$work/tall.png" ] && { echo "FAIL a picture of a refused input"; failures=$((failures + 1)); }
 
+# A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
+awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"
+hidden_files() { ls -A "$work" | grep -q '^\.'; }
+convert_binary=$(realpath "$convert")
+
+# Past the file-size limit (16 KiB) the write fails: a message, status 1, and
+# neither a partial file nor a hidden one; a file it would replace stays.
+check file-size-limit 1 bash -c "ulimit -f 16; exec '$convert' '$work/big.bbs' '$work/limited.bbs'"
+grep -q 'File too large' "$work/err" || { echo "FAIL file-size-limit message: $(cat "$work/err")"; failures=$((failures + 1)); }
+printf 'old\r\n' >"$work/kept.bbs"
+check file-size-limit-replacing 1 bash -c "ulimit -f 16; exec '$convert' '$work/big.bbs' '$work/kept.bbs'"
+[ "$(cat "$work/kept.bbs")" = $'old\r' ] || { echo "FAIL the replaced file changed"; failures=$((failures + 1)); }
+[ -e "$work/limited.bbs" ] && { echo "FAIL a partial file was left"; failures=$((failures + 1)); }
+hidden_files && { echo "FAIL hidden files left: $(ls -A "$work")"; failures=$((failures + 1)); }
+
+# Ended by a signal while writing: the old file or the new one, nothing else.
+"$convert" "$work/big.bbs" "$work/reference.bbs" || { echo "FAIL big conversion"; failures=$((failures + 1)); }
+for signal in TERM HUP; do
+    for delay in 0 0.01 0.02 0.04 0.08; do
+        printf 'old\r\n' >"$work/cut.bbs"
+        "$convert" "$work/big.bbs" "$work/cut.bbs" &
+        pid=$!
+        # The signal must reach the converter, not the shell forked to start it
+        # (which would run this script's clean-up).
+        while [ -e "/proc/$pid" ] && [ "$(readlink "/proc/$pid/exe")" != "$convert_binary" ]; do :; done
+        sleep "$delay"
+        kill -s "$signal" "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        if ! [ "$(cat "$work/cut.bbs")" = $'old\r' ] && ! cmp -s "$work/cut.bbs" "$work/reference.bbs"; then
+            echo "FAIL SIG$signal after ${delay}s: cut.bbs is neither the old file nor the new one"; failures=$((failures + 1))
+        fi
+        hidden_files && { echo "FAIL SIG$signal after ${delay}s left: $(ls -A "$work")"; failures=$((failures + 1)); rm -f "$work"/.??*; }
+    done
+done
+
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "convert_cli: all checks passed"

@@ -1,5 +1,7 @@
 // tessela-convert: turns screen files from one format into another, previews
 // them in a terminal and renders them as pictures.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "formats.h"
 #include "platform/colour_decision.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -33,6 +36,29 @@ std::string Usage() {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
     return 1;
+}
+
+// A signal that ends the program removes the new file of a write in
+// progress first, then ends it as the signal would.
+void OnEndingSignal(int signalNumber) {
+    platform::RemovePendingOutputFile();
+    raise(signalNumber);  // SA_RESETHAND: the default action again
+}
+
+void InstallSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        // One ignored from the start (a background job's SIGINT) stays ignored.
+        struct sigaction previous {};
+        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signalNumber, &action, nullptr);
+    }
+    // Past the file-size limit a write fails with EFBIG and is reported,
+    // instead of the program dying half way through its output.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 // The command line: options, then the input and output names. -- ends the
@@ -94,6 +120,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallSignals();
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -184,11 +184,6 @@ bool WriteOutput(const std::string& path, const Bytes& bytes, std::string& error
     int failure = platform::OpenOutputFile(path, file);
     if (failure != 0) return error = "cannot write " + path + ": " + std::strerror(failure), false;
     failure = platform::WriteOutputFile(file, bytes.data(), bytes.size());
-    if (failure != 0) {
-        platform::AbandonOutputFile(file);
-        return error = "cannot write " + path + ": " + std::strerror(failure), false;
-    }
-    failure = platform::FinishOutputFile(file);
     if (failure != 0) return error = "cannot write " + path + ": " + std::strerror(failure), false;
     return true;
 }

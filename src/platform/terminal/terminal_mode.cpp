@@ -36,7 +36,8 @@
 // SIGINT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
 // SIGPWR, SIGSTKFLT, the real-time signals, and the fatal ones: SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ), which
-// then takes its default action so that the program dies of the same signal.
+// then takes its default action so that the program dies of the same signal;
+// the new file of a save in progress is removed first.
 // SIGTSTP puts the terminal back before the program stops; SIGCONT takes it
 // again. Handing the terminal to a child process (the shell, a command) leaves
 // and later enters the same way.
@@ -52,6 +53,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/palette_sequence.h"
 #include "platform/terminal_reports.h"
 
@@ -148,6 +150,7 @@ void PutTerminalBack() {
 
 void OnDeadlySignal(int signalNumber) {
     const int savedErrno = errno;
+    RemovePendingOutputFile();  // a save cut short leaves no new file behind
     PutTerminalBack();
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal
     // has its default action again and is not blocked, so this ends the

@@ -245,3 +245,60 @@ TEST_F(FileCommandTest, ADrawingHasAtMostTheLoadablePages) {
     EXPECT_EQ(Editor.PageNumber, 2);
     EXPECT_EQ(RowText(24, 23, 13), "02,9999  Set:");
 }
+
+TEST_F(FileCommandTest, ARefusedOrFailedDeleteIsTold) {
+    WriteFile("gone.bbs", "x\r\n");
+    WriteFile("stays.bbs", "x\r\n");
+    platform::FileFailureHook = [](platform::FileStep step, const std::string&) {
+        return step == platform::FileStep::Delete ? EIO : 0;
+    };
+    headless::ResetRecords();
+    RunKeys(Script(Key::AltK, "stays.bbs", Key::Enter, "y", Key::Enter));
+    platform::FileFailureHook = nullptr;
+    EXPECT_EQ(RowText(23, 0, 22), "Unable To Delete File ");
+    EXPECT_EQ(AttrAt(23, 0), 12);
+    EXPECT_EQ(headless::BellCount(), 2);  // the question's and the message's
+    EXPECT_TRUE(Exists("stays.bbs"));
+    RunKeys(Script(Key::AltK, "gone.bbs", Key::Enter, "y", Key::Enter));
+    EXPECT_EQ(RowText(23, 0, 22), std::string(22, ' '));
+    EXPECT_FALSE(Exists("gone.bbs"));
+}
+
+TEST_F(FileCommandTest, DeletingAsAnUnprivilegedUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    const Nobody nobody = NobodyIds();
+    ASSERT_EQ(chmod(Directory().c_str(), 0755), 0);  // nobody may come in
+    WriteFile("here.bbs", "x\r\n");                  // so that the picker opens
+    std::filesystem::create_directory("open");       // nobody's own
+    ASSERT_EQ(chown("open", nobody.User, nobody.Group), 0);
+    std::filesystem::create_directory("closed");  // root's, 0755
+    struct Case {
+        const char* what;
+        std::string name;
+        uid_t owner;
+        mode_t mode;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"one's own writable file", "open/mine.bbs", nobody.User, 0644, true},
+        {"one's own read-only file", "open/ro.bbs", nobody.User, 0444, false},
+        {"another's file one may not write", "open/root.bbs", 0, 0644, false},
+        {"one's own file in a directory one may not write", "closed/mine.bbs", nobody.User, 0644, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.name, "x\r\n");
+        ASSERT_EQ(chown(c.name.c_str(), c.owner, nobody.Group), 0);
+        ASSERT_EQ(chmod(c.name.c_str(), c.mode), 0);
+        const ChildOutcome outcome = RunInChild(
+            [&] {
+                RunKeys(Script(Key::AltK, c.name.c_str(), Key::Enter, "y", Key::Enter));
+                return RowText(23, 0, 22);
+            },
+            true);
+        ASSERT_TRUE(outcome.Exited);
+        EXPECT_EQ(outcome.Report, c.deleted ? std::string(22, ' ') : "Unable To Delete File ");
+        EXPECT_EQ(Exists(c.name), !c.deleted);
+        EXPECT_EQ(ReadFile(c.name), c.deleted ? "" : "x\r\n");
+    }
+}

@@ -2,7 +2,11 @@
 // goes back where it was afterwards.
 #pragma once
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,6 +27,58 @@ inline void RunKeysFailingAllocations(std::function<bool(size_t)> hook, std::vec
                                       const std::vector<std::string>& arguments = {}) {
     keys.insert(keys.begin(), Key::Space);
     if (headless::RunEditor(arguments, std::move(keys), std::move(hook)).Exited) ADD_FAILURE() << "the program ended";
+}
+
+// The unprivileged user the permission cases run as.
+struct Nobody {
+    uid_t User = 65534;
+    gid_t Group = 65534;
+};
+inline Nobody NobodyIds() {
+    Nobody ids;
+    if (const passwd* user = getpwnam("nobody")) ids.User = user->pw_uid, ids.Group = user->pw_gid;
+    if (const group* group = getgrnam("nogroup")) ids.Group = group->gr_gid;
+    return ids;
+}
+
+// How a child process ended and what it reported.
+struct ChildOutcome {
+    bool Exited = false;  // ended by _exit, not by a signal
+    int Signal = 0;       // the signal that ended it
+    std::string Report;
+};
+
+// Runs body in a child process (as nobody when asUnprivileged), without core
+// dumps; what body returns comes back as the report.
+inline ChildOutcome RunInChild(const std::function<std::string()>& body, bool asUnprivileged = false) {
+    int report[2];
+    if (pipe(report) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (asUnprivileged) {
+            const Nobody ids = NobodyIds();
+            if (setgroups(0, nullptr) != 0 || setresgid(ids.Group, ids.Group, ids.Group) != 0 ||
+                setresuid(ids.User, ids.User, ids.User) != 0)
+                _exit(120);
+        }
+        const std::string text = body();
+        if (write(report[1], text.data(), text.size()) < 0) _exit(121);
+        _exit(0);
+    }
+    close(report[1]);
+    ChildOutcome outcome;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(report[0], buffer, sizeof buffer)) > 0) outcome.Report.append(buffer, static_cast<size_t>(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.Exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return outcome;
 }
 
 class FilesTest : public ::testing::Test {
@@ -53,14 +109,19 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    static ino_t InodeOf(const std::string& name) {
+        struct stat status;
+        return stat(name.c_str(), &status) == 0 ? status.st_ino : 0;
+    }
     static bool Exists(const std::string& name) {
         struct stat status;
         return lstat(name.c_str(), &status) == 0;
     }
-    // Every name in the scratch directory, hidden ones too, sorted.
-    std::vector<std::string> Entries() const {
+    // Every name in the scratch directory (or a folder in it), hidden ones
+    // too, sorted.
+    std::vector<std::string> Entries(const std::string& folder = "") const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(directory_))
+        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? directory_ : folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;

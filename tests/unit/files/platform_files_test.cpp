@@ -51,12 +51,12 @@ TEST_F(PlatformFilesTest, OutputThatIsNotARegularFile) {
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
     platform::OutputFile file;
     EXPECT_EQ(platform::OpenOutputFile("pipe", file), ENXIO);  // nobody reads it: no waiting
-    EXPECT_EQ(file.Descriptor, -1);
+    EXPECT_FALSE(file.IsOpen());
 
     ASSERT_EQ(platform::OpenOutputFile("/dev/null", file), 0);
-    EXPECT_TRUE(file.Temporary.empty());
+    EXPECT_EQ(file.Method(), platform::OutputMethod::Direct);
     EXPECT_EQ(platform::WriteOutputFile(file, "abc", 3), 0);
-    EXPECT_EQ(platform::FinishOutputFile(file), 0);
+    EXPECT_FALSE(file.IsOpen());
 
     ASSERT_EQ(platform::OpenOutputFile("/dev/full", file), 0);
     EXPECT_EQ(platform::WriteOutputFile(file, "abc", 3), ENOSPC);

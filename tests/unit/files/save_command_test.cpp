@@ -184,35 +184,6 @@ TEST_F(SaveCommandTest, WritingToADeviceThatTakesEverything) {
     EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
-TEST_F(SaveCommandTest, AFailedSaveLeavesTheOldFileAsItWas) {
-    struct Case {
-        const char* what;
-        platform::FileStep step;
-        int after;  // steps of that kind that succeed first
-    };
-    const Case cases[] = {
-        {"the first write", platform::FileStep::Write, 0},
-        {"a write half way", platform::FileStep::Write, 10},
-        {"the flush to disk", platform::FileStep::Sync, 0},
-        {"the rename", platform::FileStep::Rename, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteFile("keep.bbs", kOld);
-        int seen = 0;
-        platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
-            if (step != c.step) return 0;
-            return seen++ >= c.after ? ENOSPC : 0;
-        };
-        RunKeys(Script("Hi", Key::AltS, "keep.bbs", Key::Enter, "y", Key::Enter));
-        platform::FileFailureHook = nullptr;
-        EXPECT_EQ(RowText(23, 0, 20), "Unable To Write File");
-        EXPECT_EQ(RowText(24, 0, 25), "Press Any Key To Continue");
-        EXPECT_EQ(ReadFile("keep.bbs"), kOld);
-        EXPECT_EQ(Entries(), std::vector<std::string>{"keep.bbs"});  // no temporary file left
-    }
-}
-
 TEST_F(SaveCommandTest, ReplacingKeepsPermissionsAndFollowsLinks) {
     WriteFile("target.bbs", kOld);
     ASSERT_EQ(chmod("target.bbs", 0640), 0);

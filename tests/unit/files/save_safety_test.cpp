@@ -1,0 +1,350 @@
+// What a save does to the file it replaces: who may write it, its links,
+// owner, mode and attributes, and what is left after a failure, a signal or
+// the file-size limit. Keys in; files, inodes and the message row out.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <csignal>
+
+#include "files/screen_file.h"
+#include "files_test_support.h"
+
+namespace {
+
+const std::string kOld = "@0E@Old\r\n";
+
+// Hi typed on a blank page and saved under name, with y to the overwrite
+// question when the name is taken.
+std::vector<KeyCode> SaveHiAs(const std::string& name) {
+    if (!platform::FindNormalFile(name)) return Script("Hi", Key::AltS, name.c_str(), Key::Enter);
+    return Script("Hi", Key::AltS, name.c_str(), Key::Enter, "y", Key::Enter);
+}
+
+// A drawing of pages pages, a row of 79 letters on every line in 1E; the
+// bytes the writer gives for it.
+std::string BigDrawing(int pages) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(pages) * 24 * 81 + 4);
+    bytes += "@1E@";
+    for (int page = 0; page < pages; ++page)
+        for (int row = 0; row < 24; ++row) {
+            bytes.append(79, static_cast<char>('A' + (page + row) % 26));
+            bytes += "\r\n";
+        }
+    return bytes;
+}
+
+std::string ExtendedAttribute(const std::string& file, const char* name) {
+    char value[4096];
+    const ssize_t got = getxattr(file.c_str(), name, value, sizeof value);
+    return got < 0 ? std::string("<none>") : std::string(value, static_cast<size_t>(got));
+}
+
+struct stat StatusOf(const std::string& name) {
+    struct stat status {};
+    stat(name.c_str(), &status);
+    return status;
+}
+
+}  // namespace
+
+// The cases with files of other users, which only root can make.
+class SaveSafetyTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+        hi_ = PageOf({"@0F@Hi"});
+    }
+    std::string hi_;  // the file SaveHiAs writes
+};
+
+// Failures, signals, limits and pieces, for any user.
+using SaveOutputTest = FilesTest;
+
+TEST_F(SaveSafetyTest, AReplacedFileKeepsWhatItWasAndALinkedOneItsInode) {
+    const Nobody nobody = NobodyIds();
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;  // on f.bbs, which holds kOld
+        bool inPlace;                 // the inode stays
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"owner, group and mode", [&] { ASSERT_EQ(chown("f.bbs", nobody.User, nobody.Group), 0); ASSERT_EQ(chmod("f.bbs", 0640), 0); },
+         false,
+         [&] {
+             const struct stat s = StatusOf("f.bbs");
+             EXPECT_EQ(s.st_uid, nobody.User);
+             EXPECT_EQ(s.st_gid, nobody.Group);
+             EXPECT_EQ(s.st_mode & 07777, 0640u);
+         }},
+        {"a user attribute", [] { ASSERT_EQ(setxattr("f.bbs", "user.note", "kept", 4, 0), 0); }, false,
+         [] { EXPECT_EQ(ExtendedAttribute("f.bbs", "user.note"), "kept"); }},
+        {"an access control list",
+         [&] { ASSERT_EQ(std::system("setfacl -m u:nobody:rw- f.bbs"), 0); },
+         false,
+         [&] {
+             EXPECT_NE(ExtendedAttribute("f.bbs", "system.posix_acl_access"), "<none>");
+             EXPECT_EQ(std::system("getfacl -c f.bbs 2>/dev/null | grep -qx 'user:nobody:rw-'"), 0);
+         }},
+        {"two hard links", [] { ASSERT_EQ(link("f.bbs", "other.bbs"), 0); }, true,
+         [&] {
+             EXPECT_EQ(ReadFile("other.bbs"), hi_);
+             EXPECT_EQ(InodeOf("other.bbs"), InodeOf("f.bbs"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : Entries()) std::filesystem::remove(name);
+        WriteFile("f.bbs", kOld);
+        c.setUp();
+        const ino_t before = InodeOf("f.bbs");
+        RunKeys(SaveHiAs("f.bbs"));
+        EXPECT_EQ(RowText(23, 0, 10), std::string(10, ' '));  // no message
+        EXPECT_EQ(ReadFile("f.bbs"), hi_);
+        EXPECT_EQ(InodeOf("f.bbs") == before, c.inPlace);
+        c.check();
+        for (const std::string& name : Entries()) EXPECT_NE(name[0], '.') << name;  // nothing left beside it
+    }
+}
+
+TEST_F(SaveSafetyTest, LinksInAStickyDirectoryFollowTheKernelsRule) {
+    const Nobody nobody = NobodyIds();
+    constexpr uid_t kStranger = 54321;  // neither the user nor the directory's owner
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    std::filesystem::create_directory("plain");
+    ASSERT_EQ(chmod("plain", 0777), 0);
+    struct Case {
+        const char* what;
+        std::string link;
+        uid_t linkOwner;
+        uid_t directoryOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's own link", "shared/l.bbs", 0, 0, true},
+        {"another user's link", "shared/l.bbs", nobody.User, 0, false},
+        {"a link of the directory's owner", "shared/l.bbs", nobody.User, nobody.User, true},
+        {"a stranger's link in another's directory", "shared/l.bbs", kStranger, nobody.User, false},
+        {"another user's link outside a sticky directory", "plain/l.bbs", nobody.User, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("target.bbs", kOld);
+        std::filesystem::remove(c.link);
+        std::filesystem::create_symlink("../target.bbs", c.link);
+        ASSERT_EQ(lchown(c.link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+        const std::string folder = c.link.substr(0, c.link.find('/'));
+        ASSERT_EQ(chown(folder.c_str(), c.directoryOwner, static_cast<gid_t>(-1)), 0);
+        RunKeys(SaveHiAs(c.link));
+        EXPECT_EQ(ReadFile("target.bbs"), c.followed ? hi_ : kOld);
+        EXPECT_EQ(RowText(23, 0, 19), c.followed ? std::string(19, ' ') : "Unable To Open File");
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+        EXPECT_EQ(Entries(folder).size(), 1u);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"plain", "shared", "target.bbs"}));
+    }
+}
+
+TEST_F(SaveSafetyTest, WhatTheUserMayWriteAsAnUnprivilegedUser) {
+    const Nobody nobody = NobodyIds();
+    ASSERT_EQ(chmod(Directory().c_str(), 0755), 0);  // nobody may come in
+    std::filesystem::create_directory("open");       // nobody's own
+    ASSERT_EQ(chown("open", nobody.User, nobody.Group), 0);
+    std::filesystem::create_directory("closed");  // root's, 0755
+    ASSERT_EQ(chmod("closed", 0755), 0);
+    struct Case {
+        const char* what;
+        std::string name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char* message;  // on row 23; nullptr for none
+        bool written;
+    };
+    const Case cases[] = {
+        {"one's own read-only file", "open/ro.bbs", nobody.User, nobody.Group, 0444, "Unable To Open File", false},
+        {"another's file one may not write", "open/root.bbs", 0, 0, 0644, "Unable To Open File", false},
+        {"one's own file in a directory one may not write", "closed/mine.bbs", nobody.User, nobody.Group, 0644,
+         nullptr, true},
+        {"another's file one may write", "open/shared.bbs", 0, nobody.Group, 0664, nullptr, true},
+        {"a new name in a directory one may not write", "closed/new.bbs", 0, 0, 0, "Unable To Open File", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mode != 0) {
+            WriteFile(c.name, kOld);
+            ASSERT_EQ(chown(c.name.c_str(), c.owner, c.group), 0);
+            ASSERT_EQ(chmod(c.name.c_str(), c.mode), 0);
+        }
+        const ino_t inode = InodeOf(c.name);
+        const ChildOutcome outcome = RunInChild(
+            [&] {
+                RunKeys(SaveHiAs(c.name));
+                return RowText(23, 0, 20);
+            },
+            true);
+        ASSERT_TRUE(outcome.Exited);
+        EXPECT_EQ(outcome.Report, c.message != nullptr ? std::string(c.message) + " " : std::string(20, ' '));
+        if (c.mode == 0) {
+            EXPECT_FALSE(Exists(c.name));
+        } else {
+            EXPECT_EQ(ReadFile(c.name), c.written ? hi_ : kOld);
+            EXPECT_EQ(InodeOf(c.name), inode);  // written in place, or not at all
+            const struct stat s = StatusOf(c.name);
+            EXPECT_EQ(s.st_uid, c.owner);
+            EXPECT_EQ(s.st_gid, c.group);
+            EXPECT_EQ(s.st_mode & 07777, c.mode);
+        }
+        std::filesystem::remove(c.name);
+    }
+    EXPECT_TRUE(Entries("open").empty());
+    EXPECT_TRUE(Entries("closed").empty());
+}
+
+// The nameless new file, its named stand-in where the file system refuses
+// nameless files, and the old file written in place: seen half way through a
+// save (at the flush), and after a failure at each step.
+TEST_F(SaveOutputTest, NothingIsLeftBehindByAFailedSave) {
+    WriteFile("big.bbs", BigDrawing(2000));
+    enum class Way { Nameless, Named, InPlace };
+    struct Step {
+        const char* what;
+        platform::FileStep step;
+        int after;  // steps of that kind that succeed first
+    };
+    const Step steps[] = {
+        {"the first write", platform::FileStep::Write, 0},
+        {"a write half way", platform::FileStep::Write, 2},
+        {"the flush to disk", platform::FileStep::Sync, 0},
+        {"the rename", platform::FileStep::Rename, 0},
+    };
+    for (Way way : {Way::Nameless, Way::Named, Way::InPlace}) {
+        for (const Step& s : steps) {
+            if (way == Way::InPlace && s.step == platform::FileStep::Rename) continue;  // nothing is renamed
+            SCOPED_TRACE(std::string(s.what) + (way == Way::Nameless ? ", nameless" : way == Way::Named ? ", named" : ", in place"));
+            WriteFile("keep.bbs", kOld);
+            if (way == Way::InPlace) {
+                ASSERT_EQ(link("keep.bbs", "keep-link.bbs"), 0);
+            }
+            std::vector<std::string> midway;
+            int seen = 0;
+            platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+                if (step == platform::FileStep::NamelessFile && way == Way::Named) return EOPNOTSUPP;
+                if (step == platform::FileStep::Write && midway.empty()) midway = Entries();
+                if (step != s.step) return 0;
+                return seen++ >= s.after ? ENOSPC : 0;
+            };
+            RunKeys(Script(Key::AltS, "keep.bbs", Key::Enter, "y", Key::Enter), {"big.bbs"});
+            platform::FileFailureHook = nullptr;
+            EXPECT_EQ(RowText(23, 0, 20), "Unable To Write File");
+            EXPECT_EQ(ReadFile("keep.bbs"), kOld);  // in place: the old bytes put back
+            std::vector<std::string> expected = {"big.bbs", "keep.bbs"};
+            if (way == Way::InPlace) expected = {"big.bbs", "keep-link.bbs", "keep.bbs"};
+            EXPECT_EQ(Entries(), expected);
+            if (way == Way::Named) {
+                // While writing, the named stand-in is there, hidden beside the old file.
+                ASSERT_EQ(midway.size(), 3u);
+                EXPECT_EQ(midway[0].rfind(".keep.bbs.", 0), 0u) << midway[0];
+            } else {
+                EXPECT_EQ(midway, expected);  // nameless, or the old file itself
+            }
+            std::filesystem::remove("keep-link.bbs");
+        }
+    }
+}
+
+TEST_F(SaveOutputTest, ASignalInTheMiddleOfASaveLeavesTheOldFileWhole) {
+    WriteFile("big.bbs", BigDrawing(2000));
+    struct Case {
+        int signal;
+        platform::FileStep step;
+        int after;
+        bool named;
+    };
+    const Case cases[] = {
+        {SIGTERM, platform::FileStep::Write, 2, true},  {SIGHUP, platform::FileStep::Sync, 0, true},
+        {SIGINT, platform::FileStep::Rename, 0, true},  {SIGQUIT, platform::FileStep::Write, 1, true},
+        {SIGTERM, platform::FileStep::Rename, 0, false}, {SIGHUP, platform::FileStep::Write, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.named ? ", named" : ", nameless"));
+        WriteFile("keep.bbs", kOld);
+        const ChildOutcome outcome = RunInChild([&] {
+            // What the program's own handler does, then the signal's default.
+            struct sigaction action {};
+            action.sa_handler = [](int signalNumber) {
+                platform::RemovePendingOutputFile();
+                raise(signalNumber);
+            };
+            action.sa_flags = SA_RESETHAND | SA_NODEFER;
+            sigaction(c.signal, &action, nullptr);
+            int seen = 0;
+            platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+                if (step == platform::FileStep::NamelessFile && c.named) return EOPNOTSUPP;
+                if (step == c.step && seen++ == c.after) raise(c.signal);
+                return 0;
+            };
+            RunKeys(Script(Key::AltS, "keep.bbs", Key::Enter, "y", Key::Enter), {"big.bbs"});
+            return std::string("not ended");
+        });
+        EXPECT_EQ(outcome.Signal, c.signal) << outcome.Report;
+        EXPECT_EQ(ReadFile("keep.bbs"), kOld);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"big.bbs", "keep.bbs"}));
+    }
+}
+
+TEST_F(SaveOutputTest, TheFileSizeLimitMakesTheWriteFail) {
+    WriteFile("big.bbs", BigDrawing(100));  // about 190 KiB
+    struct Case {
+        const char* what;
+        std::string name;
+        bool linked;  // written in place
+    };
+    const Case cases[] = {
+        {"a new name", "new.bbs", false},
+        {"a file replaced", "keep.bbs", false},
+        {"a file written in place", "keep.bbs", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : Entries())
+            if (name != "big.bbs") std::filesystem::remove(name);
+        WriteFile("keep.bbs", kOld);
+        if (c.linked) {
+            ASSERT_EQ(link("keep.bbs", "keep-link.bbs"), 0);
+        }
+        const ChildOutcome outcome = RunInChild([&] {
+            const rlimit limit{64 * 1024, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::vector<KeyCode> keys = Script(Key::AltS, c.name.c_str(), Key::Enter);
+            if (Exists(c.name)) keys = Script(Key::AltS, c.name.c_str(), Key::Enter, "y", Key::Enter);
+            RunKeys(keys, {"big.bbs"});
+            return RowText(23, 0, 20);
+        });
+        ASSERT_TRUE(outcome.Exited) << "ended by signal " << outcome.Signal;
+        EXPECT_EQ(outcome.Report, "Unable To Write File");
+        EXPECT_EQ(ReadFile("keep.bbs"), kOld);
+        std::vector<std::string> expected = {"big.bbs", "keep.bbs"};
+        if (c.linked) expected = {"big.bbs", "keep-link.bbs", "keep.bbs"};
+        EXPECT_EQ(Entries(), expected);
+    }
+}
+
+TEST_F(SaveOutputTest, ALargeDrawingIsWrittenInFewLargePieces) {
+    const std::string bytes = BigDrawing(2000);
+    WriteFile("big.bbs", bytes);
+    int writes = 0;
+    platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+        if (step == platform::FileStep::Write) ++writes;
+        return 0;
+    };
+    RunKeys(Script(Key::AltS, "copy.bbs", Key::Enter), {"big.bbs"});
+    platform::FileFailureHook = nullptr;
+    EXPECT_EQ(ReadFile("copy.bbs"), bytes);
+    EXPECT_EQ(static_cast<size_t>(writes), (bytes.size() + platform::kOutputPieceBytes - 1) / platform::kOutputPieceBytes);
+}
