@@ -86,10 +86,15 @@ void MeasureThroughput(Report& report) {
         alone = std::min(alone, EditorSecondsPerKey(false, none));
         floor = std::min(floor, FloorSecondsPerKey());
     }
+    // The renderer's own share: the key with the renderer less the key
+    // without it (the editor's own work, the undo history's recording
+    // included, is the same in both).
+    const double renderer = std::max(editor - alone, 0.0);
     report.push_back({"Headless: 1,000,000 typing and movement keys, renderer into a counting sink",
-                      Format("%.2f M keys/s (%.0f ns/key, %.1fx the floor; %.1f B/key rendered; the editor alone %.0f ns/key)",
-                             1e-6 / editor, editor * 1e9, editor / floor, static_cast<double>(bytes) / kKeys,
-                             alone * 1e9),
+                      Format("%.2f M keys/s (%.0f ns/key: the renderer %.0f ns/key, %.1fx the floor, the editor alone "
+                             "%.0f ns/key; %.1f B/key rendered)",
+                             1e-6 / editor, editor * 1e9, renderer * 1e9, renderer / floor, alone * 1e9,
+                             static_cast<double>(bytes) / kKeys),
                       Format("floor, one 4000-byte compare-and-copy per key: %.0f ns/key (%.1f M keys/s)",
                              floor * 1e9, 1e-6 / floor)});
 }

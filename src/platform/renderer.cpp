@@ -157,12 +157,6 @@ bool RewriteGap(std::string& out, TerminalScreen& shown, int row, int column, Co
 // half of the cell, an underline otherwise; both blink, as the PC's does.
 int CursorStyle(int startLine) { return (startLine & 0x1F) < 4 ? 1 : 3; }
 
-}  // namespace
-
-void ForgetScreen(TerminalScreen& shown) { shown = TerminalScreen{}; }
-
-namespace {
-
 constexpr int kCellsPerWord = 4;                            // a 64-bit word holds four cells
 constexpr int kRowWords = kScreenColumns / kCellsPerWord;  // 20 words a row
 static_assert(sizeof(Cell) == 2 && kScreenColumns % kCellsPerWord == 0);
@@ -177,9 +171,10 @@ uint64_t WordDifference(const Cell* now, const Cell* before, int i) {
     return a ^ b;
 }
 
-// Built twice on x86-64, for AVX2 and for the baseline, the choice made
-// when the program starts: the row comparison is most of an update's work.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang_analyzer__)
+// Built twice on x86-64 with the GNU C library, for AVX2 and for the
+// baseline, the choice made when the program starts (by the processor it
+// finds): the row comparison is most of an update's work.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__)
 #define TESSELA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define TESSELA_WIDE_VECTORS
@@ -210,6 +205,8 @@ int LastCellOf(uint64_t difference) {
 }
 
 }  // namespace
+
+void ForgetScreen(TerminalScreen& shown) { shown = TerminalScreen{}; }
 
 CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kScreenColumns]) {
     // A bit per word that differs, gathered without a branch; the first and

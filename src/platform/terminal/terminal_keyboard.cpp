@@ -101,7 +101,13 @@ bool ReadTerminalFor(int timeoutMs) {
 }
 
 void HoldDecodedKeys() {
-    while (const KeyCode key = Decoder.Next(NowMs())) heldKeys.push_back(key);
+    for (;;) {
+        // As in every wait: what is waiting unread is read before the clock decides.
+        if (Decoder.DecisionDue(NowMs())) ReadTerminalFor(0);
+        const KeyCode key = Decoder.Next(NowMs());
+        if (key == 0) return;
+        heldKeys.push_back(key);
+    }
 }
 
 }  // namespace terminal

@@ -1,6 +1,7 @@
 // The renderer against a real terminal model: its bytes are fed to libvterm,
 // whose screen must then show the display memory's glyphs, colours and cursor.
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <random>
 #include <string>
@@ -18,8 +19,6 @@ TEST(Renderer, PcColorsSwapRedAndBlueForAnsi) {
     for (int color = 0; color < 16; ++color) EXPECT_EQ(AnsiColor(color), expected[color]) << color;
 }
 
-#ifdef TESSELA_HAVE_VTERM
-#include <vterm.h>
 
 namespace {
 
@@ -341,4 +340,3 @@ TEST(Renderer, ForgottenScreenIsRepaintedWhole) {
     EXPECT_EQ(model.CursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_LT(out.size(), 30000u);
 }
-#endif
