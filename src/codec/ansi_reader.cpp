@@ -5,7 +5,9 @@
 //   ESC [ s / u, ESC 7 / ESC 8  save and restore the cursor
 //   ESC [ n J                   erase in display (0 below, 1 above, 2 all and home)
 //   ESC [ n K                   erase in line (0 to the end, 1 to the cursor, 2 all)
-//   ESC [ ... m                 SGR: 0 1 5 7 22 25 27 30-37 39 40-47 49 90-97 100-107
+//   ESC [ ... m                 SGR: 0 1 5 7 22 25 27 30-37 39 40-47 49 90-97 100-107,
+//                               38;5;n and 48;5;n (n 0-15; 38;5 and 38;2 colours beyond
+//                               the PC's are passed over whole)
 // Any other escape sequence is read and ignored. After the last column of a
 // line the cursor waits there: the next character goes to the next line, and
 // a CR LF straight after the full line ends it once, not twice.
@@ -155,12 +157,35 @@ private:
     Pen pen_;
 };
 
+// 38 and 48 with 5;n (256 colours) or 2;r;g;b (24-bit) choose a colour
+// outside the PC's: their numbers are taken as a whole, so that none of them
+// is read as an SGR of its own (5 would be blink). The 16 colours of 5;0-15
+// are the PC's; the others keep the colour in force. Returns how many
+// parameters after the 38 or 48 belong to it.
+size_t ApplyExtendedColour(Pen& pen, bool background, const std::vector<int>& parameters, size_t at) {
+    if (at + 1 >= parameters.size()) return parameters.size() - at - 1;
+    const int kind = parameters[at + 1];
+    if (kind == 5) {
+        if (at + 2 >= parameters.size()) return 1;
+        const int n = parameters[at + 2];
+        if (n >= 0 && n < 16) {
+            const int colour = AnsiColor(n);
+            if (background) pen.Background = colour & 7, pen.Blink = (colour & 8) != 0;
+            else pen.Foreground = colour & 7, pen.Bright = (colour & 8) != 0;
+        }
+        return 2;
+    }
+    if (kind == 2) return std::min<size_t>(4, parameters.size() - at - 1);
+    return 1;
+}
+
 void ApplySgr(Pen& pen, const std::vector<int>& parameters) {
     if (parameters.empty()) {
         pen = Pen{};
         return;
     }
-    for (int p : parameters) {
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const int p = parameters[i];
         if (p == 0) pen = Pen{};
         else if (p == 1) pen.Bright = true;
         else if (p == 5 || p == 6) pen.Blink = true;
@@ -169,6 +194,7 @@ void ApplySgr(Pen& pen, const std::vector<int>& parameters) {
         else if (p == 25) pen.Blink = false;
         else if (p == 27) pen.Reverse = false;
         else if (p >= 30 && p <= 37) pen.Foreground = AnsiColor(p - 30);
+        else if (p == 38 || p == 48) i += ApplyExtendedColour(pen, p == 48, parameters, i);
         else if (p == 39) pen.Foreground = 7;
         else if (p >= 40 && p <= 47) pen.Background = AnsiColor(p - 40);
         else if (p == 49) pen.Background = 0;

@@ -72,6 +72,11 @@ TEST(AnsiReader, ColorsAndCursorMovement) {
         {"ED 2 clears and homes", "junk\x1b[2JOK", 0, 0, "OK  ", 0x07},
         {"unknown sequences are swallowed", "\x1b[?7h\x1b[=5lA", 0, 0, "A", 0x07},
         {"Ctrl-Z ends the text", "AB\x1a" "CD", 0, 0, "AB  ", 0x07},
+        {"38;5 and 48;5 of the 16 colours", "\x1b[38;5;12;48;5;3mX", 0, 0, "X", 0x6 << 4 | 0x9},
+        {"48;5 bright background", "\x1b[48;5;9mX", 0, 0, "X", 0x80 | 0x40 | 7},
+        {"38;5 beyond 16: the 5 is no blink", "\x1b[31m\x1b[38;5;200mX", 0, 0, "X", 0x04},
+        {"38;2 24-bit: none of r g b is an SGR", "\x1b[38;2;5;1;7mX", 0, 0, "X", 0x07},
+        {"a cut 38 at the end", "\x1b[1;38mX", 0, 0, "X", 0x0F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
