@@ -84,12 +84,19 @@ size_t EncodeRowCells(const ScreenImage& image, int row, int left, int right, ui
 
 }  // namespace
 
-size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
-                       uint8_t (&line)[kScreenLineSize], ColorCodeStyle style) {
-    uint8_t out[kScreenLineSize + kRowSlack];
+size_t EncodeScreenRowInto(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
+                           uint8_t* out, ColorCodeStyle style) {
+    static_assert(kScreenLineRoom >= kScreenLineSize + kRowSlack);
     size_t length = EncodeRowCells(image, row, left, right, colorInForce, out, style);
     out[length++] = '\r';
     out[length++] = '\n';
+    return length;
+}
+
+size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
+                       uint8_t (&line)[kScreenLineSize], ColorCodeStyle style) {
+    uint8_t out[kScreenLineRoom];
+    const size_t length = EncodeScreenRowInto(image, row, left, right, colorInForce, out, style);
     std::memcpy(line, out, length);
     return length;
 }
@@ -104,12 +111,10 @@ std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, 
         bytes.reserve(pageCount * static_cast<size_t>(area.Bottom - area.Top + 1) *
                       static_cast<size_t>(area.Right - area.Left + 3));
     uint8_t colorInForce = 0x00;
-    uint8_t line[kScreenLineSize + kRowSlack];
+    uint8_t line[kScreenLineRoom];
     for (size_t page = 0; page < pageCount; ++page) {
         for (int row = area.Top; row <= area.Bottom; ++row) {
-            size_t length = EncodeRowCells(*pages[page], row, area.Left, area.Right, colorInForce, line, style);
-            line[length++] = '\r';
-            line[length++] = '\n';
+            const size_t length = EncodeScreenRowInto(*pages[page], row, area.Left, area.Right, colorInForce, line, style);
             bytes.append(reinterpret_cast<const char*>(line), length);
         }
     }

@@ -39,6 +39,15 @@ ScreenRectangle ClipToImage(const ScreenRectangle& rectangle);
 size_t EncodeScreenRow(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
                        uint8_t (&line)[kScreenLineSize], ColorCodeStyle style = ColorCodeStyle::WildCat);
 
+// What a line written straight into a larger buffer needs there: the line
+// and 16 bytes more, which the writer may fill with bytes of no meaning past
+// the length it returns (it copies runs of characters 16 at a time).
+constexpr size_t kScreenLineRoom = kScreenLineSize + 16;
+
+// The same as EncodeScreenRow, into `out`, which has kScreenLineRoom bytes.
+size_t EncodeScreenRowInto(const ScreenImage& image, int row, int left, int right, uint8_t& colorInForce,
+                           uint8_t* out, ColorCodeStyle style = ColorCodeStyle::WildCat);
+
 // A whole file: the rectangle's rows of each image in turn, the colour in
 // force starting at 00 and carried from row to row and page to page.
 std::string EncodeScreenFile(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,

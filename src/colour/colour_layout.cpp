@@ -33,6 +33,7 @@ constexpr int kBlinkLabelColumn = 20;
 // The toggles answer a click on their indicator, key name and words.
 constexpr int kToggleTopRow = 14, kToggleBottomRow = 17;
 constexpr int kBlinkLeft = 20, kBlinkRight = 25, kBrightLeft = 55, kBrightRight = 60;
+constexpr int kBrightBgRight = 28;  // the end of "Bright Bg", which names the Blink toggle with iCE colours
 constexpr int kReturnRow = 23, kReturnLeft = 32, kReturnRight = 44;
 // The dialog's own part of the screen; a click beyond it leaves the dialog.
 constexpr int kDialogLeft = 13, kDialogRight = 66, kDialogBottom = 23;
@@ -138,7 +139,8 @@ ColorHit ColorDialogHit(int row, int column) {
     if (onSwatch && row == kForegroundSwatchRow && textMode) return {ColorSpot::ForegroundSwatch, swatch};
     if (onSwatch && row == kBackgroundSwatchRow) return {ColorSpot::BackgroundSwatch, swatch};
     if (row >= kToggleTopRow && row <= kToggleBottomRow && textMode) {
-        if (column >= kBlinkLeft && column <= kBlinkRight) return {ColorSpot::Blink, 0};
+        const int blinkRight = BrightBackgroundsShown() ? kBrightBgRight : kBlinkRight;
+        if (column >= kBlinkLeft && column <= blinkRight) return {ColorSpot::Blink, 0};
         if (column >= kBrightLeft && column <= kBrightRight) return {ColorSpot::Bright, 0};
     }
     if (row == kReturnRow && column >= kReturnLeft && column <= kReturnRight) return {ColorSpot::Return, 0};

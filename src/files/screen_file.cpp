@@ -17,7 +17,7 @@ namespace {
 // from the work-buffer allocator that grows as rows are added.
 class EncodedFile {
 public:
-    explicit EncodedFile(size_t expected) { Reserve(expected < kScreenLineSize ? kScreenLineSize : expected); }
+    explicit EncodedFile(size_t expected) { Reserve(expected < kScreenLineRoom ? kScreenLineRoom : expected); }
     ~EncodedFile() { platform::FreeBuffer(bytes_); }
     EncodedFile(const EncodedFile&) = delete;
     EncodedFile& operator=(const EncodedFile&) = delete;
@@ -26,11 +26,8 @@ public:
     bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colorInForce,
                 ColorCodeStyle style) {
         if (bytes_ == nullptr) return false;
-        if (capacity_ - size_ < kScreenLineSize && !Reserve(capacity_ * 2)) return false;
-        uint8_t line[kScreenLineSize];
-        const size_t length = EncodeScreenRow(image, row, area.Left, area.Right, colorInForce, line, style);
-        std::memcpy(bytes_ + size_, line, length);
-        size_ += length;
+        if (capacity_ - size_ < kScreenLineRoom && !Reserve(capacity_ * 2)) return false;
+        size_ += EncodeScreenRowInto(image, row, area.Left, area.Right, colorInForce, bytes_ + size_, style);
         return true;
     }
     bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colorInForce,

@@ -300,3 +300,24 @@ TEST_F(AnsiFileTest, UnreadableArtLeavesTheDrawing) {
     EXPECT_EQ(RowText(0, 0, 4), "keep");
     EXPECT_STREQ(Editor.FileName, "");
 }
+
+// With bright backgrounds the Blink toggle is named "Bright Bg": a click on
+// any of its letters toggles bit 7; without them the cells after "Blink" are
+// empty space.
+TEST_F(AnsiFileTest, AClickOnBrightBgTogglesBit7) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> before;
+        int textColor;
+    } cases[] = {
+        {"bright backgrounds", Script(Key::AltG, Key::Space), 0x8F},
+        {"blink", {}, 0x0F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KeyCode> keys = c.before;
+        for (KeyCode key : Script(Key::AltA, headless::Click(17, 27), Key::Esc)) keys.push_back(key);
+        RunKeys(keys);
+        EXPECT_EQ(Editor.TextColor, c.textColor);
+    }
+}
