@@ -36,14 +36,18 @@ fail() {
     exit 1
 }
 
-# Waits (up to 10 s) until the command succeeds.
+# Waits until the command succeeds: up to TESSELA_XTERM_TIMEOUT seconds (30
+# by default; a screenshot and its reading take a good part of a second on a
+# loaded machine, so the limit is in time, not in tries).
 wait_for() {
     local description=$1
     shift
-    for _ in $(seq 200); do
+    local deadline=$((SECONDS + ${TESSELA_XTERM_TIMEOUT:-30}))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         if "$@"; then return 0; fi
         sleep 0.05
     done
+    if "$@"; then return 0; fi
     fail "timed out waiting for: $description"
 }
 
