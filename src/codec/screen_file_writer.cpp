@@ -8,6 +8,13 @@
 
 bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0 && r.Bottom == 23 && r.Right == 79; }
 
+bool HoldsCodeColors(const ScreenImage& image) {
+    bool found = false;
+    for (const auto& row : image.Cells)
+        for (const Cell& cell : row) found |= cell.Attribute == 0x00 || cell.Attribute == 0xFF;
+    return found;
+}
+
 ScreenRectangle ClipToImage(const ScreenRectangle& r) {
     ScreenRectangle clipped;
     clipped.Top = std::max(r.Top, 0);

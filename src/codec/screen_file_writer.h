@@ -25,6 +25,19 @@ constexpr size_t kScreenLineSize = 80 * 5 + 2;
 // not show, so trailing blanks are left out of a line.
 inline bool IsBlank(const Cell& cell) { return cell.Character == ' ' && (cell.Attribute & 0x70) == 0; }
 
+// The colour a cell is written in. The codes 00 and FF mean "keep the colour"
+// and "bring it back" to a reader, so cells in those two colours cannot be
+// written as they are: 00 (black on black) goes out as 80, blinking black on
+// black, which shows the same; FF as 7F, bright white on light grey without
+// the blink, the nearest that can be written.
+inline uint8_t WritableColor(uint8_t color) {
+    return color == 0x00 ? uint8_t{0x80} : color == 0xFF ? uint8_t{0x7F} : color;
+}
+
+// Whether any cell of the image is in 00 or FF (and so written in another
+// colour).
+bool HoldsCodeColors(const ScreenImage& image);
+
 // Rows 0-23, columns 0-79 mean the whole drawing: every page is written.
 bool IsWholeDrawing(const ScreenRectangle& rectangle);
 

@@ -32,14 +32,26 @@ public:
     }
     bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colorInForce,
                  ColorCodeStyle style) {
+        const ScreenImage& written = WritablePage(image);
         for (int row = area.Top; row <= area.Bottom; ++row)
-            if (!AddRow(image, row, area, colorInForce, style)) return false;
+            if (!AddRow(written, row, area, colorInForce, style)) return false;
         return true;
     }
     const uint8_t* Bytes() const { return bytes_; }
     size_t Size() const { return size_; }
 
 private:
+    // The page as it can be written: itself, or, when it holds cells in 00 or
+    // FF, a copy with those cells in their writable colours (the drawing
+    // itself keeps them).
+    const ScreenImage& WritablePage(const ScreenImage& image) {
+        if (!HoldsCodeColors(image)) return image;
+        writable_ = image;
+        for (auto& row : writable_.Cells)
+            for (Cell& cell : row) cell.Attribute = WritableColor(cell.Attribute);
+        return writable_;
+    }
+
     bool Reserve(size_t capacity) {
         uint8_t* grown = static_cast<uint8_t*>(platform::AllocateBuffer(capacity));
         if (grown == nullptr) {
@@ -55,6 +67,7 @@ private:
     }
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
+    ScreenImage writable_;  // a page with its cells in 00 and FF rewritten
     size_t capacity_ = 0;
 };
 

@@ -20,17 +20,16 @@ constexpr size_t kInputCap = 64 * 1024 * 1024;  // the largest input read
 
 const char* const kTooManyPages = "the input holds more than 9999 pages, the most a drawing may have";
 
-// The screen-file codes 00 and FF mean "keep the colour" and "bring it back",
-// so cells in these two colours cannot be written as they are. 00 (black on
-// black) becomes 80, which blinks black on black and so shows the same; FF
-// becomes 7F, bright white on light grey without the blink.
+// Cells in 00 and FF are written in other colours (WritableColor): says how
+// many, so that the user knows.
 std::string KeepLooksOfCodeColors(Pages& pages) {
     size_t black = 0, white = 0;
     for (ScreenImage& page : pages)
         for (int row = 0; row < kPageRows; ++row)
             for (Cell& cell : page.Cells[row]) {
-                if (cell.Attribute == 0x00) cell.Attribute = 0x80, ++black;
-                else if (cell.Attribute == 0xFF) cell.Attribute = 0x7F, ++white;
+                black += cell.Attribute == 0x00;
+                white += cell.Attribute == 0xFF;
+                cell.Attribute = WritableColor(cell.Attribute);
             }
     std::string notice;
     if (black > 0) notice += std::to_string(black) + " cells in colour 00 (black on black) written in 80, which looks the same";

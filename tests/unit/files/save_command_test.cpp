@@ -238,3 +238,21 @@ TEST_F(SaveCommandTest, EveryPageOrTheBlockOfTheCurrentPage) {
         EXPECT_EQ(Editor.CursorColumn, 3);
     }
 }
+
+// Cells in 00 and FF cannot be written as they are (the codes 00 and FF keep
+// and bring back a colour): they go out in 80 and 7F, which look the same,
+// so a file read back shows what was drawn; the drawing keeps its colours.
+TEST_F(SaveCommandTest, CellsInTheCodeColorsAreWrittenSoTheyLookTheSame) {
+    // ANSI art: A and B black on black (00), C blinking white on grey (FF), D in 07.
+    WriteFile("art.ans", "\x1b[0;30;40mAB\x1b[1;37;47;5mC\x1b[0mD");
+    RunKeys(Script(Key::AltS, Key::Backspace, Key::Backspace, Key::Backspace, "bbs", Key::Enter), {"art.ans"});
+    EXPECT_EQ(ReadFile("art.bbs"), PageOf({"@80@AB@7F@C@07@D"}));
+    EXPECT_EQ(AttrAt(0, 0), 0x00);  // the drawing as it was
+    EXPECT_EQ(AttrAt(0, 2), 0xFF);
+    RunKeys({}, {"art.bbs"});
+    EXPECT_EQ(RowText(0, 0, 4), "ABCD");
+    EXPECT_EQ(AttrAt(0, 0), 0x80);
+    EXPECT_EQ(AttrAt(0, 1), 0x80);
+    EXPECT_EQ(AttrAt(0, 2), 0x7F);
+    EXPECT_EQ(AttrAt(0, 3), 0x07);
+}
