@@ -59,8 +59,8 @@ TEST_P(EndToEnd, NothingOutsideTheCanvas) {
         {Keys.End + "!", "(02,01)"},                                   // the last column of the canvas
         {Keys.PgDn + "#", "(01,01)"},                                  // its last cell above the status line
         {Keys.Alt('b'), "Move to Upper Left Corner"},                  // block marking
-        {" " + Keys.Down + Keys.Right + " ", "Block Commands"},        // the block menu
-        {"f" + std::string("x"), "(01,01)"},                           // filled with x
+        {std::string(" ") + Keys.Down + Keys.Right + " ", "Block Commands"},        // the block menu
+        {std::string("fx"), "(01,01)"},                           // filled with x
         {Keys.Alt('e'), "Page Commands"},                              // the page menu
         {"a", "Pg 02,02"},                                             // a new page
         {Keys.Alt('w'), "WildCat Macros"},                             // the macro list, all 80 columns

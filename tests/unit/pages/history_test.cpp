@@ -17,9 +17,10 @@ protected:
         DosTest::SetUp();
         // Three pages of 24 lines, each line's colour and text its own.
         std::string three;
-        for (int line = 0; line < 72; ++line)
-            three += "@" + std::string(1, "0123456"[line % 7]) + std::string(1, "9ABCDEF"[line % 7]) + "@line " +
-                     std::to_string(line) + "\r\n";
+        for (int line = 0; line < 72; ++line) {
+            three.append(1, '@').append(1, "0123456"[line % 7]).append(1, "9ABCDEF"[line % 7]).append("@line ");
+            three.append(std::to_string(line)).append("\r\n");
+        }
         WriteFile("three.bbs", three);
         WriteFile("one.bbs", "@1E@just one page\r\n");
         // ANSI art: two colours, a cursor move, 30 lines (two pages).

@@ -99,7 +99,7 @@ TEST(MessageLine, WhileWaitingTheTextStandsOnBlankedRows) {
          24},
         {"AskYesNo with a default",
          [] {
-             answer = "Y";
+             answer = std::string(1, 'Y');  // (not a literal: GCC 12 warns wrongly on that in Release)
              AskYesNo(14, "Sure? ", true, answer);
          },
          {{23, "Sure? Y", 14}},
