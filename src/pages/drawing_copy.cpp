@@ -54,6 +54,7 @@ bool TakeCopy(DrawingCopy& copy) {
     }
     std::memcpy(copy.FileName, Editor.FileName, sizeof copy.FileName);
     copy.Taken = true;
+    platform::WrittenDisplayRows = 0;  // the copy is the display as it is now
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Closing a step: what the command changed, compared with the copy, becomes
 // one record, and the copy is brought up to date.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pages/history.h"
@@ -188,18 +189,37 @@ bool ShownPageOnly() {
            History.Step.Before.Page == shown && SameName();
 }
 
+// Only the rows of the display written since the copy was last brought up
+// to date can differ from it; of those, the first and the last that do
+// bound what is compared, recorded and copied.
 void EndShownPageStep() {
     PageCopy* page = History.Copy.Pages[Editor.PageNumber - 1];
+    const uint32_t written = platform::WrittenDisplayRows & ((1u << (kLastDrawingRow + 1)) - 1);
+    if (written == 0) return;
+    const auto rowDiffers = [&](int row) {
+        return std::memcmp(page->Cells + row * kScreenColumns, platform::DisplayMemory.Cells[row],
+                           kScreenColumns * sizeof(Cell)) != 0;
+    };
+    int first = std::countr_zero(written), last = 31 - std::countl_zero(written);
+    while (first <= last && !rowDiffers(first)) ++first;
+    while (last >= first && !rowDiffers(last)) --last;
+    if (first > last) return;
     const Cell* now = &platform::DisplayMemory.Cells[0][0];
-    if (SameCells(page->Cells, now)) return;
+    const auto cellDiffers = [&](size_t i) {
+        return page->Cells[i].Character != now[i].Character || page->Cells[i].Attribute != now[i].Attribute;
+    };
+    size_t firstCell = static_cast<size_t>(first) * kScreenColumns;
+    size_t endCell = static_cast<size_t>(last + 1) * kScreenColumns;
+    while (!cellDiffers(firstCell)) ++firstCell;  // the rows differ: both stop inside them
+    while (!cellDiffers(endCell - 1)) --endCell;
     StepWriter& writer = History.Writer;
     writer.Number(0);
     WritePlace(writer, History.Step.Before);
     WritePlace(writer, PlaceNow());
     writer.Number(1);
     writer.Number(static_cast<size_t>(Editor.PageNumber - 1));
-    writer.Difference(page->Cells, now, kDrawingCells);
-    std::memcpy(page->Cells, now, kDrawingBytes);
+    writer.DifferenceWithin(page->Cells, now, kDrawingCells, firstCell, endCell);
+    std::memcpy(page->Cells + firstCell, now + firstCell, (endCell - firstCell) * sizeof(Cell));
     KeepRecord();
 }
 
@@ -229,4 +249,6 @@ void EndStep() {
     if (!History.Copy.Taken) return;
     if (ShownPageOnly()) EndShownPageStep();
     else EndWholeDrawingStep();
+    // The copy is the drawing now (or was taken again): no row differs.
+    if (History.Copy.Taken) platform::WrittenDisplayRows = 0;
 }

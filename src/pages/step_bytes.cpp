@@ -103,6 +103,12 @@ void StepWriter::Cells(const Cell* cells, size_t count) { Runs(nullptr, cells, c
 
 void StepWriter::Difference(const Cell* from, const Cell* to, size_t count) { Runs(from, to, count); }
 
+void StepWriter::DifferenceWithin(const Cell* from, const Cell* to, size_t count, size_t first, size_t end) {
+    if (first > 0) Run(kZeroRun, first);
+    Runs(from + first, to + first, end - first);
+    if (end < count) Run(kZeroRun, count - end);
+}
+
 void StepWriter::Clear() {
     size_ = 0;
     failed_ = false;

@@ -29,6 +29,9 @@ public:
     // What turns `from` into `to` and back: each cell's bytes exclusive-or'd,
     // so that unchanged cells are zero runs.
     void Difference(const Cell* from, const Cell* to, size_t count);
+    // The same, when only cells first to end - 1 can differ: the cells
+    // before and after them go as one zero run each, unlooked at.
+    void DifferenceWithin(const Cell* from, const Cell* to, size_t count, size_t first, size_t end);
 
     bool Failed() const { return failed_; }
     const uint8_t* Data() const { return data_; }

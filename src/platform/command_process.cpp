@@ -113,6 +113,7 @@ bool TakeOutput(int master, CommandScreen& screen) {
 
 void ShowCommandScreen(const CommandScreen& screen, const HardwareCursorState& shape) {
     screen.CopyTo(DisplayMemory);
+    WrittenDisplayRows = kAllDisplayRows;
     bool visible = true;
     screen.Cursor(HardwareCursor.Row, HardwareCursor.Column, visible);
     HardwareCursor.StartLine = visible ? shape.StartLine : 32;

@@ -24,6 +24,18 @@ extern HardwareCursorState HardwareCursor;
 // is a bright background (iCE colours: the VGA's blink bit turned off).
 extern bool BrightBackgrounds;
 
+// The rows of the display memory written since the undo history last took
+// them (bit r for row r), so that after a key of typing or moving it compares
+// only those rows with its copy. The video services mark every row they
+// write; anything else that writes the display memory marks all rows.
+extern uint32_t WrittenDisplayRows;
+constexpr uint32_t kAllDisplayRows = (1u << kScreenRows) - 1;
+inline void MarkDisplayRows(int top, int bottom) {
+    if (top < 0) top = 0;
+    if (bottom >= kScreenRows) bottom = kScreenRows - 1;
+    if (top <= bottom) WrittenDisplayRows |= ((2u << bottom) - 1) & ~((1u << top) - 1);
+}
+
 // Implemented by the backend chosen at link time.
 
 // Brings the real screen up to date with the display memory and the cursor,

@@ -5,5 +5,6 @@ namespace platform {
 ScreenImage DisplayMemory;
 HardwareCursorState HardwareCursor;
 bool BrightBackgrounds = false;
+uint32_t WrittenDisplayRows = kAllDisplayRows;
 
 }  // namespace platform

@@ -21,6 +21,7 @@ Cell* DisplayCell(int row, int column) {
 
 void WriteCell(int character, int attribute) {
     if (Cell* cell = DisplayCell(HardwareCursor.Row, HardwareCursor.Column)) {
+        platform::WrittenDisplayRows |= 1u << HardwareCursor.Row;
         cell->Character = static_cast<uint8_t>(character);
         cell->Attribute = static_cast<uint8_t>(attribute);
     }
@@ -50,6 +51,7 @@ void ScrollWindow(int direction, int lines, int top, int left, int bottom, int r
     if (top > bottom || left > right) return;
     const int height = bottom - top + 1;
     if (lines == 0 || lines > height) lines = height;  // 0 (or more than the window) blanks it
+    platform::MarkDisplayRows(top, bottom);
     const Cell blank{' ', static_cast<uint8_t>(Editor.ClearColor)};
     const size_t width = static_cast<size_t>(right - left + 1) * sizeof(Cell);
     if (direction == kScrollUp) {
@@ -85,7 +87,10 @@ void Beep() { platform::RingBell(); }
 
 void SaveScreen(ScreenImage& image) { std::memcpy(&image, &DisplayMemory, sizeof(ScreenImage)); }
 
-void RestoreScreen(const ScreenImage& image) { std::memcpy(&DisplayMemory, &image, sizeof(ScreenImage)); }
+void RestoreScreen(const ScreenImage& image) {
+    platform::WrittenDisplayRows = platform::kAllDisplayRows;
+    std::memcpy(&DisplayMemory, &image, sizeof(ScreenImage));
+}
 
 namespace {
 
@@ -95,6 +100,7 @@ template <bool ToDisplay>
 void CopyRect(int top, int left, int bottom, int right, Cell* buffer) {
     if (top < 0 || left < 0 || bottom >= kScreenRows || right >= kScreenColumns) return;
     if (top > bottom || left > right) return;  // left = right + 1 copies nothing
+    if (ToDisplay) platform::MarkDisplayRows(top, bottom);
     auto* display = reinterpret_cast<uint8_t*>(&DisplayMemory);
     auto* memory = reinterpret_cast<uint8_t*>(buffer);
     if (left == 0 && right == 79) {

@@ -286,6 +286,7 @@ TEST_F(HistoryTest, TheOldestStepsGoWhenTheLimitIsReached) {
     };
     auto show = [](const std::vector<Cell>& cells) {
         std::memcpy(&platform::DisplayMemory, cells.data(), cells.size() * sizeof(Cell));
+        platform::WrittenDisplayRows = platform::kAllDisplayRows;  // written past the video services
     };
     const int total = static_cast<int>(kHistoryByteLimit / (24 * 80 * 2)) + 2000;
     for (int step = 1; step <= total; ++step) {
