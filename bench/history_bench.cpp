@@ -80,6 +80,7 @@ StepCost FullPages() {
     for (int i = 0; i < kPageSteps; ++i) {
         BeginStep(StepScope::ShownPage);
         std::memcpy(&platform::DisplayMemory, pages[i % 2].data(), pages[i % 2].size() * sizeof(Cell));
+        platform::WrittenDisplayRows = platform::kAllDisplayRows;  // written past the video services
         EndStep();
     }
     StepCost cost;

@@ -205,12 +205,22 @@ void EndShownPageStep() {
     while (last >= first && !rowDiffers(last)) --last;
     if (first > last) return;
     const Cell* now = &platform::DisplayMemory.Cells[0][0];
+    // Four cells (eight bytes) at a time, then cell by cell: the rows differ,
+    // so both ends stop inside them.
+    const auto quadDiffers = [&](size_t i) {
+        uint64_t a, b;
+        std::memcpy(&a, page->Cells + i, sizeof a);
+        std::memcpy(&b, now + i, sizeof b);
+        return a != b;
+    };
     const auto cellDiffers = [&](size_t i) {
         return page->Cells[i].Character != now[i].Character || page->Cells[i].Attribute != now[i].Attribute;
     };
     size_t firstCell = static_cast<size_t>(first) * kScreenColumns;
     size_t endCell = static_cast<size_t>(last + 1) * kScreenColumns;
-    while (!cellDiffers(firstCell)) ++firstCell;  // the rows differ: both stop inside them
+    while (!quadDiffers(firstCell)) firstCell += 4;  // rows are 80 cells: whole quads
+    while (!cellDiffers(firstCell)) ++firstCell;
+    while (!quadDiffers(endCell - 4)) endCell -= 4;
     while (!cellDiffers(endCell - 1)) --endCell;
     StepWriter& writer = History.Writer;
     writer.Number(0);

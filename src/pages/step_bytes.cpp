@@ -31,7 +31,7 @@ size_t ZeroRunEnd(const Cell* from, const Cell* to, size_t i, size_t count) {
 
 }  // namespace
 
-bool StepWriter::Reserve(size_t more) {
+bool StepWriter::Grow(size_t more) {
     if (failed_) return false;
     if (size_ + more <= capacity_) return true;
     size_t capacity = capacity_ == 0 ? 256 : capacity_;

@@ -42,7 +42,9 @@ public:
     void Release();
 
 private:
-    bool Reserve(size_t more);
+    // Room for `more` bytes; false once memory has run out.
+    bool Reserve(size_t more) { return !failed_ && size_ + more <= capacity_ ? true : Grow(more); }
+    bool Grow(size_t more);
     void Run(int kind, size_t length);
     void Runs(const Cell* from, const Cell* to, size_t count);
 
