@@ -8,11 +8,22 @@
 
 bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0 && r.Bottom == 23 && r.Right == 79; }
 
+// Eight bytes (four cells) at a time: the character bytes are set to FF so
+// that only the attribute bytes can be found, then the word is searched for
+// a zero byte (an attribute 00), and its complement too (an attribute FF).
 bool HoldsCodeColors(const ScreenImage& image) {
-    bool found = false;
-    for (const auto& row : image.Cells)
-        for (const Cell& cell : row) found |= cell.Attribute == 0x00 || cell.Attribute == 0xFF;
-    return found;
+    constexpr uint64_t kCharacters = 0x00FF00FF00FF00FFull;  // cells are character, attribute
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const auto hasZeroByte = [&](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    static_assert(sizeof image % sizeof(uint64_t) == 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&image);
+    uint64_t found = 0;
+    for (size_t at = 0; at < sizeof image; at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        found |= hasZeroByte(word | kCharacters) | hasZeroByte(~word | kCharacters);
+    }
+    return found != 0;
 }
 
 ScreenRectangle ClipToImage(const ScreenRectangle& r) {

@@ -125,3 +125,28 @@ TEST(ScreenFileWriter, RectangleOutsideTheImageIsClipped) {
     EXPECT_TRUE(IsWholeDrawing(ScreenRectangle{0, 0, 23, 79}));
     EXPECT_FALSE(IsWholeDrawing(ScreenRectangle{0, 0, 23, 78}));
 }
+
+// Which pages hold a cell in 00 or FF, wherever it stands; characters 00 and
+// FF do not count.
+TEST(ScreenFileWriter, HoldsCodeColorsFindsTheTwoColoursAnywhere) {
+    ScreenImage page;
+    for (auto& row : page.Cells)
+        for (Cell& cell : row) cell = Cell{0xFF, 0x07};
+    page.Cells[3][3].Character = 0x00;
+    EXPECT_FALSE(HoldsCodeColors(page));
+    for (int row : {0, 11, 24})
+        for (int column : {0, 1, 2, 3, 78, 79})
+            for (uint8_t color : {uint8_t{0x00}, uint8_t{0xFF}}) {
+                ScreenImage with = page;
+                with.Cells[row][column].Attribute = color;
+                EXPECT_TRUE(HoldsCodeColors(with)) << row << "," << column << " " << int{color};
+            }
+    for (uint8_t color : {uint8_t{0x80}, uint8_t{0x7F}, uint8_t{0x01}, uint8_t{0xFE}}) {
+        ScreenImage with = page;
+        with.Cells[5][5].Attribute = color;
+        EXPECT_FALSE(HoldsCodeColors(with)) << int{color};
+        EXPECT_EQ(WritableColor(color), color);
+    }
+    EXPECT_EQ(WritableColor(0x00), 0x80);
+    EXPECT_EQ(WritableColor(0xFF), 0x7F);
+}
