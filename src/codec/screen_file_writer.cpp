@@ -26,6 +26,27 @@ bool HoldsCodeColors(const ScreenImage& image) {
     return found != 0;
 }
 
+// 80 in each byte of v that is zero, and nothing in the others (no carry
+// crosses from one byte into the next).
+constexpr uint64_t ZeroBytes(uint64_t v) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+
+void CopyWritable(const ScreenImage& image, ScreenImage& writable) {
+    constexpr uint64_t kAttributeTops = 0x8000800080008000ull;  // bit 7 of each attribute byte
+    const auto* from = reinterpret_cast<const unsigned char*>(&image);
+    auto* to = reinterpret_cast<unsigned char*>(&writable);
+    for (size_t at = 0; at < sizeof image; at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, from + at, sizeof word);
+        const uint64_t black = ZeroBytes(word) & kAttributeTops;   // attributes 00: set bit 7, 80
+        const uint64_t white = ZeroBytes(~word) & kAttributeTops;  // attributes FF: clear it, 7F
+        word = (word | black) & ~white;
+        std::memcpy(to + at, &word, sizeof word);
+    }
+}
+
 ScreenRectangle ClipToImage(const ScreenRectangle& r) {
     ScreenRectangle clipped;
     clipped.Top = std::max(r.Top, 0);

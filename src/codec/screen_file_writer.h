@@ -38,6 +38,10 @@ inline uint8_t WritableColor(uint8_t color) {
 // colour).
 bool HoldsCodeColors(const ScreenImage& image);
 
+// The image with every cell's colour made writable (WritableColor), four
+// cells at a time.
+void CopyWritable(const ScreenImage& image, ScreenImage& writable);
+
 // Rows 0-23, columns 0-79 mean the whole drawing: every page is written.
 bool IsWholeDrawing(const ScreenRectangle& rectangle);
 

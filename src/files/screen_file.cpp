@@ -46,9 +46,7 @@ private:
     // itself keeps them).
     const ScreenImage& WritablePage(const ScreenImage& image) {
         if (!HoldsCodeColors(image)) return image;
-        writable_ = image;
-        for (auto& row : writable_.Cells)
-            for (Cell& cell : row) cell.Attribute = WritableColor(cell.Attribute);
+        CopyWritable(image, writable_);
         return writable_;
     }
 

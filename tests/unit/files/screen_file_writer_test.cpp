@@ -150,3 +150,24 @@ TEST(ScreenFileWriter, HoldsCodeColorsFindsTheTwoColoursAnywhere) {
     EXPECT_EQ(WritableColor(0x00), 0x80);
     EXPECT_EQ(WritableColor(0xFF), 0x7F);
 }
+
+// The copy with writable colours: every attribute as WritableColor makes it,
+// every character as it was.
+TEST(ScreenFileWriter, CopyWritableChangesOnlyTheTwoColours) {
+    ScreenImage page;
+    int n = 0;
+    for (auto& row : page.Cells)
+        for (Cell& cell : row) {
+            cell = Cell{static_cast<uint8_t>(n * 7), static_cast<uint8_t>(n)};
+            ++n;
+        }
+    ScreenImage writable;
+    CopyWritable(page, writable);
+    for (int row = 0; row < kScreenRows; ++row)
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const Cell& before = page.Cells[row][column];
+            const Cell& after = writable.Cells[row][column];
+            ASSERT_EQ(after.Character, before.Character) << row << "," << column;
+            ASSERT_EQ(after.Attribute, WritableColor(before.Attribute)) << row << "," << column;
+        }
+}
