@@ -82,10 +82,13 @@ bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColorCodeStyle 
     return true;
 }
 
-// A first guess at the size: a plain page is under 2 KiB.
+// The size to reserve: the most a page's 24 lines can take (about 9.6 KiB),
+// so that the file never has to be copied into a larger block as it grows.
+// Only what the lines fill is touched: a plain page uses under 2.5 KiB of it.
+constexpr size_t kMostBytesAPage = static_cast<size_t>(kLastDrawingRow + 1) * kScreenLineSize;
 size_t ExpectedSize() {
     const int pages = IsWholeDrawing(SaveRectangle) ? Editor.PageCount : 1;
-    return static_cast<size_t>(pages > 0 ? pages : 1) * 2048;
+    return static_cast<size_t>(pages > 0 ? pages : 1) * kMostBytesAPage;
 }
 
 }  // namespace
