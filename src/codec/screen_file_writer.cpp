@@ -14,14 +14,15 @@ bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0
 bool HoldsCodeColors(const ScreenImage& image) {
     constexpr uint64_t kCharacters = 0x00FF00FF00FF00FFull;  // cells are character, attribute
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    const auto hasZeroByte = [&](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    // Not zero when some byte of v is zero.
+    const auto zeroByteFlags = [&](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
     static_assert(sizeof image % sizeof(uint64_t) == 0);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&image);
     uint64_t found = 0;
     for (size_t at = 0; at < sizeof image; at += sizeof(uint64_t)) {
         uint64_t word;
         std::memcpy(&word, bytes + at, sizeof word);
-        found |= hasZeroByte(word | kCharacters) | hasZeroByte(~word | kCharacters);
+        found |= zeroByteFlags(word | kCharacters) | zeroByteFlags(~word | kCharacters);
     }
     return found != 0;
 }
