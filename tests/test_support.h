@@ -32,6 +32,22 @@ std::vector<KeyCode> Script(Parts... parts) {
     return keys;
 }
 
+// One key script after another.
+inline std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The keys that mark (top, left)-(bottom, right) with ALT-B from a cursor at
+// (top, left): SPACE, then Down and Right to the far corner, SPACE.
+inline std::vector<KeyCode> Mark(int top, int left, int bottom, int right) {
+    std::vector<KeyCode> keys{Key::AltB, Key::Space};
+    for (int row = top; row < bottom; ++row) keys.push_back(Key::Down);
+    for (int column = left; column < right; ++column) keys.push_back(Key::Right);
+    keys.push_back(Key::Space);
+    return keys;
+}
+
 // Runs the editor from start-up: one key passes the title screen, then the
 // script. Returns how the run ended.
 inline headless::RunResult RunKeys(std::vector<KeyCode> keys, const std::vector<std::string>& arguments = {}) {

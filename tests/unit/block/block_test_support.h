@@ -76,20 +76,6 @@ inline int CellsChanged(const ScreenImage& before, int top = 0, int left = 0, in
     return changed;
 }
 
-// Keys that mark (top, left)-(bottom, right) from a cursor standing at
-// (top, left): SPACE, then Down and Right to the far corner, SPACE.
-inline std::vector<KeyCode> Mark(int top, int left, int bottom, int right) {
-    std::vector<KeyCode> keys{Key::AltB, Key::Space};
-    for (int row = top; row < bottom; ++row) keys.push_back(Key::Down);
-    for (int column = left; column < right; ++column) keys.push_back(Key::Right);
-    keys.push_back(Key::Space);
-    return keys;
-}
-inline std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // What the clipboard holds, to compare two runs.
 struct ClipboardCells {
     bool Empty = true;

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::vector<KeyCode> Repeat(KeyCode key, int times) { return std::vector<KeyCode>(times, key); }
 
 // Inside ALT-A opened on text colour 15 (foreground 7, bright, on black): the

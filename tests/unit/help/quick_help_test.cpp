@@ -80,11 +80,6 @@ void RunHelp(const std::vector<KeyCode>& drawing, int clearColor, const std::vec
     }
 }
 
-std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 std::string Difference(const ScreenImage& expected) {
     for (int row = 0; row < 25; ++row)
         for (int column = 0; column < 80; ++column) {

@@ -63,11 +63,6 @@ int BarRow() {
 
 std::vector<KeyCode> Repeat(KeyCode key, int times) { return std::vector<KeyCode>(times, key); }
 
-std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 }  // namespace
 
 TEST(MacroList, ShowsTheFramedListWithTheBarOnTheFirstEntry) {

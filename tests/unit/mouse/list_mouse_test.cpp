@@ -13,11 +13,6 @@ namespace {
 
 KeyCode Wheel(bool up) { return MouseKey(up ? MouseAction::WheelUp : MouseAction::WheelDown, -1, 10, 10); }
 
-std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 }  // namespace
 
 using PickerMouse = FilesTest;

@@ -83,19 +83,5 @@ inline void StartWithDrawing(int pages = 3, int shown = 2) {
     StartHistory();
 }
 
-// The keys that mark (top, left)-(bottom, right) with ALT-B from a cursor at
-// (top, left).
-inline std::vector<KeyCode> Mark(int top, int left, int bottom, int right) {
-    std::vector<KeyCode> keys{Key::AltB, Key::Space};
-    for (int row = top; row < bottom; ++row) keys.push_back(Key::Down);
-    for (int column = left; column < right; ++column) keys.push_back(Key::Right);
-    keys.push_back(Key::Space);
-    return keys;
-}
-
-inline std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 }  // namespace history
