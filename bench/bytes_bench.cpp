@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_backend.h"
+#include "drawings.h"
 #include "core/status_line.h"
 #include "ncurses_screen.h"
 #include "screen_check.h"
@@ -29,16 +30,6 @@ struct ByteCounts {
     int NcursesDifferences = 0;
 };
 
-// A small deterministic generator, so that every run draws the same screens.
-struct Random {
-    uint32_t State;
-    uint32_t Next() {
-        State ^= State << 13;
-        State ^= State >> 17;
-        State ^= State << 5;
-        return State;
-    }
-};
 
 // A drawing such as a caller's screen has: runs of shading, blocks and text
 // in a handful of colours.

@@ -5,17 +5,6 @@
 namespace bench {
 namespace {
 
-// A small deterministic generator (xorshift), so that every run draws the
-// same pages.
-struct Random {
-    uint32_t State;
-    uint32_t Next() {
-        State ^= State << 13;
-        State ^= State >> 17;
-        State ^= State << 5;
-        return State;
-    }
-};
 
 // A character of the drawing: anything from the space on but the
 // colour-code sign.
