@@ -8,24 +8,7 @@
 
 bool IsWholeDrawing(const ScreenRectangle& r) { return r.Top == 0 && r.Left == 0 && r.Bottom == 23 && r.Right == 79; }
 
-// Eight bytes (four cells) at a time: the character bytes are set to FF so
-// that only the attribute bytes can be found, then the word is searched for
-// a zero byte (an attribute 00), and its complement too (an attribute FF).
-bool HoldsCodeColors(const ScreenImage& image) {
-    constexpr uint64_t kCharacters = 0x00FF00FF00FF00FFull;  // cells are character, attribute
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    // Not zero when some byte of v is zero.
-    const auto zeroByteFlags = [&](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    static_assert(sizeof image % sizeof(uint64_t) == 0);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&image);
-    uint64_t found = 0;
-    for (size_t at = 0; at < sizeof image; at += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, bytes + at, sizeof word);
-        found |= zeroByteFlags(word | kCharacters) | zeroByteFlags(~word | kCharacters);
-    }
-    return found != 0;
-}
+namespace {
 
 // 80 in each byte of v that is zero, and nothing in the others (no carry
 // crosses from one byte into the next).
@@ -34,18 +17,35 @@ constexpr uint64_t ZeroBytes(uint64_t v) {
     return ~(((v & kLow7) + kLow7) | v | kLow7);
 }
 
-void CopyWritable(const ScreenImage& image, ScreenImage& writable) {
-    constexpr uint64_t kAttributeTops = 0x8000800080008000ull;  // bit 7 of each attribute byte
-    const auto* from = reinterpret_cast<const unsigned char*>(&image);
-    auto* to = reinterpret_cast<unsigned char*>(&writable);
+constexpr uint64_t kAttributeTops = 0x8000800080008000ull;  // bit 7 of each attribute byte of four cells
+
+// The image eight bytes (four cells) at a time: for each word, bit 7 of each
+// attribute that is 00 (black) and of each that is FF (white).
+template <typename Action>
+void ForEachWord(const ScreenImage& image, Action action) {
+    static_assert(sizeof image % sizeof(uint64_t) == 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&image);
     for (size_t at = 0; at < sizeof image; at += sizeof(uint64_t)) {
         uint64_t word;
-        std::memcpy(&word, from + at, sizeof word);
-        const uint64_t black = ZeroBytes(word) & kAttributeTops;   // attributes 00: set bit 7, 80
-        const uint64_t white = ZeroBytes(~word) & kAttributeTops;  // attributes FF: clear it, 7F
-        word = (word | black) & ~white;
-        std::memcpy(to + at, &word, sizeof word);
+        std::memcpy(&word, bytes + at, sizeof word);
+        action(at, word, ZeroBytes(word) & kAttributeTops, ZeroBytes(~word) & kAttributeTops);
     }
+}
+
+}  // namespace
+
+bool HoldsCodeColors(const ScreenImage& image) {
+    uint64_t found = 0;
+    ForEachWord(image, [&](size_t, uint64_t, uint64_t black, uint64_t white) { found |= black | white; });
+    return found != 0;
+}
+
+void CopyWritable(const ScreenImage& image, ScreenImage& writable) {
+    auto* to = reinterpret_cast<unsigned char*>(&writable);
+    ForEachWord(image, [&](size_t at, uint64_t word, uint64_t black, uint64_t white) {
+        word = (word | black) & ~white;  // 00 gets bit 7 (80), FF loses it (7F)
+        std::memcpy(to + at, &word, sizeof word);
+    });
 }
 
 ScreenRectangle ClipToImage(const ScreenRectangle& r) {
