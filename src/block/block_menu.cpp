@@ -91,8 +91,9 @@ void ShowOneLineMenu() {
     }
 }
 
-// The key of the word drawn at the column, or 0 for none.
-KeyCode OneLineWordAt(int column) {
+}  // namespace
+
+KeyCode OneLineMenuKeyAt(int column) {
     int first = 0;
     for (const OneLineWord& word : kOneLineMenu) {
         if (column >= first && column < first + WordWidth(word)) return word.Key;
@@ -101,6 +102,8 @@ KeyCode OneLineWordAt(int column) {
     return 0;
 }
 
+namespace {
+
 // The key a click stands for: an entry's letter, ESC outside the menu (or
 // on "ESC Aborts"), or 0 for nothing.
 KeyCode ClickedKey(const platform::WorkBuffer<Cell>& underMenu) {
@@ -108,7 +111,7 @@ KeyCode ClickedKey(const platform::WorkBuffer<Cell>& underMenu) {
     if (underMenu.Empty()) {
         if (event.Action != MouseAction::Press || event.Button != 0) return 0;
         if (event.Row != kStatusRow) return Key::Esc;
-        return OneLineWordAt(event.Column);
+        return OneLineMenuKeyAt(event.Column);
     }
     // The box's rows: the entries, a blank row, then ESC.
     const int rows = kBlockMenuEntries + 2;
