@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "core/editor_state.h"
 #include "help/help_screen.h"
+#include "shared/types.h"
 
 // How undo and redo see a key's command.
 enum class UndoScope {
