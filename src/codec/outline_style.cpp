@@ -18,7 +18,7 @@ constexpr uint8_t kShapes[6][2][2] = {
 // Each corner or join, 'E' to 'N': its shape, which horizontal line (0 for
 // A, 1 for B) and which vertical line (0 for C, 1 for D) it joins.
 struct Corner {
-    Shape Shape;
+    Shape Form;
     int Horizontal;
     int Vertical;
 };
@@ -37,7 +37,7 @@ uint8_t OutlineCharacter(int style, uint8_t part) {
     if (part == 'C' || part == 'D') return Doubled(style, part - 'A') ? 0xBA : 0xB3;  // ║ │
     if (part >= 'E' && part <= 'N') {
         const Corner& corner = kCorners[part - 'E'];
-        return kShapes[corner.Shape][Doubled(style, corner.Horizontal)][Doubled(style, 2 + corner.Vertical)];
+        return kShapes[corner.Form][Doubled(style, corner.Horizontal)][Doubled(style, 2 + corner.Vertical)];
     }
     if ((part >= 'O' && part <= 'R') || part == '@') return ' ';
     return part;

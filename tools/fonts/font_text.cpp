@@ -22,6 +22,12 @@ std::optional<uint8_t> Cp437Code(char32_t character) {
 std::optional<std::vector<uint8_t>> Cp437Codes(std::string_view text) {
     std::vector<uint8_t> codes;
     while (!text.empty()) {
+        if (static_cast<uint8_t>(text[0]) < 0x80) {  // ASCII, which the decoder leaves to its callers
+            if (text[0] < 0x20 || text[0] == 0x7f) return std::nullopt;
+            codes.push_back(static_cast<uint8_t>(text[0]));
+            text.remove_prefix(1);
+            continue;
+        }
         const platform::Utf8Character character = platform::DecodeUtf8(text);
         if (!character.Valid) return std::nullopt;
         const auto code = Cp437Code(character.Value);
@@ -131,7 +137,7 @@ struct Parser {
 
 bool ParseFontText(std::string_view text, std::vector<TdfFont>& fonts, std::string& error) {
     fonts.clear();
-    Parser parser{fonts};
+    Parser parser{fonts, {}, nullptr};
     int number = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
