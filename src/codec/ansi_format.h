@@ -24,14 +24,19 @@ struct AnsiReadResult {
     SauceRecord Sauce;     // the file's record, Present false when it had none
     size_t Pages = 0;      // pages the art fills (at least 1 when PageAvailable)
     bool Cut = false;      // something visible stood beyond column 80 and was left out
+    int Widest = 0;        // the last column (from 1) that held something visible, cut or not
+    bool Utf8 = false;     // the bytes were read as UTF-8 text, not as code page 437
+    size_t Unmapped = 0;   // UTF-8 characters the PC set lacks, each drawn as '?'
     bool TooLong = false;  // the art goes on beyond maxPages pages; the rest was not read
     bool NoPage = false;   // a page could not be had; the pages so far hold what was read
 };
 
 // Reads ANSI art into pages of 24 rows of 80 columns. The text ends at Ctrl-Z
-// or at the SAUCE record; a file without any CR takes LF as a line end.
+// or at the SAUCE record; a file without any CR takes LF as a line end. A
+// file without a SAUCE record whose bytes are UTF-8 with characters beyond
+// ASCII is read as Unicode, each character drawn as its code page 437 code.
 // Whatever the bytes, every store lands in rows 0-23 of a page and nothing of
-// an escape sequence lands on one.
+// an escape sequence or a terminal string lands on one.
 AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, const AnsiPageSource& pageAt);
 
 // Writes the rectangle of each page as ANSI art (every page of the drawing
