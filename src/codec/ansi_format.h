@@ -39,12 +39,25 @@ struct AnsiReadResult {
 // an escape sequence or a terminal string lands on one.
 AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, const AnsiPageSource& pageAt);
 
+// Where a row of art ends. Wrap: a row that fills all 80 columns ends by the
+// viewer's wrap alone, as 80-column DOS terminals and BBS callers expect.
+// CrLf: every row ends with CR LF, so the cursor is never left at column 81;
+// right in a terminal of any width or wrap.
+enum class AnsiLineEnds { Wrap, CrLf };
+
+// What the art is written for.
+struct AnsiTarget {
+    AnsiLineEnds LineEnds = AnsiLineEnds::Wrap;
+    bool Utf8 = false;  // characters as UTF-8 and the bright colour codes, for modern terminals
+};
+
 // Writes the rectangle of each page as ANSI art (every page of the drawing
 // when the rectangle is the whole drawing): ESC [ 0 m, the rows with an SGR
-// wherever the colour changes, trailing blanks cut, CR LF after each row but
-// one that fills all 80 columns (the wrap already ends it); on the last page
-// the blank rows at its end are left out, all but its first. ESC [ 0 m ends
-// the art; then the SAUCE record when one is given, brought up to date.
+// wherever the colour changes, trailing blanks cut, CR LF after each row (but
+// one that fills all 80 columns, with Wrap line ends: the wrap already ends
+// it); on the last page the blank rows at its end are left out, all but its
+// first. ESC [ 0 m ends the art; then the SAUCE record when one is given,
+// brought up to date (not for UTF-8 art: a record says code page 437).
 // With iCE colours a space on a bright background is not blank.
 std::string WriteAnsi(const ScreenImage* const* pages, size_t pageCount, const ScreenRectangle& rectangle,
-                      const SauceRecord* sauce, bool iceColors);
+                      const SauceRecord* sauce, bool iceColors, const AnsiTarget& target = {});

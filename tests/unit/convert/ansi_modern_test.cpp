@@ -208,3 +208,106 @@ TEST(AnsiReaderCost, AClearAfterAWriteOrInAnotherColourStillClears) {
         EXPECT_EQ(cell.Attribute, c.attribute);
     }
 }
+
+namespace {
+
+std::string WriteArt(const Pages& pages, const AnsiTarget& target, bool ice = false,
+                     const SauceRecord* sauce = nullptr) {
+    std::vector<const ScreenImage*> images;
+    for (const ScreenImage& page : pages) images.push_back(&page);
+    return WriteAnsi(images.data(), images.size(), ScreenRectangle{}, sauce, ice, target);
+}
+
+void PutText(ScreenImage& page, int row, const std::string& text, uint8_t attribute = 0x07) {
+    for (size_t c = 0; c < text.size(); ++c) page.Cells[row][c] = Cell{static_cast<uint8_t>(text[c]), attribute};
+}
+
+// Every cell of the two drawings alike, rows 0-23.
+void ExpectSameCells(const Pages& written, const Pages& back) {
+    ASSERT_EQ(back.size(), written.size());
+    for (size_t p = 0; p < written.size(); ++p)
+        for (int row = 0; row < kPageRows; ++row)
+            for (int column = 0; column < kScreenColumns; ++column) {
+                const Cell a = written[p].Cells[row][column], b = back[p].Cells[row][column];
+                ASSERT_TRUE(a.Character == b.Character && a.Attribute == b.Attribute)
+                    << "page " << p << " row " << row << " column " << column << ": " << int(a.Character) << "/"
+                    << int(a.Attribute) << " came back as " << int(b.Character) << "/" << int(b.Attribute);
+            }
+}
+
+// A drawing with every character and every colour in it, full rows, an empty
+// row after a full one and a blank last page row: what the targets must carry.
+Pages EveryCellDrawing(bool withControls) {
+    Pages pages(2, BlankImage());
+    int n = 0;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 80; ++column, ++n) {
+            uint8_t character = static_cast<uint8_t>(n * 7 % 256);
+            if (character == 0 || (!withControls && (character < 32 || character == 127))) character = 'x';
+            pages[0].Cells[row][column] = Cell{character, static_cast<uint8_t>(n % 256)};
+        }
+    PutText(pages[1], 0, std::string(80, '#'), 0x1E);  // a full row, an empty one after it
+    PutText(pages[1], 2, "after", 0x4F);
+    PutText(pages[1], 5, std::string(80, '='), 0x07);  // the last row shown is full
+    return pages;
+}
+
+}  // namespace
+
+TEST(AnsiWriterTargets, CrLfEndsEveryRowAndWrapLeavesFullRowsToTheWrap) {
+    const std::string full(80, 'x');
+    Pages pages(1, BlankImage());
+    PutText(pages[0], 0, full);
+    PutText(pages[0], 2, "y");
+    PutText(pages[0], 3, full);
+    EXPECT_EQ(WriteArt(pages, {AnsiLineEnds::CrLf, false}),
+              "\x1b[0m" + full + "\r\n\r\ny\r\n" + full + "\r\n\x1b[0m");
+    EXPECT_EQ(WriteArt(pages, {AnsiLineEnds::Wrap, false}), "\x1b[0m" + full + " \r\ny\r\n" + full + "\x1b[0m");
+}
+
+TEST(AnsiWriterTargets, Utf8ArtWritesGlyphsAndTheBrightCodes) {
+    Pages pages(1, BlankImage());
+    pages[0].Cells[0][0] = Cell{0xDB, 0x0C};  // a block in bright red
+    pages[0].Cells[0][1] = Cell{0x01, 0x1F};  // a face, bright white on blue
+    pages[0].Cells[0][2] = Cell{0x00, 0x9E};  // NUL, yellow on blinking blue
+    pages[0].Cells[0][3] = Cell{0x82, 0x07};  // e acute
+    EXPECT_EQ(WriteArt(pages, {AnsiLineEnds::Wrap, true}),
+              "\x1b[0m\x1b[0;91;40m\xe2\x96\x88\x1b[0;97;44m\xe2\x98\xba\x1b[0;5;93;44m \x1b[0;37;40m\xc3\xa9\r\n"
+              "\x1b[0m");
+    // With iCE colours bit 7 is a bright background: 100-107, no blink.
+    EXPECT_NE(WriteArt(pages, {AnsiLineEnds::Wrap, true}, true).find("\x1b[0;93;104m "), std::string::npos);
+}
+
+TEST(AnsiWriterTargets, EveryTargetReadsBackCellForCell) {
+    struct Case {
+        const char* name;
+        AnsiTarget target;
+        bool ice;
+        bool controls;  // the drawing holds the codes 1-31 and 127 (only UTF-8 can carry them)
+    } cases[] = {
+        {"code page, wrap", {AnsiLineEnds::Wrap, false}, false, false},
+        {"code page, CR LF", {AnsiLineEnds::CrLf, false}, false, false},
+        {"code page, CR LF, iCE", {AnsiLineEnds::CrLf, false}, true, false},
+        {"UTF-8, wrap", {AnsiLineEnds::Wrap, true}, false, true},
+        {"UTF-8, CR LF", {AnsiLineEnds::CrLf, true}, false, true},
+        {"UTF-8, CR LF, iCE", {AnsiLineEnds::CrLf, true}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pages pages = EveryCellDrawing(c.controls);
+        const std::string art = WriteArt(pages, c.target, c.ice);
+        const Read read = ReadBytes(art);
+        EXPECT_EQ(read.Result.Utf8, c.target.Utf8);
+        EXPECT_EQ(read.Result.Unmapped, 0u);
+        ExpectSameCells(pages, read.Images);
+    }
+}
+
+TEST(AnsiWriterTargets, Utf8ArtGoesWithoutASauceRecord) {
+    const Pages pages = EveryCellDrawing(true);
+    const SauceRecord sauce = MakeSauce("title");
+    const std::string art = WriteArt(pages, {AnsiLineEnds::CrLf, true}, false, &sauce);
+    EXPECT_EQ(art.find("SAUCE00"), std::string::npos);
+    EXPECT_EQ(art.find('\x1a'), std::string::npos);
+    EXPECT_NE(WriteArt(pages, {AnsiLineEnds::CrLf, false}, false, &sauce).find("SAUCE00"), std::string::npos);
+}
