@@ -22,6 +22,11 @@ const char* const kOptionsUsage =
     "  --to FORMAT      the output format\n"
     "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
+    "  --line-ends wrap|crlf  ansi output: wrap (the default) ends a full 80-column row by the\n"
+    "                   terminal's wrap alone, for 80-column DOS-style callers; crlf ends every\n"
+    "                   row with CR LF, right in a terminal of any width\n"
+    "  --utf8           ansi output as UTF-8 with the bright colour codes, for modern terminals\n"
+    "  --force          write over the input file itself\n"
     "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
     "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
@@ -67,6 +72,7 @@ int Run(int argc, char** argv) {
     ConvertOptions options;
     options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
+    std::string ansiOnly;  // an option given that only ansi output takes
     int positional = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -84,10 +90,15 @@ int Run(int argc, char** argv) {
         } else if (word == "--version") {
             std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
-        } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
+        } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font" ||
+                   word == "--line-ends") {
             if (i + 1 >= argc) return Fail(word + " needs a value");
             const std::string text = argv[++i];
-            if (word == "--from") from = text;
+            if (word == "--line-ends") {
+                if (text != "wrap" && text != "crlf") return Fail("--line-ends takes wrap or crlf");
+                options.Ansi.LineEnds = text == "crlf" ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap;
+                ansiOnly = "--line-ends";
+            } else if (word == "--from") from = text;
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
@@ -96,6 +107,11 @@ int Run(int argc, char** argv) {
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;
+        } else if (word == "--utf8") {
+            options.Ansi.Utf8 = true;
+            ansiOnly = "--utf8";
+        } else if (word == "--force") {
+            options.Force = true;
         } else {
             return Fail("unknown option " + word);
         }
@@ -111,6 +127,7 @@ int Run(int argc, char** argv) {
     if (!outputFormat) return Fail(to.empty() ? "cannot tell the format of " + output + "; name it with --to"
                                               : "unknown format " + to);
     if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
+    if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return Fail(ansiOnly + " is for ansi output");
     std::string error, notice;
     if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
     if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());

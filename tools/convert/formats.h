@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "codec/ansi_format.h"
 #include "drawing.h"
 
 enum class Format { WildCat, PCBoard, Ansi, Utf8, Png };
@@ -14,6 +15,8 @@ struct ConvertOptions {
     std::string Title;        // the title of that record; empty keeps the input's
     bool TrueColor = false;  // utf8 output in 24-bit colour
     std::string FontPath;     // the console font for png output; empty for the default
+    AnsiTarget Ansi;          // ansi output: its line ends, and UTF-8 for modern terminals
+    bool Force = false;       // the output may be the input file itself
 };
 
 std::optional<Format> ParseFormat(const std::string& name);
@@ -32,6 +35,12 @@ bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::strin
 bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out,
                   std::string& error, std::string& notice);
 
+// What reading the drawing left out or changed, for the user (empty when
+// nothing): columns cut beyond 80, characters read as '?'.
+std::string ReadNotice(const Drawing& drawing);
+
 // Reads the input, converts, writes the output whole (never a partial file).
+// An output that is the input file itself (the same file, by any name) is
+// refused unless options.Force.
 bool Convert(const std::string& input, Format from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice);
