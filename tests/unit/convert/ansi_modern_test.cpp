@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
-#include "drawing.h"
+#include "codec/drawing.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Read {
     AnsiReadResult Result;
 };
 
-Read ReadBytes(const std::string& art, size_t maxPages = kMostDrawingPages) {
+Read ReadBytes(const std::string& art, size_t maxPages = kMaxPages) {
     Read read;
     const AnsiPageSource pageAt = [&](size_t index) -> ScreenImage* {
         while (read.Images.size() <= index) read.Images.push_back(BlankImage());
