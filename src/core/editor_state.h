@@ -37,7 +37,7 @@ struct EditorState {
     std::string CurrentDirectory;     // the working directory as the picker shows it
     int DisplayPage = 0;              // display page given to every video call; always 0
     int VideoSegment = 0xB800;        // segment of the display memory: the colour display
-    std::string FileSauce;            // the SAUCE record (comment block first) of the ANSI file loaded; empty for none
+    std::string FileSauce;            // the SAUCE record (comment block first) of the file loaded; empty for none
 };
 
 extern EditorState Editor;

@@ -120,19 +120,19 @@ int Run(int argc, char** argv) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
     }
-    // A format named with --from or --to stands; otherwise the name tells it.
+    // A format named with --from or --to stands; otherwise the output's name
+    // tells its format.
     const std::optional<Format> chosenInput = from.empty() ? std::nullopt : ParseFormat(from);
     if (!from.empty() && !chosenInput) return Fail("unknown format " + from);
     const std::optional<Format> chosenOutput = to.empty() ? std::nullopt : ParseFormat(to);
-    const auto inputFormat = FormatFromName(input, false, chosenInput);
-    if (!inputFormat) return Fail("cannot tell the format of " + input + "; name it with --from");
+    if (chosenInput && !CanRead(*chosenInput)) return Fail(FormatName(*chosenInput) + " can only be written");
     if (!to.empty() && !chosenOutput) return Fail("unknown format " + to);
     const auto outputFormat = FormatFromName(output, true, chosenOutput);
     if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
-    if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
     if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return Fail(ansiOnly + " is for ansi output");
+    // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
-    if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
+    if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);
     if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
     return 0;
 }

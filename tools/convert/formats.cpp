@@ -43,7 +43,8 @@ Bytes WriteCodes(const Drawing& drawing, ColorCodeStyle style, std::string& noti
     Bytes bytes = EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
     // The input's SAUCE record goes on, as for ANSI art.
     if (drawing.Sauce.Present)
-        bytes += SauceTrailer(drawing.Sauce, bytes.size(), static_cast<int>(pages.size()) * kPageRows, false);
+        bytes += SauceTrailer(drawing.Sauce, bytes.size(), static_cast<int>(pages.size()) * kPageRows,
+                              drawing.Sauce.IceColors);
     return bytes;
 }
 
@@ -180,14 +181,19 @@ std::string ReadNotice(const Drawing& drawing) {
     return notice;
 }
 
-bool Convert(const std::string& input, Format from, const std::string& output, Format to,
+bool Convert(const std::string& input, std::optional<Format> from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice) {
     if (!options.Force && input != "-" && output != "-" && platform::IsSameFile(input, output))
         return error = output + " is the input file; give --force to write over it", false;
     Bytes bytes;
     if (!ReadInput(input, bytes, error)) return false;
+    // The content decides the input's format, the name breaks a tie, --from stands.
+    const std::optional<Format> format =
+        DetectFormat(input == "-" ? std::string() : input,
+                     {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, from);
+    if (!format) return error = "cannot tell the format of " + input + "; name it with --from", false;
     Drawing drawing;
-    if (!ReadDrawing(from, bytes, drawing, error)) return false;
+    if (!ReadDrawing(*format, bytes, drawing, error)) return false;
     bytes.clear();
     bytes.shrink_to_fit();
     Bytes out;

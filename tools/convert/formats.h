@@ -38,7 +38,9 @@ bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& o
 std::string ReadNotice(const Drawing& drawing);
 
 // Reads the input, converts, writes the output whole (never a partial file).
+// The input's format is `from` when given, else what DetectFormat makes of
+// its bytes and name.
 // An output that is the input file itself (the same file, by any name) is
 // refused unless options.Force.
-bool Convert(const std::string& input, Format from, const std::string& output, Format to,
+bool Convert(const std::string& input, std::optional<Format> from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice);
