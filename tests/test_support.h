@@ -8,7 +8,7 @@
 
 #include "core/editor_state.h"
 #include "platform/display.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 // A key script from KeyCodes and texts (each character of a text is a key):
 // Script(Key::AltS, "name.bbs", Key::Enter).

@@ -9,7 +9,7 @@
 #include "core/read_key.h"
 #include "files/save_command.h"
 #include "screen/frame.h"
-#include "screen/menu_click.h"
+#include "prompts/menu_click.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

@@ -73,9 +73,9 @@ void PaintBlock() {
 }
 
 void InsertBlockLine() {
-    ScrollWindow(kScrollDown, 1, BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right);
+    ScrollWindow(kScrollDown, 1, BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Editor.ClearColor);
 }
 
 void DeleteBlockLine() {
-    ScrollWindow(kScrollUp, 1, BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right);
+    ScrollWindow(kScrollUp, 1, BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Editor.ClearColor);
 }

@@ -32,11 +32,8 @@ struct EditorState {
     int TextColor = 15;               // colour of typed characters, boxes, fills and paints
     int CharacterSet = 0;             // selected character set 0-9 (shown as 1-10)
     ScreenPage* CurrentPage = nullptr;  // the page shown on the display
-    int VideoOffset = 0;              // offset of the display memory in its segment; always 0 here
     int InsertMode = 0;               // 0 overwrite, -1 insert
     std::string CurrentDirectory;     // the working directory as the picker shows it
-    int DisplayPage = 0;              // display page given to every video call; always 0
-    int VideoSegment = 0xB800;        // segment of the display memory: the colour display
     std::string FileSauce;            // the SAUCE record (comment block first) of the ANSI file loaded; empty for none
 };
 

@@ -10,7 +10,7 @@
 #include "dos/dos_commands.h"
 #include "platform/home_directory.h"
 #include "platform/process.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

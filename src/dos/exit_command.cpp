@@ -2,11 +2,12 @@
 // cleared grey screen and the normal cursor.
 #include <string>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "dos/dos_commands.h"
 #include "platform/process.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

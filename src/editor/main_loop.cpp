@@ -42,8 +42,6 @@ void InitEditor() {
     Editor.PageCount = 1;
     Editor.CursorRow = 0;
     Editor.CursorColumn = 0;
-    Editor.DisplayPage = 0;
-    DetectDisplay();
     ClearScreen();
     Editor.FirstPage.Buffer = platform::Allocate<ScreenImage>();
     if (Editor.FirstPage.Buffer == nullptr) {

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "files/screen_file.h"
 #include "pages/page_list.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

@@ -10,7 +10,7 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

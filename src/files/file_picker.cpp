@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -116,7 +116,7 @@ void DrawPickerHeader() {
 void DrawFileEntries(int first, int end) {
     const int clearColor = Editor.ClearColor;
     Editor.ClearColor = Palette::PickerList;
-    ScrollWindow(kScrollUp, 0, 2, 0, 22, 79);
+    ScrollWindow(kScrollUp, 0, 2, 0, 22, 79, Editor.ClearColor);
     for (int i = first; i < end; ++i) PutEntry(i, first, Palette::PickerList);
     Editor.ClearColor = clearColor;
 }

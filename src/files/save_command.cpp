@@ -11,7 +11,7 @@
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
 #include "pages/page_list.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"

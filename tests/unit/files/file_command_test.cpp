@@ -7,7 +7,7 @@
 #include "codec/screen_file_writer.h"
 #include "files_test_support.h"
 #include "pages/page_list.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/status_line.h"
 #include "files/file_command.h"
 #include "pages/page_list.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace {
 

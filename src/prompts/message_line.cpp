@@ -1,4 +1,4 @@
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 
 #include <algorithm>
 #include <cstring>
