@@ -16,15 +16,15 @@
 namespace {
 
 // The entries whose work needs more than one call.
-void PaintAndRestore() {
+void PaintAndRestore(const BlockRectangle& block) {
     // The colour dialog keeps the display in the page's image, so it must
     // find the menu gone and the block still marked.
-    PaintBlock();
+    PaintBlock(block);
     RestoreDisplay();
 }
-void CopyBlock() { PlaceBlock(false); }
-void MoveBlock() { PlaceBlock(true); }
-void SaveBlock() { SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right); }
+void CopyBlock(const BlockRectangle& block) { PlaceBlock(block, false); }
+void MoveBlock(const BlockRectangle& block) { PlaceBlock(block, true); }
+void SaveBlock(const BlockRectangle& block) { SaveCommand(block.Top, block.Left, block.Bottom, block.Right); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
     else ShowOneLineMenu();
 }
 
-void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu, const BlockRectangle& block) {
     for (;;) {
         KeyCode key = ReadKey();
         if (key == Key::Mouse) key = ClickedKey(underMenu);
@@ -147,7 +147,7 @@ void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
             case MenuExit::RestoreDisplay: RestoreDisplay(); break;
             case MenuExit::LeaveAsItIs: break;
         }
-        entry->Action();
+        entry->Action(block);
         return;
     }
 }

@@ -18,7 +18,6 @@ constexpr size_t kNameTextSize = 70;       // FileName: the 69 characters the na
 struct EditorState {
     Cell MessageRowSave[80];          // row 23 kept under a one-row message or question
     ScreenPage FirstPage;             // page 1; part of this record, never freed
-    std::string CommandLineName;      // file named on the command line; emptied after the start-up load
     int ClearColor = 7;               // colour of every blank the screen layer makes
     int PageCount = 1;                // number of pages in the drawing
     char FileName[kNameTextSize] = {};  // name of the file last loaded; offered when saving
@@ -28,7 +27,6 @@ struct EditorState {
     int CursorEndLine = 7;            // bottom scan line of the text cursor; always 7
     int CursorStartLine = 6;          // top scan line: 6 underline (overwrite), 0 block (insert)
     int PageNumber = 1;               // 1-based position of CurrentPage in the list
-    void* FileList = nullptr;         // the file picker's table of names while it runs
     int TextColor = 15;               // colour of typed characters, boxes, fills and paints
     int CharacterSet = 0;             // selected character set 0-9 (shown as 1-10)
     ScreenPage* CurrentPage = nullptr;  // the page shown on the display

@@ -182,13 +182,8 @@ void MainLoop(int argumentCount, char** arguments) {
     Editor.FileName[0] = '\0';
     InitEditor();
     Editor.CharacterSet = 0;
-    Editor.CommandLineName.clear();
     // Exactly one argument names a file to load; none or several load nothing.
-    if (argumentCount == 2) {
-        Editor.CommandLineName = arguments[1];
-        FileCommand(false);
-        Editor.CommandLineName.clear();
-    }
+    if (argumentCount == 2) FileCommand(false, arguments[1]);
     StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
     for (;;) {

@@ -63,11 +63,11 @@ bool ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size) {
                           format == DrawingFormat::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
 }
 
-int WriteDrawingFile(platform::OutputFile& file, const std::string& name) {
+int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area) {
     switch (FormatOfName(name)) {
-        case DrawingFormat::Ansi: return WriteAnsiFile(file);
-        case DrawingFormat::PCBoard: return WriteScreenFile(file, ColorCodeStyle::PCBoard);
+        case DrawingFormat::Ansi: return WriteAnsiFile(file, area);
+        case DrawingFormat::PCBoard: return WriteScreenFile(file, area, ColorCodeStyle::PCBoard);
         case DrawingFormat::WildCat: break;
     }
-    return WriteScreenFile(file, ColorCodeStyle::WildCat);
+    return WriteScreenFile(file, area, ColorCodeStyle::WildCat);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "codec/screen_file_writer.h"  // ScreenRectangle
 #include "platform/files.h"
 
 enum class DrawingFormat {
@@ -27,6 +28,7 @@ DrawingFormat FormatOfFile(const std::string& name, const uint8_t* text, size_t 
 // has been told why.
 bool ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size);
 
-// Writes the SaveRectangle in the format of the name into the open file.
+// Writes the area (the whole drawing: every page) in the format of the name
+// into the open file.
 // Returns 0, or the errno value of the first write that failed.
-int WriteDrawingFile(platform::OutputFile& file, const std::string& name);
+int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area);

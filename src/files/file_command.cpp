@@ -61,19 +61,20 @@ void LoadFile(const std::string& name) {
 
 }  // namespace
 
-void FileCommand(bool deleteMode) {
+void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
-    const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
-    if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
+    const bool fromCommandLine = !startName.empty();
+    const std::string name = fromCommandLine ? startName : PickFile();
+    if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine);
 }
 
-void LoadOrDeleteFile(std::string name, bool deleteMode) {
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
     // (SCREENG. for SCREEN); it gets one more look without them.
-    if (!found && !Editor.CommandLineName.empty() && name == Editor.CommandLineName) {
+    if (!found && fromCommandLine) {
         if (!name.empty() && name.back() == '.') name.pop_back();
         if (!name.empty() && (name.back() == 'g' || name.back() == 'G')) {
             name.pop_back();

@@ -59,7 +59,6 @@ std::string AskSaveName() {
 
 void SaveCommand(int top, int left, int bottom, int right) {
     const KeptState kept;
-    SaveRectangle = ScreenRectangle{top, left, bottom, right};
     UsePromptColors();
     SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
     ClearMessageRow(23);
@@ -68,10 +67,10 @@ void SaveCommand(int top, int left, int bottom, int right) {
     ClearMessageRow(24);
     const std::string name = AskSaveName();
     RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    if (!name.empty()) SaveToFile(name.c_str());
+    if (!name.empty()) SaveToFile(name.c_str(), ScreenRectangle{top, left, bottom, right});
 }
 
-void SaveToFile(const char* name) {
+void SaveToFile(const char* name, const ScreenRectangle& area) {
     if (platform::FindNormalFile(name)) {
         std::string answer;
         AskYesNo(Palette::Error, "File Name Exists, OverWrite (Y/N)? ", true, answer);
@@ -82,7 +81,7 @@ void SaveToFile(const char* name) {
         ShowSaveFailure("Unable To Open File");
         return;
     }
-    const int error = WriteDrawingFile(file, name);
+    const int error = WriteDrawingFile(file, name, area);
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

@@ -163,7 +163,6 @@ TEST_F(FilePickerTest, TheNameItGivesBack) {
     EXPECT_TRUE(SameImage(before, Display()));
     EXPECT_EQ(Editor.CursorColumn, 2);
     EXPECT_EQ(Editor.ClearColor, 7);
-    EXPECT_EQ(Editor.FileList, nullptr);
 }
 
 TEST_F(FilePickerTest, NothingToListShowsNothing) {

@@ -289,7 +289,6 @@ TEST_F(BadInputTest, APickerOfTenThousandFiles) {
     RunKeys(with({Key::AltL}, toTheMiddle));
     EXPECT_STREQ(Editor.FileName, "F05000");
     EXPECT_EQ(RowText(0, 0, 7), "middle ");
-    EXPECT_EQ(Editor.FileList, nullptr);
 }
 
 TEST_F(BadInputTest, NamesThatAreNotUtf8AreDeletedByTheirBytes) {
