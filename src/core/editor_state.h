@@ -16,14 +16,12 @@ constexpr size_t kNameTextSize = 70;       // FileName: the 69 characters the na
 // (The BIOS parameter blocks of the PC have no counterpart: our display
 // services take their values as arguments and carry no state between calls.)
 struct EditorState {
-    Cell MessageRowSave[80];          // row 23 kept under a one-row message or question
     ScreenPage FirstPage;             // page 1; part of this record, never freed
     int ClearColor = 7;               // colour of every blank the screen layer makes
     int PageCount = 1;                // number of pages in the drawing
     char FileName[kNameTextSize] = {};  // name of the file last loaded; offered when saving
     int CursorRow = 0;                // editing cursor row, 0-23 (24 only while a prompt is drawn)
     int CursorColumn = 0;             // editing cursor column, 0-79
-    Cell MessageRowsSave[160];        // rows 23-24 kept under a two-row message or prompt
     int CursorEndLine = 7;            // bottom scan line of the text cursor; always 7
     int CursorStartLine = 6;          // top scan line: 6 underline (overwrite), 0 block (insert)
     int PageNumber = 1;               // 1-based position of CurrentPage in the list

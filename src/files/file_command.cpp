@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -19,15 +20,16 @@ namespace {
 // Like the yes/no question, but the answer field stands one column further
 // right, after a blank.
 bool ConfirmDelete() {
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    ClearMessageRow(23);
-    PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
-    Beep();
-    Editor.CursorColumn = 23;
-    SetCursor(23, 23);
     std::string answer;
-    EditField(1, answer);
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    {
+        const KeptPromptRows row23(23);
+        ClearMessageRow(23);
+        PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
+        Beep();
+        Editor.CursorColumn = 23;
+        SetCursor(23, 23);
+        EditField(1, answer);
+    }
     return IsYes(answer);
 }
 

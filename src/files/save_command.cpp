@@ -12,6 +12,7 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -60,13 +61,15 @@ std::string AskSaveName() {
 void SaveCommand(int top, int left, int bottom, int right) {
     const KeptState kept;
     UsePromptColors();
-    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    ClearMessageRow(23);
-    ClearMessageRow(24);
-    PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
-    ClearMessageRow(24);
-    const std::string name = AskSaveName();
-    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    std::string name;
+    {
+        const KeptPromptRows rows;
+        ClearMessageRow(23);
+        ClearMessageRow(24);
+        PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
+        ClearMessageRow(24);
+        name = AskSaveName();
+    }
     if (!name.empty()) SaveToFile(name.c_str(), ScreenRectangle{top, left, bottom, right});
 }
 
