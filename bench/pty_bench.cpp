@@ -56,6 +56,14 @@ public:
         }
     }
 
+    // Lets the program start, sends what takes it past the start (if
+    // anything), and lets it settle again.
+    void PassStart(const std::string& pastStart) {
+        Settle(300);
+        if (!pastStart.empty()) Send(pastStart);
+        Settle(300);
+    }
+
     // The time from sending these bytes to the first byte of output (negative
     // when nothing came within the time limit); the rest of the output is
     // read until the program is quiet. bytesOut gets the whole output.
@@ -145,6 +153,16 @@ struct Subject {
     std::string CloseMenu;   // what goes back into that state after each ESC
 };
 
+// Every subject started and past its start, in order.
+std::vector<std::unique_ptr<PtyProgram>> StartAll(const std::vector<Subject>& subjects) {
+    std::vector<std::unique_ptr<PtyProgram>> running;
+    for (const Subject& subject : subjects) {
+        running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
+        running.back()->PassStart(subject.PastStart);
+    }
+    return running;
+}
+
 // Presses keys in all the programs in turn, press by press, so that whatever
 // else the machine does falls on all of them alike. keyFor gives the bytes of
 // press n for a program; every 60th press an Enter (not timed) goes first
@@ -226,15 +244,7 @@ std::string TextFile() {
     return name;
 }
 
-// The write calls a process has made so far (syscw of /proc/PID/io), or -1.
-long WriteCalls(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
+using pty::WriteCalls;
 
 // What a program wrote in answer to some input: its write calls and bytes.
 struct Answer {
@@ -301,9 +311,7 @@ void MeasurePaste(const Programs& programs, Report& report) {
     std::string editor, beside;
     for (const Pasted& subject : subjects) {
         PtyProgram program(subject.Name, subject.Argv);
-        program.Settle(300);
-        if (!subject.PastStart.empty()) program.Send(subject.PastStart);
-        program.Settle(300);
+        program.PassStart(subject.PastStart);
         const Answer answer = AnswerTo(program, PastedText());
         if (subject.Name == "Tessela") {
             editor = DescribeAnswer(answer);
@@ -334,13 +342,7 @@ void MeasureTerminal(const Programs& programs, Report& report) {
     // Idle: every program started and left alone at once, for 10 s.
     std::vector<std::string> idle;
     {
-        std::vector<std::unique_ptr<PtyProgram>> running;
-        for (const Subject& subject : subjects) {
-            running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
-            running.back()->Settle(300);
-            if (!subject.PastStart.empty()) running.back()->Send(subject.PastStart);
-            running.back()->Settle(300);
-        }
+        std::vector<std::unique_ptr<PtyProgram>> running = StartAll(subjects);
         std::vector<IdleCost> before;
         for (auto& program : running) before.push_back(ReadCost(program->Pid()));
         std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -355,13 +357,7 @@ void MeasureTerminal(const Programs& programs, Report& report) {
 
     std::vector<std::string> typing, moves, escape;
     {
-        std::vector<std::unique_ptr<PtyProgram>> running;
-        for (const Subject& subject : subjects) {
-            running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
-            running.back()->Settle(300);
-            if (!subject.PastStart.empty()) running.back()->Send(subject.PastStart);
-            running.back()->Settle(300);
-        }
+        std::vector<std::unique_ptr<PtyProgram>> running = StartAll(subjects);
         // Typed characters, then Left and Right in turn over them.
         for (const Spread& spread : TimePresses(
                  running, [](PtyProgram&, int press) { return std::string(1, static_cast<char>('a' + press % 26)); },

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -136,5 +137,15 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
 };
+
+// The write calls a process has made so far (syscw of /proc/PID/io), or -1.
+inline long WriteCalls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
 
 }  // namespace pty
