@@ -62,23 +62,27 @@ struct Picker {
     ~Picker() { platform::Release(Table.Names, static_cast<size_t>(Table.Count)); }
 };
 
-// Shows the screenful from start with the entry selected on it.
+// Draws the screenful from start with the entry selected on it (row 24 is
+// left to the caller).
 void ShowScreenful(Picker& picker, int start, int selected) {
     picker.Start = start;
     picker.End = std::min(start + kScreenful, picker.Table.Count);
     picker.Selected = picker.Highlighted = selected;
     DrawFileEntries(picker.Table, picker.Start, picker.End);
     PutEntry(picker.Table, selected, start, Palette::PickerSelected);
-    ShowSelectedName(picker.Table, selected);
 }
 
 // The screenful before, with its last entry selected, and the one after,
-// with its first.
+// with its first; row 24 shows the selected name.
 void PageBack(Picker& picker) {
     const int start = picker.Start - kScreenful;
     ShowScreenful(picker, start, std::min(start + kScreenful, picker.Table.Count) - 1);
+    ShowSelectedName(picker.Table, picker.Selected);
 }
-void PageForward(Picker& picker) { ShowScreenful(picker, picker.End, picker.End); }
+void PageForward(Picker& picker) {
+    ShowScreenful(picker, picker.End, picker.End);
+    ShowSelectedName(picker.Table, picker.Selected);
+}
 
 // A click on an entry selects it; a second click on it chooses it (Enter).
 // The wheel moves the selection a row (Up, Down). Anything else is no key.
@@ -224,6 +228,9 @@ std::string PickFile() {
 
     DrawPickerHeader();
     ShowScreenful(picker, 0, 0);
+    // Row 24 is blank from the header: the name goes on it with the cursor
+    // still hidden.
+    PutText(24, 0, Palette::Typed, DisplayName(picker.Table.Names[0], 80).c_str());
     Editor.CursorRow = 24;
     Editor.CursorColumn = 0;
     const KeyCode key = ChooseInList(picker, name);
