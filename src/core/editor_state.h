@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
 #include "shared/types.h"
 
 // Sizes of the editor's texts (zero-terminated byte strings).
@@ -37,6 +38,7 @@ struct EditorState {
     std::string CurrentDirectory;     // the working directory as the picker shows it
     int DisplayPage = 0;              // display page given to every video call; always 0
     int VideoSegment = 0xB800;        // segment of the display memory: the colour display
+    platform::FileIdentity FileOnDisk;  // FileName's file as the last load or save of it left it
     std::string FileSauce;            // the SAUCE record (comment block first) of the ANSI file loaded; empty for none
 };
 

@@ -64,7 +64,8 @@ ssize_t ReadSome(int descriptor, void* into, size_t count, const std::string& na
 
 }  // namespace
 
-ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size) {
+ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size,
+                          FileIdentity* identity) {
     text = nullptr;
     size = 0;
     const int descriptor = open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -77,6 +78,7 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
     };
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return fail(ReadOutcome::OpenFailed);
+    if (identity != nullptr) *identity = IdentityOf(status);
     if (static_cast<uint64_t>(status.st_size) > cap) return fail(ReadOutcome::NoBuffer);
     // The size is a first guess: the file may grow while it is read, and some
     // files (under /proc) say 0. Two zero bytes always follow the text.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/output_file.h"
 
 namespace platform {
@@ -31,7 +32,9 @@ enum class ReadOutcome {
     NoBuffer,    // larger than the cap, or no memory for the buffer
     ReadFailed,  // a read went wrong
 };
-ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size);
+// The identity of the file read goes to *identity, as it was when opened.
+ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size,
+                          FileIdentity* identity = nullptr);
 
 // Deletes a file the user may write (EACCES for one the user may not).
 int DeleteFile(const std::string& name);

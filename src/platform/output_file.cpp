@@ -528,7 +528,10 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
 
 int WriteOutputFile(OutputFile& file, const void* bytes, size_t count) {
     if (file.descriptor_ < 0) return EBADF;
+    file.written_ = {};
     int error = OutputFileSteps::Write(file, static_cast<const uint8_t*>(bytes), count);
+    struct stat written;
+    if (error == 0 && fstat(file.descriptor_, &written) == 0) file.written_ = IdentityOf(written);
     const int closed = close(file.descriptor_) == 0 ? 0 : errno;  // gone either way; EINTR is not retried
     file.descriptor_ = -1;
     if (error == 0 && closed != 0 && file.method_ != OutputMethod::Replace) error = closed;

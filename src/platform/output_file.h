@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace platform {
 
 // How the bytes reach the disk.
@@ -39,6 +41,9 @@ public:
 
     OutputMethod Method() const { return method_; }
     bool IsOpen() const { return descriptor_ >= 0; }
+    // After WriteOutputFile succeeded: the file now under the name (Known
+    // false for a device).
+    const FileIdentity& Written() const { return written_; }
 
 private:
     friend int OpenOutputFile(const std::string& name, OutputFile& file);
@@ -55,6 +60,7 @@ private:
     bool replacesOld_ = false;  // an old file of that name is to be replaced
     bool madeTarget_ = false;  // the file was made by this save (through a link that led nowhere)
     unsigned long long device_ = 0, inode_ = 0;  // the file madeTarget_ speaks of
+    FileIdentity written_;   // the file as the last successful write left it
 };
 
 // Checks the name and prepares the output; nothing on disk changes yet but
