@@ -37,17 +37,26 @@ void SetPending(int directory, const std::string& name) {
 
 void ClearPending() { pendingDirectory = -1; }
 
-// The signals that end the program and remove the pending file, held back
-// while a file is made and recorded, so that none is made unrecorded.
+// The signals from outside that end the program (the terminal closed, a
+// kill, a timer, the CPU limit), held back while a file is made and
+// recorded, so that none is made unrecorded, and for the whole of a write in
+// place and its put-back, so that the old file or the new one is whole; one
+// that came meanwhile takes effect when they are let through again.
+// (SIGKILL cannot be held.)
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld() {
         sigset_t ending;
         sigemptyset(&ending);
-        for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, signalNumber);
+        for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                                 SIGIO, SIGPWR, SIGXCPU, SIGSTKFLT})
+            sigaddset(&ending, signalNumber);
+        for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) sigaddset(&ending, signalNumber);
         pthread_sigmask(SIG_BLOCK, &ending, &previous_);
     }
     ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
 private:
     sigset_t previous_{};
@@ -288,33 +297,34 @@ void FlushDirectory(int directory) {
 }
 
 // The old bytes of a file written in place, read before it is overwritten,
-// so that a failed write can put them back.
+// so that a failed write can put them back: through the output descriptor
+// when it was opened for reading too, else through /proc.
 class OldContents {
 public:
     OldContents(int descriptor, const std::string& name) {
-        const int reader = open(DescriptorPath(descriptor).c_str(), O_RDONLY | O_CLOEXEC);
-        if (reader < 0) return;
+        const bool readable = (fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_RDWR;
+        const int reader = readable ? descriptor : open(DescriptorPath(descriptor).c_str(), O_RDONLY | O_CLOEXEC);
+        if (reader < 0) {
+            error_ = errno;
+            return;
+        }
         struct stat status;
-        if (fstat(reader, &status) == 0 && status.st_size >= 0) {
+        if (fstat(reader, &status) != 0) {
+            error_ = errno;
+        } else {
             size_ = static_cast<size_t>(status.st_size);
             bytes_ = static_cast<uint8_t*>(AllocateBuffer(size_ + 1));
-            if (bytes_ != nullptr) {
-                size_t got = 0;
-                while (got < size_) {
-                    if (InjectedFailure(FileStep::Read, name) != 0) break;
-                    const ssize_t n = pread(reader, bytes_ + got, size_ - got, static_cast<off_t>(got));
-                    if (n < 0 && errno == EINTR) continue;
-                    if (n <= 0) break;
-                    got += static_cast<size_t>(n);
-                }
-                if (got != size_) Drop();
-            }
+            error_ = bytes_ == nullptr ? ENOMEM : Read(reader, name);
+            if (error_ != 0) Drop();
         }
-        close(reader);
+        if (reader != descriptor) close(reader);
     }
     ~OldContents() { Drop(); }
     OldContents(const OldContents&) = delete;
     OldContents& operator=(const OldContents&) = delete;
+
+    // 0 when the old bytes are kept, else why not.
+    int Error() const { return error_; }
 
     // Puts the old bytes back. They had their room on the disk, and they are
     // no larger than the file-size limit let them be, so what failed the new
@@ -332,12 +342,25 @@ public:
     }
 
 private:
+    int Read(int reader, const std::string& name) {
+        size_t got = 0;
+        while (got < size_) {
+            if (const int injected = InjectedFailure(FileStep::Read, name); injected != 0) return injected;
+            const ssize_t n = pread(reader, bytes_ + got, size_ - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno;
+            if (n == 0) return EIO;  // shorter than it said: changed under us
+            got += static_cast<size_t>(n);
+        }
+        return 0;
+    }
     void Drop() {
         FreeBuffer(bytes_);
         bytes_ = nullptr;
     }
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
+    int error_ = 0;
 };
 
 }  // namespace
@@ -481,7 +504,12 @@ struct OutputFileSteps {
             return error;
         }
         if (file.method_ == OutputMethod::InPlace) {
+            // No signal cuts this short: the old file or the new one, whole.
+            const EndingSignalsHeld ending;
             const OldContents old(file.descriptor_, name);
+            // Old bytes that cannot be kept could not be put back: the
+            // file is not touched (one made by this save has none).
+            if (old.Error() != 0 && !file.madeTarget_) return old.Error();
             // Overwritten from the start and cut afterwards, so that the
             // room the old bytes had is reused and a failure can put them back.
             int error = WriteFromStart(file.descriptor_, bytes, count, name);
@@ -505,8 +533,11 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
     struct stat link;
     const bool isLink = lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     if (isLink && !MayFollowLink(name, link)) return EACCES;
-    // No blocking on a fifo nobody reads; no terminal taken as ours.
-    const int descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // No blocking on a fifo nobody reads; no terminal taken as ours. Open
+    // for reading too where allowed, so that a file written in place can
+    // have its old bytes read first.
+    int descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0 && errno == EACCES) descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     int error = 0;
     if (descriptor < 0) {
         if (errno != ENOENT) return errno;

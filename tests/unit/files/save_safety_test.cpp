@@ -348,3 +348,109 @@ TEST_F(SaveOutputTest, ALargeDrawingIsWrittenInFewLargePieces) {
     EXPECT_EQ(ReadFile("copy.bbs"), bytes);
     EXPECT_EQ(static_cast<size_t>(writes), (bytes.size() + platform::kOutputPieceBytes - 1) / platform::kOutputPieceBytes);
 }
+
+// A file written in place (it has another hard link, its directory takes no
+// new file, or it is another user's) with a signal that ends the program
+// coming in the middle of the slowed write: the signal waits until the file
+// is whole, the new one or, when the write then fails, the old one put back,
+// and then ends the program.
+TEST_F(SaveSafetyTest, ASignalDuringAnInPlaceSaveWaitsUntilTheFileIsWhole) {
+    const std::string drawing = BigDrawing(2000);  // four pieces
+    WriteFile("big.bbs", drawing);
+    ASSERT_EQ(chmod(Directory().c_str(), 0755), 0);  // nobody may come in
+    const Nobody nobody = NobodyIds();
+    enum class Way { Linked, ClosedDirectory, AnothersFile };
+    struct Case {
+        const char* what;
+        Way way;
+        int signal;
+        platform::FileStep step;  // where the signal comes
+        int after;                // steps of that kind first
+        bool failsAfter;          // the next write fails: the old bytes go back
+    };
+    const Case cases[] = {
+        {"linked, SIGTERM in the second piece", Way::Linked, SIGTERM, platform::FileStep::Write, 1, false},
+        {"linked, SIGHUP at the flush", Way::Linked, SIGHUP, platform::FileStep::Sync, 0, false},
+        {"linked, SIGINT, then the disk is full", Way::Linked, SIGINT, platform::FileStep::Write, 0, true},
+        {"a closed directory, SIGHUP", Way::ClosedDirectory, SIGHUP, platform::FileStep::Write, 2, false},
+        {"a closed directory, SIGTERM, then the disk is full", Way::ClosedDirectory, SIGTERM,
+         platform::FileStep::Write, 1, true},
+        {"another's file, SIGQUIT", Way::AnothersFile, SIGQUIT, platform::FileStep::Write, 1, false},
+        {"another's file, SIGALRM, then the disk is full", Way::AnothersFile, SIGALRM, platform::FileStep::Write, 2,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("in");
+        std::filesystem::create_directory("in");
+        WriteFile("in/keep.bbs", kOld);
+        const bool unprivileged = c.way != Way::Linked;
+        if (c.way == Way::Linked) {
+            ASSERT_EQ(link("in/keep.bbs", "in/keep-link.bbs"), 0);
+        }
+        if (c.way == Way::ClosedDirectory) {
+            ASSERT_EQ(chown("in/keep.bbs", nobody.User, nobody.Group), 0);
+            ASSERT_EQ(chmod("in", 0555), 0);
+        }
+        if (c.way == Way::AnothersFile) {
+            ASSERT_EQ(chown("in", nobody.User, nobody.Group), 0);
+            ASSERT_EQ(chown("in/keep.bbs", 0, nobody.Group), 0);
+            ASSERT_EQ(chmod("in/keep.bbs", 0664), 0);
+        }
+        const ino_t inode = InodeOf("in/keep.bbs");
+        const ChildOutcome outcome = RunInChild(
+            [&] {
+                // What the program's own handler does, then the signal's default.
+                struct sigaction action {};
+                action.sa_handler = [](int signalNumber) {
+                    platform::RemovePendingOutputFile();
+                    raise(signalNumber);
+                };
+                action.sa_flags = SA_RESETHAND | SA_NODEFER;
+                sigaction(c.signal, &action, nullptr);
+                int seen = 0;
+                bool sent = false;
+                platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+                    if (sent && c.failsAfter && step == platform::FileStep::Write) return ENOSPC;
+                    if (step != c.step || seen++ != c.after) return 0;
+                    kill(getpid(), c.signal);
+                    sent = true;
+                    usleep(20000);  // a slow disk: the write goes on after the signal
+                    return 0;
+                };
+                RunKeys(Script(Key::AltS, "in/keep.bbs", Key::Enter, "y", Key::Enter), {"big.bbs"});
+                return RowText(23, 0, 20);
+            },
+            unprivileged);
+        ASSERT_EQ(chmod("in", 0755), 0);
+        EXPECT_EQ(outcome.Signal, c.signal) << outcome.Report;
+        EXPECT_EQ(InodeOf("in/keep.bbs"), inode);  // written in place
+        const std::string now = ReadFile("in/keep.bbs");
+        EXPECT_TRUE(now == (c.failsAfter ? kOld : drawing)) << now.size() << " bytes";
+        std::vector<std::string> expected = {"keep.bbs"};
+        if (c.way == Way::Linked) expected = {"keep-link.bbs", "keep.bbs"};
+        EXPECT_EQ(Entries("in"), expected);
+    }
+}
+
+// Old bytes that cannot be read first could not be put back after a failed
+// write: such a file is not written at all.
+TEST_F(SaveOutputTest, AFileWhoseOldBytesCannotBeKeptIsNotWrittenInPlace) {
+    WriteFile("keep.bbs", kOld);
+    ASSERT_EQ(link("keep.bbs", "keep-link.bbs"), 0);
+    const std::vector<KeyCode> save = Script("Hi", Key::AltS, "keep.bbs", Key::Enter, "y", Key::Enter);
+    // They cannot be read.
+    platform::FileFailureHook = [](platform::FileStep step, const std::string&) {
+        return step == platform::FileStep::Read ? EIO : 0;
+    };
+    RunKeys(save);
+    platform::FileFailureHook = nullptr;
+    EXPECT_EQ(RowText(23, 0, 20), "Unable To Write File");
+    EXPECT_EQ(ReadFile("keep.bbs"), kOld);
+    // No memory for them (the old file is made larger than anything else the save allocates).
+    const std::string old = kOld + std::string(3 << 20, 'x');
+    WriteFile("keep.bbs", old);
+    RunKeysFailingAllocations([&](size_t bytes) { return bytes == old.size() + 1; }, save);
+    EXPECT_EQ(RowText(23, 0, 30), "Unable to Allocate File Buffer");
+    EXPECT_EQ(ReadFile("keep.bbs"), old);
+}
