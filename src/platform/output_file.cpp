@@ -453,39 +453,72 @@ struct OutputFileSteps {
         ClearPending();
     }
 
+    // Links the nameless new file under a name of its directory, through
+    // /proc/self/fd; 0 or the errno value.
+    static int LinkNameless(OutputFile& file, const std::string& name) {
+        if (const int injected = InjectedFailure(FileStep::LinkNameless, file.base_); injected != 0) return injected;
+        const std::string from = DescriptorPath(file.descriptor_);
+        return linkat(AT_FDCWD, from.c_str(), file.directory_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+
     // Gives the nameless new file a hidden name, recorded as pending.
     static int NameTheNewFile(OutputFile& file) {
-        const std::string from = DescriptorPath(file.descriptor_);
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             const std::string name = TemporaryName(file.base_, attempt);
             EndingSignalsHeld held;
-            if (linkat(AT_FDCWD, from.c_str(), file.directory_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const int error = LinkNameless(file, name);
+            if (error == 0) {
                 file.temporary_ = name;
                 file.nameless_ = false;
                 SetPending(file.directory_, name);
                 return 0;
             }
-            if (errno != EEXIST) return errno;
+            if (error != EEXIST) return error;
         }
         return EEXIST;
     }
 
+    // Where the nameless file cannot be given a name (no /proc): the bytes
+    // go again into a named new file made just like it.
+    static int WriteNamedInstead(OutputFile& file, const uint8_t* bytes, size_t count) {
+        struct stat made;
+        if (fstat(file.descriptor_, &made) != 0) return errno;
+        int named = -1;
+        const mode_t mode = file.replacesOld_ ? 0600 : 0666;  // a new name: what any new file gets there
+        if (const int error = MakeNamedTemporary(file.directory_, file.base_, mode, named, file.temporary_); error != 0)
+            return error;
+        if (file.replacesOld_ && !CopyIdentity(file.descriptor_, made, named)) {
+            close(named);
+            return EPERM;
+        }
+        close(file.descriptor_);
+        file.descriptor_ = named;
+        file.nameless_ = false;
+        int error = WriteFromStart(named, bytes, count, file.base_);
+        if (error == 0) error = Flush(named, file.base_, false);
+        return error;
+    }
+
     // The complete new file takes the target's name.
-    static int PutInPlace(OutputFile& file) {
+    static int PutInPlace(OutputFile& file, const uint8_t* bytes, size_t count) {
         if (file.nameless_ && !file.replacesOld_) {
             // A name not taken: the file gets it at once, never seen half
             // made (and a file made meanwhile under it is not replaced).
             if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
-            const std::string from = DescriptorPath(file.descriptor_);
-            if (linkat(AT_FDCWD, from.c_str(), file.directory_, file.base_.c_str(), AT_SYMLINK_FOLLOW) != 0)
-                return errno;
-            file.nameless_ = false;
-            return 0;
+            const int error = LinkNameless(file, file.base_);
+            if (error == 0) {
+                file.nameless_ = false;
+                return 0;
+            }
+            if (error == EEXIST) return error;
+        } else if (file.nameless_) {
+            // A name can only be linked while free: the new file gets a
+            // hidden one first, and the rename puts it over the old file at
+            // one stroke.
+            if (const int error = NameTheNewFile(file); error == EEXIST) return error;
         }
-        // A name can only be linked while free: the new file gets a hidden
-        // one first, and the rename puts it over the old file at one stroke.
         if (file.nameless_) {
-            if (const int error = NameTheNewFile(file); error != 0) return error;
+            if (const int error = WriteNamedInstead(file, bytes, count); error != 0) return error;
         }
         if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
         if (renameat(file.directory_, file.temporary_.c_str(), file.directory_, file.base_.c_str()) != 0)
@@ -520,7 +553,7 @@ struct OutputFileSteps {
         }
         int error = WriteFromStart(file.descriptor_, bytes, count, name);
         if (error == 0) error = Flush(file.descriptor_, name, false);
-        if (error == 0) error = PutInPlace(file);
+        if (error == 0) error = PutInPlace(file, bytes, count);
         return error;
     }
 };

@@ -454,3 +454,50 @@ TEST_F(SaveOutputTest, AFileWhoseOldBytesCannotBeKeptIsNotWrittenInPlace) {
     EXPECT_EQ(RowText(23, 0, 30), "Unable to Allocate File Buffer");
     EXPECT_EQ(ReadFile("keep.bbs"), old);
 }
+
+// Without /proc (a chroot, a container) the nameless new file cannot be
+// given its name: the save writes a named one instead, made just like it.
+TEST_F(SaveOutputTest, WithoutProcASaveFallsBackToANamedNewFile) {
+    const std::string hi = PageOf({"@0F@Hi"});
+    struct Case {
+        const char* what;
+        std::string name;
+        mode_t oldMode;  // 0: a new name
+        bool linked;     // written in place
+    };
+    const Case cases[] = {
+        {"a new name", "new.bbs", 0, false},
+        {"a file replaced", "keep.bbs", 0640, false},
+        {"a file written in place", "keep.bbs", 0604, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : Entries()) std::filesystem::remove(name);
+        if (c.oldMode != 0) {
+            WriteFile(c.name, kOld);
+            ASSERT_EQ(chmod(c.name.c_str(), c.oldMode), 0);
+        }
+        if (c.linked) {
+            ASSERT_EQ(link(c.name.c_str(), "other.bbs"), 0);
+        }
+        const ino_t inode = InodeOf(c.name);
+        int linkTries = 0;
+        platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+            if (step != platform::FileStep::LinkNameless) return 0;
+            ++linkTries;
+            return ENOENT;  // /proc/self/fd is not there
+        };
+        RunKeys(SaveHiAs(c.name));
+        platform::FileFailureHook = nullptr;
+        EXPECT_EQ(RowText(23, 0, 20), std::string(20, ' '));
+        EXPECT_EQ(ReadFile(c.name), hi);
+        EXPECT_EQ(linkTries, c.linked ? 0 : 1);
+        if (c.oldMode != 0) {
+            EXPECT_EQ(StatusOf(c.name).st_mode & 07777, c.oldMode);
+            EXPECT_EQ(InodeOf(c.name) == inode, c.linked);
+        }
+        std::vector<std::string> expected = {c.name};
+        if (c.linked) expected = {c.name, "other.bbs"};
+        EXPECT_EQ(Entries(), expected);  // no hidden file left beside it
+    }
+}
