@@ -11,6 +11,11 @@ bool Unchanged(const FileIdentity& a, const FileIdentity& b) {
            a.ModifiedNanoseconds == b.ModifiedNanoseconds;
 }
 
+bool SameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) &&
+           a.st_uid == b.st_uid && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 FileIdentity IdentityOf(const struct stat& status) {
     FileIdentity identity;
     if (!S_ISREG(status.st_mode)) return identity;

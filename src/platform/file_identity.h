@@ -25,6 +25,10 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b);
 // The same file with the same size and modification time.
 bool Unchanged(const FileIdentity& a, const FileIdentity& b);
 
+// Two looks at a name found the same file, not another that has taken its
+// inode number since: device, inode, type, owner and change time.
+bool SameEntry(const struct stat& a, const struct stat& b);
+
 // The identity of an open or looked-up regular file; Known false for
 // anything else.
 FileIdentity IdentityOf(const struct stat& status);

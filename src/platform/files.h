@@ -40,11 +40,12 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
 int DeleteFile(const std::string& name);
 
 // Test seam: when set, asked before each step on the named file; a non-zero
-// errno value makes that step fail with it. NamelessFile is the making of a
+// errno value makes that step fail with it. Open comes between the checks
+// of an output name and its opening. NamelessFile is the making of a
 // new file without a name (failing it stands for a file system that
 // cannot); LinkNameless is giving that file a name through /proc/self/fd
 // (failing it stands for a system without /proc: a chroot, a container).
-enum class FileStep { Read, Write, Sync, Rename, NamelessFile, LinkNameless, Delete };
+enum class FileStep { Read, Write, Sync, Rename, Open, NamelessFile, LinkNameless, Delete };
 extern std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 }  // namespace platform

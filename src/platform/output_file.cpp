@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -16,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/path_parts.h"
 
 namespace platform {
 
@@ -94,18 +96,6 @@ private:
     sigset_t held_{};
     sigset_t previous_{};
 };
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
@@ -264,7 +254,11 @@ int WriteFromStart(int descriptor, const uint8_t* bytes, size_t count, const std
     return 0;
 }
 
-// The same for a device or fifo, which has no offsets.
+// How long a device may take nothing before its write fails.
+constexpr int kDeviceStallMilliseconds = 2000;
+
+// The same for a character device, which has no offsets and is open
+// non-blocking: a wait while it takes nothing, up to kDeviceStallMilliseconds.
 int WriteStream(int descriptor, const uint8_t* bytes, size_t count, const std::string& name) {
     while (count > 0) {
         if (const int injected = InjectedFailure(FileStep::Write, name); injected != 0) return injected;
@@ -272,7 +266,12 @@ int WriteStream(int descriptor, const uint8_t* bytes, size_t count, const std::s
         const ssize_t written = write(descriptor, bytes, piece);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+            pollfd ready{descriptor, POLLOUT, 0};
+            const int polled = poll(&ready, 1, kDeviceStallMilliseconds);
+            if (polled == 0) return EAGAIN;
+            if (polled < 0 && errno != EINTR) return errno;
+            continue;
         }
         if (written == 0) return EIO;
         bytes += written;
@@ -367,13 +366,10 @@ private:
 
 // The steps of opening and finishing, with access to the file's fields.
 struct OutputFileSteps {
+    // A character device, kept non-blocking: one that takes nothing for a
+    // while (a stopped terminal) fails the write instead of holding the
+    // editor.
     static int OpenDirect(OutputFile& file, int descriptor) {
-        const int flags = fcntl(descriptor, F_GETFL);
-        if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const int error = errno;
-            close(descriptor);
-            return error;
-        }
         file.descriptor_ = descriptor;
         file.method_ = OutputMethod::Direct;
         return 0;
@@ -566,24 +562,43 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
     struct stat link;
     const bool isLink = lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     if (isLink && !MayFollowLink(name, link)) return EACCES;
+    if (const int injected = InjectedFailure(FileStep::Open, name); injected != 0) return injected;
+    // What was checked is what is opened: a name that was no link is not
+    // followed should one be put there meanwhile, and a link must still be
+    // the one checked once its target is open.
+    const auto stillTheLinkChecked = [&] {
+        struct stat now;
+        return lstat(name.c_str(), &now) == 0 && SameEntry(now, link);
+    };
+    const int noFollow = isLink ? 0 : O_NOFOLLOW;
     // No blocking on a fifo nobody reads; no terminal taken as ours. Open
     // for reading too where allowed, so that a file written in place can
     // have its old bytes read first.
-    int descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0 && errno == EACCES) descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noFollow);
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noFollow);
     int error = 0;
     if (descriptor < 0) {
         if (errno != ENOENT) return errno;
         error = isLink ? OutputFileSteps::OpenThroughLink(file, name) : OutputFileSteps::OpenNew(file, name);
+        if (error == 0 && isLink && !stillTheLinkChecked()) error = EACCES;
+    } else if (isLink && !stillTheLinkChecked()) {
+        close(descriptor);
+        error = EACCES;
     } else {
         struct stat status;
         if (fstat(descriptor, &status) != 0) {
             error = errno;
             close(descriptor);
-        } else if (!S_ISREG(status.st_mode)) {
+        } else if (S_ISREG(status.st_mode)) {
+            error = OutputFileSteps::OpenExisting(file, name, descriptor, status, isLink);
+        } else if (S_ISCHR(status.st_mode)) {
             error = OutputFileSteps::OpenDirect(file, descriptor);
         } else {
-            error = OutputFileSteps::OpenExisting(file, name, descriptor, status, isLink);
+            // A fifo (whose reader may never read), a socket, a block
+            // device: no screen file goes there.
+            close(descriptor);
+            error = ENOTSUP;
         }
     }
     if (error != 0) AbandonOutputFile(file);

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -500,4 +502,126 @@ TEST_F(SaveOutputTest, WithoutProcASaveFallsBackToANamedNewFile) {
         if (c.linked) expected = {c.name, "other.bbs"};
         EXPECT_EQ(Entries(), expected);  // no hidden file left beside it
     }
+}
+
+// Another user changes what a name in a sticky directory gives between the
+// save's checks and its open: what is opened is what was checked, or nothing.
+TEST_F(SaveSafetyTest, ALinkPutInPlaceAfterTheCheckIsNotFollowed) {
+    constexpr uid_t kStranger = 54321;  // neither the user nor the directory's owner
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    const auto plantStrangersLink = [] {
+        std::filesystem::remove("shared/f.bbs");
+        std::filesystem::create_symlink("../target.bbs", "shared/f.bbs");
+        ASSERT_EQ(lchown("shared/f.bbs", kStranger, static_cast<gid_t>(-1)), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // what the name gives when checked
+    };
+    const Case cases[] = {
+        {"a file, then a link", [] { WriteFile("shared/f.bbs", kOld); }},
+        {"a new name, then a link", [] {}},
+        {"the user's own link, then a stranger's", [] { std::filesystem::create_symlink("../mine.bbs", "shared/f.bbs"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("shared/f.bbs");
+        WriteFile("target.bbs", kOld);
+        WriteFile("mine.bbs", kOld);
+        c.before();
+        const std::vector<KeyCode> keys = SaveHiAs("shared/f.bbs");
+        platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+            if (step == platform::FileStep::Open) plantStrangersLink();
+            return 0;
+        };
+        RunKeys(keys);
+        platform::FileFailureHook = nullptr;
+        EXPECT_EQ(RowText(23, 0, 19), "Unable To Open File");
+        EXPECT_EQ(ReadFile("target.bbs"), kOld);
+        EXPECT_EQ(ReadFile("mine.bbs"), kOld);
+        EXPECT_EQ(Entries("shared"), std::vector<std::string>{"f.bbs"});
+    }
+}
+
+// ALT-K removes the entry it checked, or nothing: a file put in its place
+// between the check and the removal stays.
+TEST_F(SaveOutputTest, DeleteRemovesOnlyTheFileItChecked) {
+    struct Case {
+        const char* what;
+        std::function<void()> swap;  // between the check and the removal
+        bool removed;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, true},
+        {"another file renamed over it", [] { ASSERT_EQ(std::rename("other.bbs", "f.bbs"), 0); }, false},
+        {"a link put in its place",
+         [] {
+             std::filesystem::remove("f.bbs");
+             std::filesystem::create_symlink("other.bbs", "f.bbs");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : Entries()) std::filesystem::remove(name);
+        WriteFile("f.bbs", kOld);
+        WriteFile("other.bbs", "@0C@Other\r\n");
+        platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
+            if (step == platform::FileStep::Delete) c.swap();
+            return 0;
+        };
+        RunKeys(Script(Key::AltK, "f.bbs", Key::Enter, "y", Key::Enter));
+        platform::FileFailureHook = nullptr;
+        EXPECT_EQ(Exists("f.bbs"), !c.removed);
+        EXPECT_EQ(RowText(23, 0, 21), c.removed ? std::string(21, ' ') : "Unable To Delete File");
+    }
+}
+
+// Only regular files, new names and character devices take a save, and none
+// holds the editor: a fifo whose reader never reads is refused at once, a
+// terminal that takes nothing fails the write after a short wait.
+TEST_F(SaveOutputTest, NothingButFilesAndDevicesTakesASaveAndNoneHangs) {
+    WriteFile("big.bbs", BigDrawing(100));  // about 190 KiB, more than a pipe or terminal holds
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);  // never read
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);  // kept open: the terminal stays
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    const int reader = open("pipe", O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a fifo whose reader never reads", "pipe", "Unable To Open File"},
+        {"a socket", "socket", "Unable To Open File"},
+        {"a terminal that takes nothing", terminal, "Unable To Write File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChildOutcome outcome = RunInChild([&] {
+            alarm(20);  // a save that hangs ends here
+            RunKeys(Script(Key::AltS, c.name.c_str(), Key::Enter), {"big.bbs"});
+            return RowText(23, 0, 20);
+        });
+        ASSERT_TRUE(outcome.Exited) << "ended by signal " << outcome.Signal;
+        EXPECT_EQ(outcome.Report, (std::string(c.message) + "  ").substr(0, 20));
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);  // nothing went into the fifo
+    close(reader);
+    close(socketFd);
+    close(slave);
+    close(master);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"big.bbs", "pipe", "socket"}));
 }
