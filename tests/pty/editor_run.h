@@ -54,6 +54,11 @@ struct Options {
     std::string Answers{kAnswers};         // sent when the questions have come; empty: none
     bool SeparateInput = false;            // standard input on a pseudo-terminal of its own
     std::vector<std::string> Arguments;    // the editor's arguments
+    // Under a stand-in for a job-control shell: a session leader that runs
+    // the editor as the foreground job in a process group of its own (so
+    // that its stop signals are not discarded) and reports its stops and
+    // continues (JobEvent). Pid() is then the editor's.
+    bool UnderShell = false;
 };
 
 // One run of the editor on a pseudo-terminal.
@@ -68,6 +73,8 @@ public:
         input_ = output_;
         if (options.SeparateInput && openpty(&input_, &inputSlave, nullptr, nullptr, &size) != 0) return;
         if (inputSlave < 0) inputSlave = outputSlave;
+        int events[2] = {-1, -1};
+        if (options.UnderShell && pipe(events) != 0) return;
         directory_ = std::filesystem::temp_directory_path() / ("tessela-pty-" + std::to_string(getpid()) + "-" +
                                                                std::to_string(runs_++));
         std::filesystem::create_directories(directory_);
@@ -80,6 +87,10 @@ public:
             dup2(outputSlave, 2);
             close(output_);  // the terminal's side is the test's alone: its input can end
             if (input_ != output_) close(input_);
+            if (options.UnderShell) {
+                close(events[0]);
+                RunAsShell(events[1]);
+            }
             rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
             for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) signal(signalNumber, SIG_DFL);
@@ -103,10 +114,32 @@ public:
         }
         close(outputSlave);
         if (inputSlave != outputSlave) close(inputSlave);
+        if (options.UnderShell) {
+            close(events[1]);
+            events_ = events[0];
+            pid_t editor = -1;
+            if (read(events_, &editor, sizeof editor) != static_cast<ssize_t>(sizeof editor)) editor = -1;
+            shell_ = pid_;
+            pid_ = editor;
+        }
+    }
+
+    // Under a shell: the next report of the job, 'T' for a stop and 'C' for
+    // a continue, or 0 when none came within timeoutMs.
+    char JobEvent(int timeoutMs) {
+        pollfd wait{events_, POLLIN, 0};
+        char event = 0;
+        if (poll(&wait, 1, timeoutMs) != 1 || read(events_, &event, 1) != 1) return 0;
+        return event;
     }
 
     ~EditorRun() {
-        if (pid_ > 0 && !ended_) {
+        if (shell_ > 0) {
+            kill(pid_, SIGKILL);
+            kill(shell_, SIGKILL);
+            waitpid(shell_, nullptr, 0);
+            close(events_);
+        } else if (pid_ > 0 && !ended_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
@@ -173,6 +206,30 @@ public:
     Clock::time_point TitleTime() const { return titleTime_; }
 
 private:
+    // In the child, the session leader: starts the editor as its foreground
+    // job, sends its pid and then its stops and continues to `events`, and
+    // ends when it does. Returns only in the editor's process.
+    static void RunAsShell(int events) {
+        const pid_t editor = fork();
+        if (editor == 0) {
+            close(events);
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(0, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            return;  // on to the exec
+        }
+        setpgid(editor, editor);
+        if (write(events, &editor, sizeof editor) < 0) _exit(125);
+        for (;;) {
+            int status = 0;
+            if (waitpid(editor, &status, WUNTRACED | WCONTINUED) < 0) _exit(0);
+            const char event = WIFSTOPPED(status) ? 'T' : WIFCONTINUED(status) ? 'C' : 0;
+            if (event == 0) _exit(0);
+            if (write(events, &event, 1) < 0) _exit(125);
+        }
+    }
+
     // Reads what has come within timeoutMs; false when nothing can come.
     bool ReadSome(int timeoutMs) {
         pollfd wait{output_, POLLIN, 0};
@@ -196,6 +253,8 @@ private:
     Options options_;
     int output_ = -1, input_ = -1;
     pid_t pid_ = -1;
+    pid_t shell_ = -1;  // under a shell: the shell's pid
+    int events_ = -1;   // under a shell: its reports
     bool ended_ = false, questioned_ = false;
     std::string output;
     std::filesystem::path directory_;
