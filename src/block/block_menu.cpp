@@ -1,5 +1,6 @@
 #include "block/block_menu.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "block/block_marking.h"
@@ -63,31 +64,45 @@ void ShowBoxedMenu(Cell* underMenu) {
     PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLabelColumn, Palette::Menu, "Aborts");
 }
 
-// Names B, C, D, M, F and S; the other letters work all the same.
+// The one-line menu on row 24, word after word, each word starting where the
+// one before it ends: "[", the key's name in white, the rest in yellow. It
+// names B, C, D, M, F and S; the other letters work all the same. The same
+// words tell which key a click on the row stands for.
+struct OneLineWord {
+    KeyCode Key;
+    const char* Name;
+    const char* Rest;
+};
+constexpr OneLineWord kOneLineMenu[] = {
+    {'B', "B", "]ox Draw, "}, {'C', "C", "]opy, "},     {'D', "D", "]elete, "},       {'M', "M", "]ove, "},
+    {'F', "F", "]ill, or "},  {'S', "S", "]ave "},      {Key::Esc, "ESC", "] Aborts"},
+};
+
+int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
+int WordWidth(const OneLineWord& word) { return 1 + Length(word.Name) + Length(word.Rest); }
+
 void ShowOneLineMenu() {
-    struct Piece {
-        int Column;
-        int Attribute;
-        const char* Text;
-    };
-    static const Piece pieces[] = {
-        {0, Palette::Text, "["},           {1, Palette::Key, "B"},   {2, Palette::Text, "]ox Draw, ["},
-        {13, Palette::Key, "C"},           {14, Palette::Text, "]opy, ["}, {21, Palette::Key, "D"},
-        {22, Palette::Text, "]elete, ["}, {31, Palette::Key, "M"},  {32, Palette::Text, "]ove, ["},
-        {39, Palette::Key, "F"},           {40, Palette::Text, "]ill, or ["}, {50, Palette::Key, "S"},
-        {51, Palette::Text, "]ave "},      {56, Palette::Text, "["},  {57, Palette::Key, "ESC"},
-        {60, Palette::Text, "] Aborts"},
-    };
-    for (const Piece& piece : pieces) PutText(24, piece.Column, piece.Attribute, piece.Text);
+    int column = 0;
+    for (const OneLineWord& word : kOneLineMenu) {
+        PutText(kStatusRow, column, Palette::Text, "[");
+        PutText(kStatusRow, column + 1, Palette::Key, word.Name);
+        PutText(kStatusRow, column + 1 + Length(word.Name), Palette::Text, word.Rest);
+        column += WordWidth(word);
+    }
 }
 
-// The one-line menu's words on row 24 and the keys they stand for.
-struct OneLineWord {
-    int Left, Right;
-    KeyCode Key;
-};
-constexpr OneLineWord OneLineWords[] = {{0, 11, 'B'},  {12, 19, 'C'}, {20, 29, 'D'}, {30, 37, 'M'},
-                                        {38, 48, 'F'}, {49, 55, 'S'}, {56, 67, Key::Esc}};
+}  // namespace
+
+KeyCode OneLineMenuKeyAt(int column) {
+    int first = 0;
+    for (const OneLineWord& word : kOneLineMenu) {
+        if (column >= first && column < first + WordWidth(word)) return word.Key;
+        first += WordWidth(word);
+    }
+    return 0;
+}
+
+namespace {
 
 // The key a click stands for: an entry's letter, ESC outside the menu (or
 // on "ESC Aborts"), or 0 for nothing.
@@ -96,9 +111,7 @@ KeyCode ClickedKey(const platform::WorkBuffer<Cell>& underMenu) {
     if (underMenu.Empty()) {
         if (event.Action != MouseAction::Press || event.Button != 0) return 0;
         if (event.Row != kStatusRow) return Key::Esc;
-        for (const OneLineWord& word : OneLineWords)
-            if (event.Column >= word.Left && event.Column <= word.Right) return word.Key;
-        return 0;
+        return OneLineMenuKeyAt(event.Column);
     }
     // The box's rows: the entries, a blank row, then ESC.
     const int rows = kBlockMenuEntries + 2;

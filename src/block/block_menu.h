@@ -34,5 +34,9 @@ extern const int kBlockMenuEntries;
 // Shows the boxed menu over what underMenu keeps of the display, or the
 // one-line menu when underMenu is empty.
 void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu);
+// The key a click on row 24 at the column stands for under the one-line
+// menu: the key of the word drawn there ("[B]ox Draw, " is B, "[ESC] Aborts"
+// is ESC), 0 beyond the words.
+KeyCode OneLineMenuKeyAt(int column);
 // Reads keys until one names an entry (or ESC), then runs that entry.
 void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu);

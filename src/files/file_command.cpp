@@ -52,7 +52,7 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const bool whole = ReadDrawingText(FormatOfFile(name, text.Bytes, text.Size), text.Bytes, text.Size);
+    const bool whole = ReadDrawingText(EditorFormatOf(name, {text.Bytes, text.Size}), text.Bytes, text.Size);
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.
