@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats.h"
+#include "message_text.h"
 #include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
@@ -34,7 +35,7 @@ std::string Usage() {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
+    ReportMessage(message);
     return 1;
 }
 
@@ -116,7 +117,7 @@ int Run(int argc, char** argv) {
     if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
     std::string error, notice;
     if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
-    if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
+    if (!notice.empty()) ReportMessage(notice);
     return 0;
 }
 
