@@ -1,5 +1,6 @@
 #include "editor/main_loop.h"
 
+#include "core/cursor.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "editor/key_table.h"
@@ -32,8 +33,6 @@ void InitEditor() {
     Editor.PageCount = 1;
     Editor.CursorRow = 0;
     Editor.CursorColumn = 0;
-    Editor.DisplayPage = 0;
-    DetectDisplay();
     ClearScreen();
     Editor.FirstPage.Buffer = platform::Allocate<ScreenImage>();
     if (Editor.FirstPage.Buffer == nullptr) {
@@ -75,13 +74,8 @@ void MainLoop(int argumentCount, char** arguments) {
     Editor.FileName[0] = '\0';
     InitEditor();
     Editor.CharacterSet = 0;
-    Editor.CommandLineName.clear();
     // Exactly one argument names a file to load; none or several load nothing.
-    if (argumentCount == 2) {
-        Editor.CommandLineName = arguments[1];
-        FileCommand(false);
-        Editor.CommandLineName.clear();
-    }
+    if (argumentCount == 2) FileCommand(false, arguments[1]);
     StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
     for (;;) {

@@ -19,11 +19,11 @@ bool ReadDrawingText(Format format, const uint8_t* text, size_t size) {
     return ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
 }
 
-int WriteDrawingFile(platform::OutputFile& file, const std::string& name) {
+int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area) {
     switch (EditorFormatOf(name, {})) {
-        case Format::Ansi: return WriteAnsiFile(file);
-        case Format::PCBoard: return WriteScreenFile(file, ColorCodeStyle::PCBoard);
+        case Format::Ansi: return WriteAnsiFile(file, area);
+        case Format::PCBoard: return WriteScreenFile(file, area, ColorCodeStyle::PCBoard);
         default: break;
     }
-    return WriteScreenFile(file, ColorCodeStyle::WildCat);
+    return WriteScreenFile(file, area, ColorCodeStyle::WildCat);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
