@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "files_test_support.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace {
 
