@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats.h"
+#include "message_text.h"
 #include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
@@ -34,12 +35,13 @@ const char* const kOptionsUsage =
 
 std::string Usage() {
     return "Usage: tessela-convert [OPTIONS] [--] INPUT OUTPUT\n"
-           "Converts a screen file. Formats come from the file endings or are named:\n" +
+           "Converts a screen file. The input's format comes from its content (its ending breaks a tie),\n"
+           "the output's from its ending; --from and --to name them. The formats:\n" +
            FormatUsage() + kOptionsUsage;
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
+    ReportMessage(message);
     return 1;
 }
 
@@ -133,7 +135,7 @@ int Run(int argc, char** argv) {
     // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
     if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);
-    if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
+    if (!notice.empty()) ReportMessage(notice);
     return 0;
 }
 
