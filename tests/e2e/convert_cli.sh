@@ -88,5 +88,19 @@ for signal in TERM HUP; do
     done
 done
 
+# Names and words in messages reach the terminal quoted: no control byte of
+# them on standard error, whichever message carries them.
+evil=$'x\e]2;PWNED\a'
+quoted_only() {  # quoted_only NAME: the message is there, quoted, with no ESC or BEL
+  if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$work/err" || ! grep -qF 'x\x1b]2;PWNED\x07' "$work/err"; then
+    echo "FAIL $1 message not quoted: $(od -c "$work/err" | head -3)"; failures=$((failures + 1))
+  fi
+}
+check evil-input 1 "$convert" "$work/$evil.bbs" "$work/out.bbs"; quoted_only "a missing input"
+check evil-ending 1 "$convert" "$work/in.bbs" "$work/$evil"; quoted_only "an unknown ending"
+check evil-format 1 "$convert" --to "$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown format"
+check evil-option 1 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
+check evil-output 1 "$convert" "$work/in.bbs" "$work/$evil/out.bbs"; quoted_only "an output that cannot be written"
+
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "convert_cli: all checks passed"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats.h"
+#include "message_text.h"
 #include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
@@ -34,7 +35,7 @@ std::string Usage() {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
+    ReportMessage(message);
     return 1;
 }
 
@@ -104,16 +105,19 @@ int Run(int argc, char** argv) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
     }
-    const auto inputFormat = from.empty() ? FormatFromName(input, false) : ParseFormat(from);
-    if (!inputFormat) return Fail(from.empty() ? "cannot tell the format of " + input + "; name it with --from"
-                                               : "unknown format " + from);
-    const auto outputFormat = to.empty() ? FormatFromName(output, true) : ParseFormat(to);
-    if (!outputFormat) return Fail(to.empty() ? "cannot tell the format of " + output + "; name it with --to"
-                                              : "unknown format " + to);
+    // A format named with --from or --to stands; otherwise the name tells it.
+    const std::optional<Format> chosenInput = from.empty() ? std::nullopt : ParseFormat(from);
+    if (!from.empty() && !chosenInput) return Fail("unknown format " + from);
+    const std::optional<Format> chosenOutput = to.empty() ? std::nullopt : ParseFormat(to);
+    const auto inputFormat = FormatFromName(input, false, chosenInput);
+    if (!inputFormat) return Fail("cannot tell the format of " + input + "; name it with --from");
+    if (!to.empty() && !chosenOutput) return Fail("unknown format " + to);
+    const auto outputFormat = FormatFromName(output, true, chosenOutput);
+    if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
     if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
     std::string error, notice;
     if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
-    if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
+    if (!notice.empty()) ReportMessage(notice);
     return 0;
 }
 
