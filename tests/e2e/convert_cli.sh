@@ -20,6 +20,9 @@ check help 0 "$convert" --help
 grep -q 'Usage: tessela-convert' "$work/out" || { echo "FAIL help text"; failures=$((failures + 1)); }
 check version 0 "$convert" --version
 check usage 2 "$convert" "$work/in.bbs"
+check unknown-option 2 "$convert" --bogus "$work/in.bbs" "$work/out.ans"
+check option-without-value 2 "$convert" "$work/in.bbs" "$work/out.ans" --from
+check colors-palette 2 "$convert" --colors palette "$work/in.bbs" -
 check unknown-ending 1 "$convert" "$work/in.bbs" "$work/out.xyz"
 grep -q 'name it with --to' "$work/err" || { echo "FAIL unknown ending message"; failures=$((failures + 1)); }
 check unknown-format 1 "$convert" --to gif "$work/in.bbs" "$work/out.gif"
@@ -38,7 +41,7 @@ tail -c 128 "$work/out.ans" | head -c 12 | cmp -s - <(printf 'SAUCE00Hello') || 
 
 # -- ends the options: a file whose name starts with - can be named.
 cp "$work/in.bbs" "$work/-dash.bbs"
-check dash-without-end 1 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
+check dash-without-end 2 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
 check options-end 0 sh -c "cd '$work' && '$convert' -- -dash.bbs -out.pcb"
 [ -f "$work/-out.pcb" ] || { echo "FAIL -- did not end the options"; failures=$((failures + 1)); }
 # Black on black is written so that it still looks the same, and said so.
@@ -99,7 +102,7 @@ quoted_only() {  # quoted_only NAME: the message is there, quoted, with no ESC o
 check evil-input 1 "$convert" "$work/$evil.bbs" "$work/out.bbs"; quoted_only "a missing input"
 check evil-ending 1 "$convert" "$work/in.bbs" "$work/$evil"; quoted_only "an unknown ending"
 check evil-format 1 "$convert" --to "$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown format"
-check evil-option 1 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
+check evil-option 2 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
 check evil-output 1 "$convert" "$work/in.bbs" "$work/$evil/out.bbs"; quoted_only "an output that cannot be written"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi

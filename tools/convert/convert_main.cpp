@@ -39,6 +39,13 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Wrong usage (an unknown option, an option without its value or with one
+// it does not take) is status 2, as a wrong number of names is.
+int WrongUsage(const std::string& message) {
+    ReportMessage(message + " (tessela-convert --help shows the usage)");
+    return 2;
+}
+
 // A signal that ends the program removes the new file of a write in
 // progress first, then ends it as the signal would.
 void OnEndingSignal(int signalNumber) {
@@ -86,7 +93,7 @@ int Run(int argc, char** argv) {
             std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
-            if (i + 1 >= argc) return Fail(word + " needs a value");
+            if (i + 1 >= argc) return WrongUsage(word + " needs a value");
             const std::string text = argv[++i];
             if (word == "--from") from = text;
             else if (word == "--to") to = text;
@@ -94,11 +101,11 @@ int Run(int argc, char** argv) {
             else if (word == "--font") options.FontPath = text;
             else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette")
                 options.TrueColor = *choice == platform::ColorChoice::TrueColor;
-            else return Fail("--colors takes 16 or 24");
+            else return WrongUsage("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;
         } else {
-            return Fail("unknown option " + word);
+            return WrongUsage("unknown option " + word);
         }
     }
     if (positional != 2) {
