@@ -61,6 +61,23 @@ void ClearMessageRow() {
     Editor.CursorColumn = column;
 }
 
+// The cell a click names on the drawing, or false for a click elsewhere.
+bool ClickedCell(KeyCode key, int& row, int& column) {
+    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
+    if (LastMouse().Row > kLastDrawingRow) return false;
+    row = LastMouse().Row;
+    column = LastMouse().Column;
+    return true;
+}
+
+void MoveEditingCursor(int row, int column) {
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(row, column);
+}
+
+}  // namespace
+
 // A corner's prompt on the cleared row 24: the words in yellow, then
 // "SPACE]  [ESC] Aborts" with the key names in bright white, each piece
 // following the one before.
@@ -86,23 +103,6 @@ void HighlightBetween(int row, int column, int toRow, int toColumn) {
     const int right = std::max(column, toColumn);
     for (int r = std::min(row, toRow); r <= std::max(row, toRow); ++r) InvertRowSpan(r, left, right);
 }
-
-// The cell a click names on the drawing, or false for a click elsewhere.
-bool ClickedCell(KeyCode key, int& row, int& column) {
-    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
-    if (LastMouse().Row > kLastDrawingRow) return false;
-    row = LastMouse().Row;
-    column = LastMouse().Column;
-    return true;
-}
-
-void MoveEditingCursor(int row, int column) {
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(row, column);
-}
-
-}  // namespace
 
 void PickUpperLeftCorner() {
     ShowCornerPrompt("Move to Upper Left Corner and Press [");
@@ -141,7 +141,11 @@ void PickLowerRightCorner() {
     for (;;) {
         const KeyCode key = ReadKey();
         if (int row, column; ClickedCell(key, row, column)) {
+            // A click above or left of the first corner marks the rectangle
+            // between the two, as a drag there does.
             MoveEditingCursor(std::max<int>(row, BlockRect.Top), std::max<int>(column, BlockRect.Left));
+            BlockRect.Top = static_cast<int16_t>(std::min<int>(row, BlockRect.Top));
+            BlockRect.Left = static_cast<int16_t>(std::min<int>(column, BlockRect.Left));
             HighlightBetween(BlockRect.Top, BlockRect.Left, Editor.CursorRow, Editor.CursorColumn);
             return;
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/draw_modes.h"
 #include "core/editor_state.h"
 #include "screen/palette.h"
 #include "screen/video.h"
@@ -35,8 +36,9 @@ void DrawStatusLine() {
 void ShowPosition() {
     // "(%02d,%02d) ", filled in by hand: it is written after every key, and a
     // printf would cost more than the rest of the key. Numbers beyond two
-    // digits (never on the grid) go through printf.
-    const int row = Editor.CursorRow + 1;
+    // digits (never on the grid) go through printf. With pixels on the row
+    // is the pixel row, 1-48.
+    const int row = (Drawing.Pixels ? CursorPixelRow() : Editor.CursorRow) + 1;
     const int column = Editor.CursorColumn + 1;
     char text[32] = "(00,00) ";
     if (row >= 0 && row < 100 && column >= 0 && column < 100) {
@@ -50,7 +52,19 @@ void ShowPosition() {
 
 void ShowColor() { PutField(8, Editor.TextColor, "Color "); }
 
-void ShowMode() { PutField(14, Palette::StatusMode, "Text "); }
+// "Text", or with pixels on "Pix " ("Pen " with the pen down), then the
+// mirror in the field's last column: ↔ left-right, ↕ up-down, ┼ both.
+void ShowMode() {
+    char text[] = "Text ";
+    if (Drawing.Pixels) std::memcpy(text, Drawing.Pen ? "Pen " : "Pix ", 4);
+    switch (Drawing.Mirror) {
+        case MirrorMode::Off: break;
+        case MirrorMode::LeftRight: text[4] = '\x1D'; break;
+        case MirrorMode::UpDown: text[4] = '\x12'; break;
+        case MirrorMode::Both: text[4] = '\xC5'; break;
+    }
+    PutField(14, Palette::StatusMode, text);
+}
 
 void ShowInsert() {
     if (Editor.InsertMode != 0) PutField(19, Palette::StatusInsert, "INS ");
