@@ -74,14 +74,21 @@ bool FillPixels(int pixelRow, int column, int colour) {
 namespace {
 
 // "Fill With Character (ENTER For Color Only):" on row 24: the character,
-// 0 for ENTER, -1 for ESC.
-int AskFillCharacter() {
+// 0 for ENTER, -1 for ESC. A click on the drawing moves where the fill
+// starts to the clicked cell (kept in row and column), and the prompt waits
+// on.
+int AskFillCharacter(int& row, int& column) {
     ClearMessageRow(kStatusRow);
     const char prompt[] = "Fill With Character (ENTER For Color Only): ";
     PutText(kStatusRow, 0, Palette::Question, prompt);
     SetCursor(kStatusRow, static_cast<int>(sizeof prompt) - 1);
     for (;;) {
         const KeyCode key = ReadKey();
+        if (IsMouse(key, MouseAction::Press) && LastMouse().Button == 0 && LastMouse().Row <= kLastDrawingRow) {
+            row = LastMouse().Row;
+            column = LastMouse().Column;
+            continue;
+        }
         if (key == Key::Esc) return -1;
         if (key == Key::Enter) return 0;
         if (key >= Key::F1 && key <= Key::F10) return CharacterSetTable[Editor.CharacterSet][key - Key::F1];
@@ -92,13 +99,15 @@ int AskFillCharacter() {
 void FillCellsAsked() {
     const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
     int character = 0;
+    int row = Editor.CursorRow;
+    int column = Editor.CursorColumn;
     {
         const KeptState kept;
         Editor.ClearColor = Palette::Plain;
-        character = AskFillCharacter();
+        character = AskFillCharacter(row, column);
     }
     PutBackStatusRow(row24);
-    if (character >= 0) FillCells(Editor.CursorRow, Editor.CursorColumn, character, Editor.TextColor);
+    if (character >= 0) FillCells(row, column, character, Editor.TextColor);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     RestoreCursorShape();
 }

@@ -7,7 +7,8 @@
 // same (same character and colours; a blank matches a blank of the same
 // background whatever its foreground). The message line asks for the
 // character: a printable key or F1-F10 fills with it in TextColor, ENTER
-// gives the region TextColor and keeps its characters, ESC fills nothing.
+// gives the region TextColor and keeps its characters, ESC fills nothing;
+// a click on the drawing while it asks moves the fill to the clicked cell.
 // With pixels on it fills the 4-connected pixels of the cursor's pixel's
 // colour with TextColor's foreground, without asking. Under a mirror the
 // images of the region are filled too.

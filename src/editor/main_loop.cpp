@@ -8,6 +8,10 @@
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "dos/dos_commands.h"
+#include "draw/fill_command.h"
+#include "draw/mirror_keys.h"
+#include "draw/pixel_tools.h"
+#include "draw/shape_command.h"
 #include "files/file_command.h"
 #include "files/save_command.h"
 #include "help/quick_help.h"
@@ -62,7 +66,7 @@ void Backspace() {
     if (Editor.CursorColumn == 0) return;  // no move to the row above
     Editor.CursorColumn -= 1;
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    DeleteChar(79, Editor.ClearColor);
+    DeleteMirrored();
 }
 
 void MoveTo(int row, int column) {
@@ -89,7 +93,8 @@ StepScope ScopeOf(KeyCode key) {
         case Key::Backspace: case Key::Tab: case Key::ShiftTab: case Key::Enter: case Key::CtrlEnter:
         case Key::Esc: case Key::Home: case Key::End: case Key::PgUp: case Key::PgDn: case Key::Up:
         case Key::Down: case Key::Left: case Key::Right: case Key::Ins: case Key::Del: case Key::CtrlEnd:
-        case Key::AltI: case Key::AltY: case Key::AltU:
+        case Key::AltI: case Key::AltY: case Key::AltU: case Key::AltV: case Key::AltR: case Key::AltF:
+        case Key::AltM:
             return StepScope::ShownPage;
         default:
             return StepScope::WholeDrawing;
@@ -98,12 +103,13 @@ StepScope ScopeOf(KeyCode key) {
 
 // The entry of the table for one key.
 void RunEntry(KeyCode key) {
+    if (PixelKey(key)) return;
     if (key >= 32 && key <= 126) {
-        TypeChar(key);
+        TypeMirrored(key);
         return;
     }
     if (key >= Key::F1 && key <= Key::F10) {
-        TypeChar(CharacterSetTable[Editor.CharacterSet][key - Key::F1]);
+        TypeMirrored(CharacterSetTable[Editor.CharacterSet][key - Key::F1]);
         return;
     }
     if (key >= Key::AltF1 && key <= Key::AltF10) {
@@ -128,7 +134,7 @@ void RunEntry(KeyCode key) {
         case Key::Left: CursorLeft(); ShowPosition(); break;
         case Key::Right: CursorRight(); ShowPosition(); break;
         case Key::Ins: ToggleInsert(); break;
-        case Key::Del: DeleteChar(79, Editor.ClearColor); break;
+        case Key::Del: DeleteMirrored(); break;
         case Key::CtrlEnd: ClearToEndOfRow(); break;
         case Key::AltI: InsertRow(); break;
         case Key::AltY: DeleteRow(); break;
@@ -156,6 +162,10 @@ void RunEntry(KeyCode key) {
         case Key::AltZ: ShellCommand(); break;
         case Key::AltX: ExitCommand(); break;
         case Key::AltH: QuickHelp(); break;
+        case Key::AltV: TogglePixels(); break;
+        case Key::AltR: ShapeCommand(); break;
+        case Key::AltF: FillCommand(); break;
+        case Key::AltM: CycleMirror(); break;
         case Key::Mouse: MouseCommand(); break;
         default: break;  // Tab, Shift-Tab, Esc and every other key: nothing
     }
