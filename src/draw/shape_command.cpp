@@ -92,8 +92,15 @@ void MovePoint(KeyCode key, bool wrap) {
 
 bool IsArrow(KeyCode key) { return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right; }
 
+// The rectangle between the points' cells highlighted on the unmarked
+// picture; row 24 keeps its prompt.
 void HighlightPoints(const GridPoint& first, const GridPoint& second) {
-    HighlightBetween(CellRowOf(first), first.Column, CellRowOf(second), second.Column);
+    RestoreRect(0, 0, kLastDrawingRow, kScreenColumns - 1, &Editor.CurrentPage->Buffer->Cells[0][0]);
+    const int left = std::min(first.Column, second.Column);
+    const int right = std::max(first.Column, second.Column);
+    const int top = std::min(CellRowOf(first), CellRowOf(second));
+    const int bottom = std::max(CellRowOf(first), CellRowOf(second));
+    for (int row = top; row <= bottom; ++row) InvertRowSpan(row, left, right);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 

@@ -371,3 +371,20 @@ TEST(BlockMouse, SecondCornerClickInEveryDirection) {
             }
     }
 }
+
+// The mode field answers clicks: its letters turn pixels on and off, its
+// last column cycles the mirror.
+TEST(PixelTools, ModeFieldClicks) {
+    Start();
+    Press({Click(24, 15), Release(24, 15)});
+    EXPECT_TRUE(Drawing.Pixels);
+    EXPECT_EQ(RowText(24, 14, 5), "Pix  ");
+    Press({Click(24, 18), Release(24, 18), Click(24, 18), Release(24, 18)});
+    EXPECT_EQ(Drawing.Mirror, MirrorMode::UpDown);
+    EXPECT_EQ(CharAt(24, 18), 0x12);
+    Press({Key::AltR});
+    EXPECT_EQ(RowText(24, 0, 19), "Move to First Point");
+    Press({Click(24, 14), Release(24, 14)});
+    EXPECT_FALSE(Drawing.Pixels);
+}
+
