@@ -2,6 +2,6 @@
 
 #include "core/editor_state.h"
 
-DrawModes Drawing;
+DrawModes Tools;
 
-int CursorPixelRow() { return Editor.CursorRow * 2 + (Drawing.LowerPixel ? 1 : 0); }
+int CursorPixelRow() { return Editor.CursorRow * 2 + (Tools.LowerPixel ? 1 : 0); }

@@ -13,7 +13,7 @@ struct DrawModes {
     bool Pen = false;        // with Pixels: the arrows draw as they move (Tab toggles it)
     MirrorMode Mirror = MirrorMode::Off;  // ALT-M
 };
-extern DrawModes Drawing;
+extern DrawModes Tools;
 
 // The cursor's pixel row, 0-47: two a cell row.
 int CursorPixelRow();

@@ -35,13 +35,13 @@ void PutCell(int row, int column, int character, int attribute) {
 }
 
 void DrawCell(int row, int column, int character, int attribute) {
-    for (const MirrorImage& image : ImagesOf({row, column}, kLastDrawingRow + 1, Drawing.Mirror))
+    for (const MirrorImage& image : ImagesOf({row, column}, kLastDrawingRow + 1, Tools.Mirror))
         PutCell(image.Point.Row, image.Point.Column, CharacterIn(image, character), attribute);
 }
 
 void MirrorCellToImages(int row, int column) {
     const Cell cell = DisplayCell(row, column);
-    const std::vector<MirrorImage> images = ImagesOf({row, column}, kLastDrawingRow + 1, Drawing.Mirror);
+    const std::vector<MirrorImage> images = ImagesOf({row, column}, kLastDrawingRow + 1, Tools.Mirror);
     for (size_t i = 1; i < images.size(); ++i)
         PutCell(images[i].Point.Row, images[i].Point.Column, CharacterIn(images[i], cell.Character), cell.Attribute);
 }
@@ -70,7 +70,7 @@ bool PutPixel(int pixelRow, int column, int colour) {
 
 bool DrawPixel(int pixelRow, int column, int colour) {
     bool conflict = false;
-    for (const MirrorImage& image : ImagesOf({pixelRow, column}, kPixelRows, Drawing.Mirror))
+    for (const MirrorImage& image : ImagesOf({pixelRow, column}, kPixelRows, Tools.Mirror))
         conflict = PutPixel(image.Point.Row, image.Point.Column, colour) || conflict;
     return conflict;
 }

@@ -1,13 +1,14 @@
 #include "draw/fill_command.h"
 
 #include "block/status_row_save.h"
+#include "core/cursor.h"
 #include "core/draw_modes.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
 #include "draw/drawing_surface.h"
 #include "draw/flood_fill.h"
 #include "draw/pixel_colours.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -46,7 +47,7 @@ void FillCells(int row, int column, int character, int attribute) {
             DrawCell(point.Row, point.Column, character, attribute);
             continue;
         }
-        for (const MirrorImage& image : ImagesOf(point, kLastDrawingRow + 1, Drawing.Mirror))
+        for (const MirrorImage& image : ImagesOf(point, kLastDrawingRow + 1, Tools.Mirror))
             PutCell(image.Point.Row, image.Point.Column, DisplayCell(image.Point.Row, image.Point.Column).Character,
                     attribute);
     }
@@ -62,7 +63,7 @@ bool FillPixels(int pixelRow, int column, int colour) {
         return p.Row % 2 == 0 ? pixels.Upper : pixels.Lower;
     };
     const int old = colourAt({pixelRow, column});
-    if (old == colour && Drawing.Mirror == MirrorMode::Off) return false;
+    if (old == colour && Tools.Mirror == MirrorMode::Off) return false;
     const auto region = FloodRegion(kPixelRows, kScreenColumns, {pixelRow, column},
                                     [&](GridPoint p) { return colourAt(p) == old; });
     HideCursor();
@@ -115,7 +116,7 @@ void FillCellsAsked() {
 }  // namespace
 
 void FillCommand() {
-    if (!Drawing.Pixels) {
+    if (!Tools.Pixels) {
         FillCellsAsked();
         return;
     }

@@ -10,7 +10,7 @@ void TypeMirrored(int character) {
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
     TypeChar(character);
-    if (Drawing.Mirror == MirrorMode::Off) return;
+    if (Tools.Mirror == MirrorMode::Off) return;
     HideCursor();
     MirrorCellToImages(row, column);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
@@ -33,18 +33,18 @@ void CloseUp(int row, int from, int to) {
 }  // namespace
 
 void DeleteMirrored() {
-    if (Drawing.Mirror == MirrorMode::Off) {
+    if (Tools.Mirror == MirrorMode::Off) {
         DeleteChar(79, Editor.ClearColor);
         return;
     }
     const int row = Editor.CursorRow;
     const int column = Editor.CursorColumn;
-    const bool halves = MirrorsColumns(Drawing.Mirror);
+    const bool halves = MirrorsColumns(Tools.Mirror);
     // The end of the cursor's stretch: column 79, or with halves the end of
     // its half (39 for the left one).
     const int end = halves && column < kScreenColumns / 2 ? kScreenColumns / 2 - 1 : kScreenColumns - 1;
     HideCursor();
-    for (const MirrorImage& image : ImagesOf({row, column}, kLastDrawingRow + 1, Drawing.Mirror)) {
+    for (const MirrorImage& image : ImagesOf({row, column}, kLastDrawingRow + 1, Tools.Mirror)) {
         const int imageEnd = image.AcrossColumns ? kScreenColumns - 1 - end : end;
         CloseUp(image.Point.Row, image.Point.Column, imageEnd);
     }

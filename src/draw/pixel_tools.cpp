@@ -24,45 +24,45 @@ bool SetPixelAt(int pixelRow, int column, int colour) {
 bool SetPixelUnderCursor(int colour) { return SetPixelAt(CursorPixelRow(), Editor.CursorColumn, colour); }
 
 void PixelUp() {
-    if (Drawing.LowerPixel) {
-        Drawing.LowerPixel = false;
+    if (Tools.LowerPixel) {
+        Tools.LowerPixel = false;
         return;
     }
     CursorUp();
-    Drawing.LowerPixel = true;
+    Tools.LowerPixel = true;
 }
 
 void PixelDown() {
-    if (!Drawing.LowerPixel) {
-        Drawing.LowerPixel = true;
+    if (!Tools.LowerPixel) {
+        Tools.LowerPixel = true;
         return;
     }
     CursorDown();
-    Drawing.LowerPixel = false;
+    Tools.LowerPixel = false;
 }
 
 }  // namespace
 
 void TogglePixels() {
-    Drawing.Pixels = !Drawing.Pixels;
-    Drawing.LowerPixel = false;
-    Drawing.Pen = false;
+    Tools.Pixels = !Tools.Pixels;
+    Tools.LowerPixel = false;
+    Tools.Pen = false;
     ShowMode();
     ShowPosition();
 }
 
 void CycleMirror() {
-    switch (Drawing.Mirror) {
-        case MirrorMode::Off: Drawing.Mirror = MirrorMode::LeftRight; break;
-        case MirrorMode::LeftRight: Drawing.Mirror = MirrorMode::UpDown; break;
-        case MirrorMode::UpDown: Drawing.Mirror = MirrorMode::Both; break;
-        case MirrorMode::Both: Drawing.Mirror = MirrorMode::Off; break;
+    switch (Tools.Mirror) {
+        case MirrorMode::Off: Tools.Mirror = MirrorMode::LeftRight; break;
+        case MirrorMode::LeftRight: Tools.Mirror = MirrorMode::UpDown; break;
+        case MirrorMode::UpDown: Tools.Mirror = MirrorMode::Both; break;
+        case MirrorMode::Both: Tools.Mirror = MirrorMode::Off; break;
     }
     ShowMode();
 }
 
 bool PixelKey(KeyCode key) {
-    if (!Drawing.Pixels) return false;
+    if (!Tools.Pixels) return false;
     bool conflict = false;
     switch (key) {
         case Key::Up: PixelUp(); break;
@@ -75,14 +75,14 @@ bool PixelKey(KeyCode key) {
         case Key::Del:
         case Key::Backspace: SetPixelUnderCursor(ClearPixelColour()); break;
         case Key::Tab:
-            Drawing.Pen = !Drawing.Pen;
-            if (Drawing.Pen) conflict = SetPixelUnderCursor(PenColour());
+            Tools.Pen = !Tools.Pen;
+            if (Tools.Pen) conflict = SetPixelUnderCursor(PenColour());
             ShowMode();
             break;
         default: return false;
     }
     const bool moved = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
-    if (moved && Drawing.Pen) conflict = SetPixelUnderCursor(PenColour());
+    if (moved && Tools.Pen) conflict = SetPixelUnderCursor(PenColour());
     if (conflict) Beep();
     ShowPosition();
     return true;
@@ -118,7 +118,7 @@ void PixelStroke() {
     }
     Editor.CursorRow = last.Row / 2;
     Editor.CursorColumn = last.Column;
-    Drawing.LowerPixel = last.Row % 2 == 1;
+    Tools.LowerPixel = last.Row % 2 == 1;
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     RestoreCursorShape();
     if (conflict) Beep();

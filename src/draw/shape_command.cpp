@@ -12,8 +12,8 @@
 #include "draw/drawing_surface.h"
 #include "draw/pixel_tools.h"
 #include "screen/frame.h"
-#include "screen/menu_click.h"
-#include "screen/message_line.h"
+#include "prompts/menu_click.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -49,14 +49,14 @@ constexpr int kLabelColumn = 36;
 
 // A point of the shape: a cell, or the pixel of the cursor's half.
 GridPoint CursorPoint() {
-    return {Drawing.Pixels ? CursorPixelRow() : Editor.CursorRow, Editor.CursorColumn};
+    return {Tools.Pixels ? CursorPixelRow() : Editor.CursorRow, Editor.CursorColumn};
 }
-int CellRowOf(const GridPoint& point) { return Drawing.Pixels ? point.Row / 2 : point.Row; }
+int CellRowOf(const GridPoint& point) { return Tools.Pixels ? point.Row / 2 : point.Row; }
 
 void MoveCursorTo(const GridPoint& point) {
     Editor.CursorRow = CellRowOf(point);
     Editor.CursorColumn = point.Column;
-    Drawing.LowerPixel = Drawing.Pixels && point.Row % 2 == 1;
+    Tools.LowerPixel = Tools.Pixels && point.Row % 2 == 1;
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
@@ -64,7 +64,7 @@ void MoveCursorTo(const GridPoint& point) {
 // pointer came from (see PixelStroke), a press the upper half.
 GridPoint PointedAt(const MouseEvent& event, const GridPoint& previous) {
     const int row = std::min(event.Row, kLastDrawingRow);
-    if (!Drawing.Pixels) return {row, event.Column};
+    if (!Tools.Pixels) return {row, event.Column};
     if (event.Action == MouseAction::Press) return {row * 2, event.Column};
     return {PointedPixelRow(row, previous.Row), event.Column};
 }
@@ -76,7 +76,7 @@ bool IsDrawingPress(KeyCode key) {
 // One arrow's move of a point: in pixels Up and Down go half a cell. The
 // first point wraps as the editor's arrows do; the second stops at the edge.
 void MovePoint(KeyCode key, bool wrap) {
-    const int rows = Drawing.Pixels ? kPixelRows : kLastDrawingRow + 1;
+    const int rows = Tools.Pixels ? kPixelRows : kLastDrawingRow + 1;
     GridPoint point = CursorPoint();
     switch (key) {
         case Key::Up: point.Row = point.Row > 0 ? point.Row - 1 : (wrap ? rows - 1 : 0); break;
@@ -234,13 +234,13 @@ void RunShape() {
     RestoreDisplay();
     if (entry == nullptr) return;
     int character = 0;
-    if (!Drawing.Pixels) {
+    if (!Tools.Pixels) {
         character = AskDrawCharacter();
         RestoreDisplay();
         if (character == 0) return;
     }
     HideCursor();
-    if (DrawShape(entry->Kind, first, second, Drawing.Pixels, character)) Beep();
+    if (DrawShape(entry->Kind, first, second, Tools.Pixels, character)) Beep();
 }
 
 }  // namespace
@@ -249,11 +249,11 @@ void ShapeCommand() {
     const platform::WorkBuffer<Cell> row24 = KeepStatusRow();
     {
         const KeptState kept;
-        const bool lowerPixel = Drawing.LowerPixel;
+        const bool lowerPixel = Tools.LowerPixel;
         Editor.ClearColor = Palette::Plain;  // the prompts stand on grey on black
         SaveScreen(*Editor.CurrentPage->Buffer);  // the picture without the highlight
         RunShape();
-        Drawing.LowerPixel = lowerPixel;
+        Tools.LowerPixel = lowerPixel;
     }
     PutBackStatusRow(row24);
     SetCursor(Editor.CursorRow, Editor.CursorColumn);

@@ -16,6 +16,6 @@ void ResetEditorState() {
     }
     ResetBlockCommands();
     Editor = EditorState{};
-    Drawing = DrawModes{};  // pixels, pen and mirror off
+    Tools = DrawModes{};  // pixels, pen and mirror off
     Editor.CurrentPage = &Editor.FirstPage;
 }

@@ -357,10 +357,10 @@ TEST(BlockMouse, SecondCornerClickInEveryDirection) {
         DrawPattern();
         MoveCursor(0, 0);
         Press({Key::AltB, Click(5, 10), Release(5, 10), Click(c.Row, c.Column), Release(c.Row, c.Column)});
-        EXPECT_EQ(BlockRect.Top, c.Top);
-        EXPECT_EQ(BlockRect.Left, c.Left);
-        EXPECT_EQ(BlockRect.Bottom, c.Bottom);
-        EXPECT_EQ(BlockRect.Right, c.Right);
+        EXPECT_EQ(LastMarkedBlock().Top, c.Top);
+        EXPECT_EQ(LastMarkedBlock().Left, c.Left);
+        EXPECT_EQ(LastMarkedBlock().Bottom, c.Bottom);
+        EXPECT_EQ(LastMarkedBlock().Right, c.Right);
         EXPECT_EQ(RowText(5, 32, 18), "\xB5 Block Commands \xC6");  // the menu is open
         for (int row = 0; row < 24; ++row)
             for (int column = 0; column < 80; ++column) {
@@ -377,14 +377,14 @@ TEST(BlockMouse, SecondCornerClickInEveryDirection) {
 TEST(PixelTools, ModeFieldClicks) {
     Start();
     Press({Click(24, 15), Release(24, 15)});
-    EXPECT_TRUE(Drawing.Pixels);
+    EXPECT_TRUE(Tools.Pixels);
     EXPECT_EQ(RowText(24, 14, 5), "Pix  ");
     Press({Click(24, 18), Release(24, 18), Click(24, 18), Release(24, 18)});
-    EXPECT_EQ(Drawing.Mirror, MirrorMode::UpDown);
+    EXPECT_EQ(Tools.Mirror, MirrorMode::UpDown);
     EXPECT_EQ(CharAt(24, 18), 0x12);
     Press({Key::AltR});
     EXPECT_EQ(RowText(24, 0, 19), "Move to First Point");
     Press({Click(24, 14), Release(24, 14)});
-    EXPECT_FALSE(Drawing.Pixels);
+    EXPECT_FALSE(Tools.Pixels);
 }
 
