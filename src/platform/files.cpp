@@ -22,6 +22,12 @@ int InjectedFailure(FileStep step, const std::string& name) { return FileFailure
 
 }  // namespace
 
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a, b;
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool FindNormalFile(const std::string& name, uint64_t* size) {
     struct stat status;
     if (name.empty() || stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;

@@ -40,6 +40,10 @@ enum class ReadOutcome {
 ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size,
                           FileIdentity* identity = nullptr);
 
+// True when both names are one existing file (the same device and inode,
+// through links or other paths too).
+bool IsSameFile(const std::string& first, const std::string& second);
+
 // Deletes a file the user may write (EACCES for one the user may not).
 int DeleteFile(const std::string& name);
 
