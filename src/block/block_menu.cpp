@@ -10,22 +10,22 @@
 #include "core/read_key.h"
 #include "files/save_command.h"
 #include "screen/frame.h"
-#include "screen/menu_click.h"
+#include "prompts/menu_click.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
 
 // The entries whose work needs more than one call.
-void PaintAndRestore() {
+void PaintAndRestore(const BlockRectangle& block) {
     // The colour dialog keeps the display in the page's image, so it must
     // find the menu gone and the block still marked.
-    PaintBlock();
+    PaintBlock(block);
     RestoreDisplay();
 }
-void CopyBlock() { PlaceBlock(false); }
-void MoveBlock() { PlaceBlock(true); }
-void SaveBlock() { SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right); }
+void CopyBlock(const BlockRectangle& block) { PlaceBlock(block, false); }
+void MoveBlock(const BlockRectangle& block) { PlaceBlock(block, true); }
+void SaveBlock(const BlockRectangle& block) { SaveCommand(block.Top, block.Left, block.Bottom, block.Right); }
 
 }  // namespace
 
@@ -144,7 +144,7 @@ void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
     else ShowOneLineMenu();
 }
 
-void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu, const BlockRectangle& block) {
     for (;;) {
         KeyCode key = ReadKey();
         if (key == Key::Mouse) key = ClickedKey(underMenu);
@@ -160,7 +160,7 @@ void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
             case MenuExit::RestoreDisplay: RestoreDisplay(); break;
             case MenuExit::LeaveAsItIs: break;
         }
-        entry->Action();
+        entry->Action(block);
         return;
     }
 }

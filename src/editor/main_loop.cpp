@@ -1,5 +1,6 @@
 #include "editor/main_loop.h"
 
+#include "core/cursor.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "editor/key_table.h"
@@ -16,6 +17,11 @@ void ShowTitle() {
     HideCursor();
     PutText(0, 32, Palette::TitleName, "Tessela");
     PutText(5, 29, Palette::TitleRelease, "Release " TESSELA_VERSION);
+    // The way in and the way out, for a first run.
+    PutText(12, 28, Palette::Key, "ALT-H");
+    PutText(12, 33, Palette::Text, " Help");
+    PutText(12, 41, Palette::Key, "ALT-X");
+    PutText(12, 46, Palette::Text, " Exit");
     PutText(24, 23, 143, "Press Any Key to Continue");
     ReadAnyKey();
     SetCursorShape(6, 7);
@@ -32,8 +38,6 @@ void InitEditor() {
     Editor.PageCount = 1;
     Editor.CursorRow = 0;
     Editor.CursorColumn = 0;
-    Editor.DisplayPage = 0;
-    DetectDisplay();
     ClearScreen();
     Editor.FirstPage.Buffer = platform::Allocate<ScreenImage>();
     if (Editor.FirstPage.Buffer == nullptr) {
@@ -75,13 +79,8 @@ void MainLoop(int argumentCount, char** arguments) {
     Editor.FileName[0] = '\0';
     InitEditor();
     Editor.CharacterSet = 0;
-    Editor.CommandLineName.clear();
     // Exactly one argument names a file to load; none or several load nothing.
-    if (argumentCount == 2) {
-        Editor.CommandLineName = arguments[1];
-        FileCommand(false);
-        Editor.CommandLineName.clear();
-    }
+    if (argumentCount == 2) FileCommand(false, arguments[1]);
     StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
     for (;;) {

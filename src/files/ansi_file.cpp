@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "files/screen_file.h"
 #include "pages/page_list.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -32,13 +33,21 @@ private:
     std::vector<ScreenPage*> pages_;
 };
 
-// The record kept from the load, as ReadSauce finds it.
-SauceRecord KeptSauce() {
-    size_t end = 0;
-    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
+}  // namespace
+
+AnsiTarget AnsiSaveTarget;
+
+AnsiTarget NextAnsiTarget(const AnsiTarget& target) {
+    // DOS wrap, DOS CR LF, UTF-8 CR LF, UTF-8 wrap, and round again.
+    const bool crlf = target.LineEnds == AnsiLineEnds::CrLf;
+    if (!target.Utf8) return crlf ? AnsiTarget{AnsiLineEnds::CrLf, true} : AnsiTarget{AnsiLineEnds::CrLf, false};
+    return crlf ? AnsiTarget{AnsiLineEnds::Wrap, true} : AnsiTarget{AnsiLineEnds::Wrap, false};
 }
 
-}  // namespace
+std::string AnsiTargetLabel(const AnsiTarget& target) {
+    return std::string("F2 ANSI: ") + (target.Utf8 ? "UTF-8" : "DOS") +
+           (target.LineEnds == AnsiLineEnds::CrLf ? ", CR LF" : ", Wrap");
+}
 
 bool ReadAnsiText(const uint8_t* text, size_t size) {
     Editor.CurrentPage = &Editor.FirstPage;
@@ -51,6 +60,7 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
         ReadAnsi(text, size, kMaxPages, [&pages](size_t index) { return pages.At(index); });
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColors);
+    AnsiSaveTarget = AnsiTarget{result.FullRowsEndCrLf ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap, result.Utf8};
 
     Editor.CurrentPage = &Editor.FirstPage;
     Editor.PageNumber = 1;
@@ -65,14 +75,20 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
         ShowMessage(Palette::Error, "Lines Wider Than 80 Columns Were Cut", true, true);
         return false;
     }
+    if (result.Unmapped > 0) {
+        const std::string count = std::to_string(result.Unmapped);
+        ShowMessage(Palette::Error, (count + (result.Unmapped == 1 ? " Character" : " Characters") +
+                                     " Without A PC Form Shown As ?").c_str(), true, true);
+        return false;
+    }
     return true;
 }
 
-int WriteAnsiFile(platform::OutputFile& file) {
+int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     std::vector<const ScreenImage*> images;
-    if (IsWholeDrawing(SaveRectangle)) {
+    if (IsWholeDrawing(area)) {
         const ScreenPage* page = &Editor.FirstPage;
         for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next) images.push_back(page->Buffer);
     } else {
@@ -82,7 +98,8 @@ int WriteAnsiFile(platform::OutputFile& file) {
     SauceRecord sauce = KeptSauce();
     if (!sauce.Present && brightBackgrounds) sauce = MakeSauce("");
     const std::string art =
-        WriteAnsi(images.data(), images.size(), SaveRectangle, sauce.Present ? &sauce : nullptr, brightBackgrounds);
+        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds,
+                  AnsiSaveTarget);
     const int error = platform::WriteOutputFile(file, art.data(), art.size());
     RestoreCursorShape();
     RestoreScreen(*Editor.CurrentPage->Buffer);

@@ -13,17 +13,18 @@ Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes) {
 
 bool ReadDrawingText(Format format, const uint8_t* text, size_t size) {
     if (format == Format::Ansi) return ReadAnsiText(text, size);
-    // Screen files have no SAUCE record, and bit 7 blinks on a BBS.
-    Editor.FileSauce.clear();
+    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the
+    // reader); saved as ANSI art, a screen file goes to DOS callers.
     SetBrightBackgrounds(false);
+    AnsiSaveTarget = AnsiTarget{};
     return ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
 }
 
-int WriteDrawingFile(platform::OutputFile& file, const std::string& name) {
+int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area) {
     switch (EditorFormatOf(name, {})) {
-        case Format::Ansi: return WriteAnsiFile(file);
-        case Format::PCBoard: return WriteScreenFile(file, ColorCodeStyle::PCBoard);
+        case Format::Ansi: return WriteAnsiFile(file, area);
+        case Format::PCBoard: return WriteScreenFile(file, area, ColorCodeStyle::PCBoard);
         default: break;
     }
-    return WriteScreenFile(file, ColorCodeStyle::WildCat);
+    return WriteScreenFile(file, area, ColorCodeStyle::WildCat);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "codec/format_registry.h"
+#include "codec/screen_file_writer.h"  // ScreenRectangle
 #include "platform/files.h"
 
 // The format the editor reads a file in (bytes: the file's) or writes it in
@@ -22,6 +23,7 @@ Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes);
 // has been told why.
 bool ReadDrawingText(Format format, const uint8_t* text, size_t size);
 
-// Writes the SaveRectangle in the format of the name into the open file.
+// Writes the area (the whole drawing: every page) in the format of the name
+// into the open file.
 // Returns 0, or the errno value of the first write that failed.
-int WriteDrawingFile(platform::OutputFile& file, const std::string& name);
+int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area);

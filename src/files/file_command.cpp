@@ -10,7 +10,8 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -19,15 +20,16 @@ namespace {
 // Like the yes/no question, but the answer field stands one column further
 // right, after a blank.
 bool ConfirmDelete() {
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    ClearMessageRow(23);
-    PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
-    Beep();
-    Editor.CursorColumn = 23;
-    SetCursor(23, 23);
     std::string answer;
-    EditField(1, answer);
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    {
+        const KeptPromptRows row23(23);
+        ClearMessageRow(23);
+        PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
+        Beep();
+        Editor.CursorColumn = 23;
+        SetCursor(23, 23);
+        EditField(1, answer);
+    }
     return IsYes(answer);
 }
 
@@ -40,7 +42,8 @@ struct FileText {
 
 void LoadFile(const std::string& name) {
     FileText text;
-    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size)) {
+    platform::FileIdentity identity;
+    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size, &identity)) {
         case platform::ReadOutcome::OpenFailed:
         case platform::ReadOutcome::ReadFailed:
             // A file that cannot be read whole is not loaded at all.
@@ -57,28 +60,41 @@ void LoadFile(const std::string& name) {
     // would cut the file short: no name is proposed then.
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
+    // Kept to tell, at the next save, whether another program changed it.
+    Editor.FileOnDisk = Editor.FileName[0] != '\0' ? identity : platform::FileIdentity{};
 }
 
 }  // namespace
 
-void FileCommand(bool deleteMode) {
+void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
-    const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
-    if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
+    const bool fromCommandLine = !startName.empty();
+    const std::string name = fromCommandLine ? startName : PickFile();
+    if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine);
 }
 
-void LoadOrDeleteFile(std::string name, bool deleteMode) {
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
+    const std::string asGiven = name;
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
     // (SCREENG. for SCREEN); it gets one more look without them.
-    if (!found && !Editor.CommandLineName.empty() && name == Editor.CommandLineName) {
+    if (!found && fromCommandLine) {
         if (!name.empty() && name.back() == '.') name.pop_back();
         if (!name.empty() && (name.back() == 'g' || name.back() == 'G')) {
             name.pop_back();
             found = platform::FindNormalFile(name);
         }
+    }
+    if (!found && fromCommandLine && !deleteMode && platform::NameIsFree(asGiven) &&
+        asGiven.size() < sizeof Editor.FileName) {
+        // A file named at start that is not there yet is a new drawing under
+        // that name: the first save proposes it, as any editor would.
+        ShowMessage(Palette::Text, "New File", true, false);
+        std::memcpy(Editor.FileName, asGiven.c_str(), asGiven.size() + 1);
+        Editor.FileOnDisk = platform::FileIdentity{};
+        return;
     }
     if (!found) {
         ShowMessage(Palette::Error, "File Not Found", true, true);

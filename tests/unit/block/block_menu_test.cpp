@@ -1,5 +1,6 @@
 #include "block_test_support.h"
 
+#include "block/block_command.h"  // LastMarkedBlock
 #include "block/block_menu.h"
 #include "screen/palette.h"
 
@@ -88,10 +89,10 @@ TEST(BlockMenu, EscLeavesTheDrawingAsItWas) {
     const ScreenImage before = Snapshot();
     RunOverPattern(kToMenu + std::vector<KeyCode>{Key::Esc});
     EXPECT_EQ(CellsChanged(before), 0);
-    EXPECT_EQ(BlockRect.Top, 4);
-    EXPECT_EQ(BlockRect.Left, 10);
-    EXPECT_EQ(BlockRect.Bottom, 6);
-    EXPECT_EQ(BlockRect.Right, 14);
+    EXPECT_EQ(LastMarkedBlock().Top, 4);
+    EXPECT_EQ(LastMarkedBlock().Left, 10);
+    EXPECT_EQ(LastMarkedBlock().Bottom, 6);
+    EXPECT_EQ(LastMarkedBlock().Right, 14);
 }
 
 // Without memory for what the box covers, the one-line menu on row 24 takes
