@@ -1,5 +1,7 @@
 #include "platform/narrow_glyphs.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
 
 namespace platform {
@@ -26,6 +28,10 @@ static_assert(kAsciiStandIns.size() == 256);
 // every block as the solid block.
 constexpr std::string_view kLineDrawingLetters = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
 static_assert(kLineDrawingLetters.size() == 48);
+
+// Characters beyond ASCII that stand in for a code the set may lack, before
+// the ASCII ones: the bullets as the middle dot.
+constexpr std::pair<uint8_t, char32_t> kNearCharacters[] = {{7, U'\u00B7'}, {249, U'\u00B7'}};
 
 bool IsC1(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
 
@@ -84,6 +90,8 @@ NarrowGlyphs MakeNarrowGlyphs(const ByteCharset& charset, std::string_view acsc,
             }
         }
         glyphs.Byte[code] = kAsciiStandIns[code];
+        for (const auto& [near, character] : kNearCharacters)
+            if (near == code && ByteOf(charset, character) >= 0) glyphs.Byte[code] = static_cast<char>(ByteOf(charset, character));
     }
     return glyphs;
 }
