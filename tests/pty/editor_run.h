@@ -2,12 +2,6 @@
 // run of it, the start-up questions answered, its output read back.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +16,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "pty_child.h"
 
 namespace ptytest {
 
@@ -60,10 +56,8 @@ struct Options {
     std::string Answers{kAnswers};         // sent when the questions have come; empty: none
     bool SeparateInput = false;            // standard input on a pseudo-terminal of its own
     std::vector<std::string> Arguments;    // the editor's arguments
-    std::vector<std::pair<std::string, std::string>> Environment;  // set last, over the defaults above
-    // The editor started as a shell starts a job: a process of its own leads
-    // the session (as the user's login shell does) and stays, and the editor
-    // runs in a process group of its own in the terminal's foreground. Its
+    std::vector<std::pair<std::string, std::string>> Environment;  // set last, over the defaults below
+    // The editor started as a shell starts a job (see pty::ChildOptions): its
     // end then hangs nothing up.
     bool AsAJob = false;
 };
@@ -71,84 +65,11 @@ struct Options {
 // One run of the editor on a pseudo-terminal.
 class EditorRun {
 public:
-    explicit EditorRun(const Options& options) : options_(options) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        int outputSlave = -1, inputSlave = -1;
-        if (openpty(&output_, &outputSlave, nullptr, nullptr, &size) != 0) return;
-        input_ = output_;
-        if (options.SeparateInput && openpty(&input_, &inputSlave, nullptr, nullptr, &size) != 0) return;
-        if (inputSlave < 0) inputSlave = outputSlave;
-        directory_ = std::filesystem::temp_directory_path() / ("tessela-pty-" + std::to_string(getpid()) + "-" +
-                                                               std::to_string(runs_++));
-        std::filesystem::create_directories(directory_);
-        int report[2] = {-1, -1};  // the job's process id, then its wait status (AsAJob)
-        if (options.AsAJob && pipe(report) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            ioctl(outputSlave, TIOCSCTTY, 0);
-            if (options.AsAJob) RunAsAJob(report[1], outputSlave, {output_, input_});
-            dup2(inputSlave, 0);
-            dup2(outputSlave, 1);
-            dup2(outputSlave, 2);
-            close(output_);  // the terminal's side is the test's alone: its input can end
-            if (input_ != output_) close(input_);
-            rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) signal(signalNumber, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            if (chdir(directory_.c_str()) != 0) _exit(126);
-            setenv("TERM", options.Term.c_str(), 1);
-            if (options.ColorTerm.empty()) unsetenv("COLORTERM");
-            else setenv("COLORTERM", options.ColorTerm.c_str(), 1);
-            unsetenv("TESSELA_COLORS");
-            unsetenv("TESSELA_MOUSE");
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("SHELL", "/bin/sh", 1);
-            setenv("HOME", directory_.c_str(), 1);
-            unsetenv("TESSELA_META");
-            unsetenv("TMUX");
-            unsetenv("STY");
-            for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> arguments{const_cast<char*>(TESSELA_BINARY)};
-            for (const std::string& argument : options.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
-            arguments.push_back(nullptr);
-            execv(TESSELA_BINARY, arguments.data());
-            _exit(127);
-        }
-        close(outputSlave);
-        if (inputSlave != outputSlave) close(inputSlave);
-        if (options.AsAJob) {
-            close(report[1]);
-            leader_ = pid_;
-            report_ = report[0];
-            pid_ = -1;
-            if (read(report_, &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
-        }
-    }
+    explicit EditorRun(const Options& options)
+        : options_(options), child_(Arguments(options), ChildOptions(options, directory_.Path)) {}
 
-    ~EditorRun() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            if (leader_ < 0) waitpid(pid_, nullptr, 0);
-        }
-        if (leader_ > 0) {
-            kill(leader_, SIGKILL);
-            waitpid(leader_, nullptr, 0);
-            close(report_);
-        }
-        if (output_ >= 0) close(output_);
-        if (input_ >= 0 && input_ != output_) close(input_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-
-    pid_t Pid() const { return pid_; }
-    const std::filesystem::path& Directory() const { return directory_; }  // the editor's working directory
+    pid_t Pid() const { return child_.Pid(); }
+    const std::filesystem::path& Directory() const { return directory_.Path; }  // the editor's working directory
     const std::string& Output() const { return output; }
 
     // Reads until `part` has come `times` times in all, or the timeout;
@@ -163,7 +84,7 @@ public:
     }
 
     void Send(std::string_view bytes) {
-        if (write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "write";
+        if (!child_.Send(bytes)) ADD_FAILURE() << "write";
     }
 
     // Reads until nothing has come for quietMs.
@@ -181,21 +102,17 @@ public:
         return WaitFor(kMainScreen);
     }
 
-    void CloseInput() {
-        close(input_);
-        input_ = -1;
-    }
+    void CloseInput() { child_.CloseInput(); }
 
     // Waits for the program to end and reads what it wrote until then; its
     // wait status, or -1 when it does not end within the timeout.
     int WaitForEnd(int timeoutMs = 10000) {
         const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         int status = 0;
-        while (!Ended(status)) {
+        while (!child_.Ended(status)) {
             if (Clock::now() > end) return -1;
             ReadSome(20);
         }
-        ended_ = true;
         while (ReadSome(0)) {
         }
         return status;
@@ -205,44 +122,11 @@ public:
     Clock::time_point TitleTime() const { return titleTime_; }
 
 private:
-    // The leader of a job's session: the job in a group of its own in the
-    // foreground, its process id and then its wait status to `report`; the
-    // leader stays until the test ends. The job returns and goes on.
-    static void RunAsAJob(int report, int terminal, std::initializer_list<int> testsEnds) {
-        const pid_t job = fork();
-        if (job == 0) {
-            setpgid(0, 0);
-            close(report);
-            return;
-        }
-        for (int end : testsEnds) close(end);
-        setpgid(job, job);
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(terminal, job);
-        [[maybe_unused]] ssize_t ignored = write(report, &job, sizeof job);
-        int status = 0;
-        waitpid(job, &status, 0);
-        ignored = write(report, &status, sizeof status);
-        for (;;) pause();
-    }
-
-    // Whether the editor has ended, and how.
-    bool Ended(int& status) {
-        if (leader_ < 0) return waitpid(pid_, &status, WNOHANG) != 0;
-        pollfd wait{report_, POLLIN, 0};
-        return poll(&wait, 1, 0) > 0 && read(report_, &status, sizeof status) == sizeof status;
-    }
-
     // Reads what has come within timeoutMs; false when nothing can come.
     bool ReadSome(int timeoutMs) {
-        pollfd wait{output_, POLLIN, 0};
-        const int ready = poll(&wait, 1, timeoutMs);
-        if (ready < 0) return errno == EINTR;
-        if (ready == 0) return timeoutMs > 0;
-        char buffer[4096];
-        const ssize_t count = read(output_, buffer, sizeof buffer);
-        if (count <= 0) return false;
-        output.append(buffer, static_cast<size_t>(count));
+        const long count = child_.Read(output, timeoutMs);
+        if (count < 0) return false;
+        if (count == 0) return timeoutMs > 0;
         const auto now = Clock::now();
         if (!questioned_ && output.find(kQuestionsEnd) != std::string::npos) {
             questioned_ = true;
@@ -253,14 +137,54 @@ private:
         return true;
     }
 
+    // The editor's command line: the program and the test's arguments.
+    static std::vector<std::string> Arguments(const Options& options) {
+        std::vector<std::string> arguments{TESSELA_BINARY};
+        arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
+        return arguments;
+    }
+
+    // The run's own directory, made before the editor starts and removed
+    // after it has been ended.
+    struct RunDirectory {
+        std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                     ("tessela-pty-" + std::to_string(getpid()) + "-" + std::to_string(runs_++));
+        RunDirectory() { std::filesystem::create_directories(Path); }
+        ~RunDirectory() {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    };
+
+    // The child starts in the run's own directory, which is its home too,
+    // with the terminal's names and none of the editor's own settings.
+    static pty::ChildOptions ChildOptions(const Options& options, const std::filesystem::path& directory) {
+        pty::ChildOptions child;
+        child.SeparateInput = options.SeparateInput;
+        child.AsAJob = options.AsAJob;
+        child.Setup = [options, directory] {
+            if (chdir(directory.c_str()) != 0) _exit(126);
+            setenv("TERM", options.Term.c_str(), 1);
+            if (options.ColorTerm.empty()) unsetenv("COLORTERM");
+            else setenv("COLORTERM", options.ColorTerm.c_str(), 1);
+            unsetenv("TESSELA_COLORS");
+            unsetenv("TESSELA_MOUSE");
+            setenv("LANG", "C.UTF-8", 1);
+            setenv("SHELL", "/bin/sh", 1);
+            setenv("HOME", directory.c_str(), 1);
+            unsetenv("TESSELA_META");
+            unsetenv("TMUX");
+            unsetenv("STY");
+            for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
+        };
+        return child;
+    }
+
     Options options_;
-    int output_ = -1, input_ = -1;
-    pid_t pid_ = -1;
-    pid_t leader_ = -1;  // the session's leader, when the editor runs as a job
-    int report_ = -1;    // from the leader: the editor's process id and wait status
-    bool ended_ = false, questioned_ = false;
+    RunDirectory directory_;  // before the child: it outlives it
+    pty::Child child_;
+    bool questioned_ = false;
     std::string output;
-    std::filesystem::path directory_;
     Clock::time_point questionsTime_{}, titleTime_{};
     static inline int runs_ = 0;
 };
