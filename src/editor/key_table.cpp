@@ -87,6 +87,8 @@ constexpr KeyCommand kKeyTable[] = {
     {KeyRun{Key::AltF1, Key::AltF10}, ListedKey("ALT F1-F10", "Select Character Sets 1-10"), Page,
      [](KeyCode key) { Editor.CharacterSet = key - Key::AltF1; ShowCharacterSet(); }},
     {Key::CtrlEnd, ListedKey("CTRL-END", "Delete to End of Line"), Page, ClearToEndOfRow},
+    // The same for terminals without Ctrl-End (the Linux console).
+    {Key::AltR, kNotListed, Page, ClearToEndOfRow},
     {Key::CtrlPgUp, ListedKey("CTRL-PGUP", "Previous Page (if multi page)"), Drawing,
      [] { SaveCurrentPage(); PreviousPage(); DrawStatusLine(); }},
     {Key::CtrlPgDn, ListedKey("CTRL-PGDN", "Next Page (if multi page)"), Drawing,
@@ -94,6 +96,12 @@ constexpr KeyCommand kKeyTable[] = {
 
     // Keys the help does not list.
     {KeyRun{32, 126}, kNotListed, Page, [](KeyCode key) { TypeChar(key); }},
+    // Characters beyond ASCII that the terminal sends (é, ░, ╔, and the
+    // glyphs of the control codes such as ☺) are typed as the PC's own.
+    {KeyRun{128, 255}, kNotListed, Page, [](KeyCode key) { TypeChar(key); }},
+    {KeyRun{Key::TypedGlyph + 1, Key::TypedGlyph + 127}, kNotListed, Page, [](KeyCode key) {
+         if (const int character = TypedCharacter(key); character > 0) TypeChar(character);
+     }},
     {KeyRun{Key::F1, Key::F10}, kNotListed, Page,
      [](KeyCode key) { TypeChar(CharacterSetTable[Editor.CharacterSet][key - Key::F1]); }},
     {Key::Backspace, kNotListed, Page, Backspace},

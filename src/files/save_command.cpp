@@ -39,6 +39,7 @@ std::string AskSaveName() {
     KeyCode firstKey = 0;  // the key that opened the field, to act on there
     if (!name.empty()) {
         PutText(24, 0, Palette::Typed, DisplayName(name, 79).c_str());
+        const TextEntryKeys typing;  // a character starts a new name
         for (;;) {
             const KeyCode key = ReadKey();
             if (key == Key::Esc) return "";

@@ -24,6 +24,12 @@ std::string TakeTerminalNotice() {
     return text;
 }
 
+void ForgetTerminalNotices() {
+    notices.clear();
+    posted.clear();
+    textEntry = false;
+}
+
 void SetTextEntry(bool on) { textEntry = on; }
 
 bool InTextEntry() { return textEntry; }

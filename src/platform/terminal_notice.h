@@ -15,6 +15,9 @@ void PostTerminalNotice(const std::string& text);
 // The oldest notice not yet shown, or "" when there is none.
 std::string TakeTerminalNotice();
 
+// Forgets every notice, shown or not (a fresh start of the headless runs).
+void ForgetTerminalNotices();
+
 // While an entry field reads its keys (true), characters with bit 7 set are
 // characters even where ALT sends them (--meta 8bit).
 void SetTextEntry(bool on);

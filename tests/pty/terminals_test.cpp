@@ -3,6 +3,7 @@
 // as bit 7 or not at all, a paste of characters the PC set lacks, and a
 // shell or command still running when the editor is told to end.
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "editor_run.h"
@@ -131,6 +132,41 @@ TEST(Terminals, AltWithoutAltAndAsBitSevenReachesTheExit) {
     EXPECT_FALSE(run.WaitFor("Exit Tessela (Y or N)?", 500));
 }
 
+// Inside tmux or GNU screen the user hears of --meta 8bit once: at start when
+// xterm is outside, or when a lone letter with bit 7 set arrives.
+TEST(Terminals, BehindAMultiplexerTheMetaNoticeComesOnce) {
+    const std::string notice = "ALT Keys Arrive As Accented Letters? Start With --meta 8bit";
+    struct Way {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Environment;
+        bool AtStart;
+        size_t Times;
+    } const ways[] = {
+        {"tmux in an xterm", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"XTERM_VERSION", "XTerm(379)"}}, true, 1},
+        {"GNU screen, a lone è", {{"STY", "1.pts-0.host"}}, false, 1},
+        {"no multiplexer, a lone è", {{"XTERM_VERSION", "XTerm(379)"}}, false, 0},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        Options options;
+        options.Environment = way.Environment;
+        EditorRun run(options);
+        ASSERT_TRUE(run.PassTitle());
+        run.Settle(200);
+        EXPECT_EQ(Count(run.Output(), notice), way.AtStart ? 1u : 0u);
+        if (way.AtStart) run.Send(" ");
+        run.Settle(150);
+        for (int i = 0; i < 2; ++i) {
+            run.Send("\xc3\xa8");  // ALT-h from a stock xterm behind it
+            run.Settle(150);
+            run.Send(" ");
+            run.Settle(150);
+        }
+        EXPECT_EQ(Count(run.Output(), notice), way.Times);
+        ExitByKeys(run);
+    }
+}
+
 TEST(Terminals, BadMetaValuesAreRefused) {
     Options options;
     options.Arguments = {"--meta", "7bit"};
@@ -171,9 +207,14 @@ TEST(Terminals, ALatin1LocaleGetsNoC1Byte) {
     options.Environment = {{"LOCPATH", locales.string()}, {"LANG", "en_US.ISO-8859-1"}};
     EditorRun run(options);
     ASSERT_TRUE(run.PassTitle());
-    run.Send("\xe9");  // é, as a Latin-1 terminal sends it
+    EXPECT_TRUE(run.WaitFor("This Terminal Cannot Show Every Character", 2000));
+    run.Send(" ");  // the notice goes
     run.Settle(200);
+    run.Send("caf\xe9");  // é, as a Latin-1 terminal sends it
+    EXPECT_TRUE(run.WaitFor("caf\xe9", 2000)) << "typed and shown as Latin-1";
+    EXPECT_NE(run.Output().find("\x1b(0"), std::string::npos) << "the status line's lines from the line-drawing set";
     ExitByKeys(run);
+    EXPECT_NE(run.Output().find("\x1b[0m\x1b(B\x1b["), std::string::npos) << "the line-drawing set off on the way out";
     for (char c : run.Output())
         ASSERT_FALSE(static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F)
             << testing::PrintToString(run.Output());
@@ -213,4 +254,32 @@ TEST(Terminals, SignalsThatEndTheEditorEndItsChildToo) {
             if (!Ended(child)) kill(child, SIGKILL);
         }
     }
+}
+
+// A pasted line of box-drawing and accented characters is drawn as the PC's
+// own characters, saved as them, and a name typed with them comes back as
+// typed; the one character the PC set lacks rings the bell once.
+TEST(Terminals, APastedLineOfBoxAndAccentedCharactersIsDrawnAndSaved) {
+    EditorRun run(Options{});
+    ASSERT_TRUE(run.PassTitle());
+    run.Settle(200);
+    const size_t bells = Count(run.Output(), "\a");
+    const std::string line = "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9 \xe2\x96\x91\xe2\x96\x92\xe2\x96\x93 "
+                             "\xc3\xb1\xe2\x82\xac\xe2\x98\xba";  // ╔═╗ café ░▒▓ ñ€☺
+    run.Send(line);
+    const std::string drawn = "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9 \xe2\x96\x91\xe2\x96\x92\xe2\x96\x93 "
+                              "\xc3\xb1\xe2\x98\xba";  // the euro sign is not among them
+    ASSERT_TRUE(run.WaitFor(drawn, 3000)) << testing::PrintToString(run.Output());
+    run.Settle(200);
+    EXPECT_EQ(Count(run.Output(), "\a") - bells, 1u);
+    run.Send("\x1bs");
+    ASSERT_TRUE(run.WaitFor("Please Enter File Name to Save"));
+    run.Send("caf\xc3\xa9.bbs\r");
+    ASSERT_TRUE(run.WaitFor(kMainScreen, 3000, 2));
+    run.Settle(300);
+    std::ifstream saved(run.Directory() / "caf\xc3\xa9.bbs", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << "no file under the typed name";
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), "@0F@\xC9\xCD\xBB caf\x82 \xB0\xB1\xB2 \xA4\x01");
+    ExitByKeys(run);
 }
