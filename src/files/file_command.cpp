@@ -42,7 +42,8 @@ struct FileText {
 
 void LoadFile(const std::string& name) {
     FileText text;
-    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size)) {
+    platform::FileIdentity identity;
+    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size, &identity)) {
         case platform::ReadOutcome::OpenFailed:
         case platform::ReadOutcome::ReadFailed:
             // A file that cannot be read whole is not loaded at all.
@@ -59,6 +60,8 @@ void LoadFile(const std::string& name) {
     // would cut the file short: no name is proposed then.
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
+    // Kept to tell, at the next save, whether another program changed it.
+    Editor.FileOnDisk = Editor.FileName[0] != '\0' ? identity : platform::FileIdentity{};
 }
 
 }  // namespace

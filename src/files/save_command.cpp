@@ -57,6 +57,19 @@ std::string AskSaveName() {
     return WithoutTrailingBlanks(name);
 }
 
+// The drawing's own file: the name it was loaded from, or the very file
+// that load or the last save of it left.
+bool IsDrawingsFile(const std::string& name, const platform::FileIdentity& now) {
+    return name == Editor.FileName || platform::SameFile(now, Editor.FileOnDisk);
+}
+
+// Another program (another editor) wrote the drawing's file, or put
+// another in its place, since it was loaded or saved here.
+bool ChangedOnDisk(const std::string& name, const platform::FileIdentity& now) {
+    return Editor.FileOnDisk.Known && now.Known && IsDrawingsFile(name, now) &&
+           !platform::Unchanged(now, Editor.FileOnDisk);
+}
+
 }  // namespace
 
 void SaveCommand(int top, int left, int bottom, int right) {
@@ -75,6 +88,12 @@ void SaveCommand(int top, int left, int bottom, int right) {
 }
 
 void SaveToFile(const char* name, const ScreenRectangle& area) {
+    const platform::FileIdentity now = platform::IdentifyFile(name);
+    if (ChangedOnDisk(name, now)) {
+        std::string answer;
+        AskYesNo(Palette::Error, "File Changed On Disk Since It Was Loaded, OverWrite (Y/N)? ", true, answer);
+        if (!IsYes(answer)) return;
+    }
     if (platform::FindNormalFile(name)) {
         std::string answer;
         AskYesNo(Palette::Error, "File Name Exists, OverWrite (Y/N)? ", true, answer);
@@ -86,6 +105,7 @@ void SaveToFile(const char* name, const ScreenRectangle& area) {
         return;
     }
     const int error = WriteDrawingFile(file, name, area);
+    if (error == 0 && IsDrawingsFile(name, now)) Editor.FileOnDisk = file.Written();
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

@@ -19,7 +19,7 @@ enum class ColorMode {
 };
 
 // The VGA palette: 0xRRGGBB of the 16 PC colours.
-extern const uint32_t VgaPaletteTable[16];
+inline constexpr const uint32_t (&VgaPaletteTable)[16] = kVgaPalette;
 
 // The entry of the 256-colour palette, among its fixed ones (16-255: the
 // colour cube and the grey ramp, not the theme's 16), nearest to each VGA

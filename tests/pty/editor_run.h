@@ -2,6 +2,7 @@
 // run of it, the start-up questions answered, its output read back.
 #pragma once
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,19 +57,35 @@ struct Options {
     std::string Answers{kAnswers};         // sent when the questions have come; empty: none
     bool SeparateInput = false;            // standard input on a pseudo-terminal of its own
     std::vector<std::string> Arguments;    // the editor's arguments
+    // Under a stand-in for a job-control shell: a session leader that runs
+    // the editor as the foreground job in a process group of its own (so
+    // that its stop signals are not discarded) and reports its stops and
+    // continues (JobEvent). Pid() is then the editor's. The stand-in stays
+    // when the editor ends, as a login shell does, so that the end hangs up
+    // nothing; WaitForEnd gives the editor's own wait status.
+    bool UnderShell = false;
     std::vector<std::pair<std::string, std::string>> Environment;  // set last, over the defaults below
-    // The editor started as a shell starts a job (see pty::ChildOptions): its
-    // end then hangs nothing up.
-    bool AsAJob = false;
 };
 
 // One run of the editor on a pseudo-terminal.
 class EditorRun {
 public:
     explicit EditorRun(const Options& options)
-        : options_(options), child_(Arguments(options), ChildOptions(options, directory_.Path)) {}
+        : options_(options), jobs_(options.UnderShell), child_(Arguments(options), ChildOptions(options, directory_.Path, jobs_)) {
+        if (options.UnderShell) editor_ = jobs_.EditorPid();
+    }
 
-    pid_t Pid() const { return child_.Pid(); }
+    // Under a shell the editor goes first: the shell's end does not end it.
+    ~EditorRun() {
+        int status = 0;
+        if (editor_ > 0 && !jobs_.Ended(status)) kill(editor_, SIGKILL);
+    }
+
+    pid_t Pid() const { return options_.UnderShell ? editor_ : child_.Pid(); }
+
+    // Under a shell: the next report of the job, 'T' for a stop and 'C' for
+    // a continue, or 0 when none came within timeoutMs.
+    char JobEvent(int timeoutMs) { return jobs_.Next(timeoutMs); }
     const std::filesystem::path& Directory() const { return directory_.Path; }  // the editor's working directory
     const std::string& Output() const { return output; }
 
@@ -109,7 +126,7 @@ public:
     int WaitForEnd(int timeoutMs = 10000) {
         const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         int status = 0;
-        while (!child_.Ended(status)) {
+        while (!(options_.UnderShell ? jobs_.Ended(status) : child_.Ended(status))) {
             if (Clock::now() > end) return -1;
             ReadSome(20);
         }
@@ -156,13 +173,89 @@ private:
         }
     };
 
+    // The reports of the stand-in shell: the editor's pid, then a byte for
+    // each stop and continue.
+    class JobReports {
+    public:
+        explicit JobReports(bool wanted) {
+            if (wanted && pipe(pipe_) != 0) pipe_[0] = pipe_[1] = -1;
+        }
+        ~JobReports() {
+            for (int fd : pipe_)
+                if (fd >= 0) close(fd);
+        }
+        JobReports(const JobReports&) = delete;
+        JobReports& operator=(const JobReports&) = delete;
+
+        // In the child, the session leader: starts the editor as its
+        // foreground job and reports on it until it ends. Returns only in
+        // the editor's process.
+        void RunShell() const {
+            const pid_t editor = fork();
+            if (editor == 0) {
+                close(pipe_[0]);
+                close(pipe_[1]);
+                setpgid(0, 0);
+                signal(SIGTTOU, SIG_IGN);
+                tcsetpgrp(0, getpid());
+                signal(SIGTTOU, SIG_DFL);
+                return;  // on to the exec
+            }
+            setpgid(editor, editor);
+            if (write(pipe_[1], &editor, sizeof editor) < 0) _exit(125);
+            for (;;) {
+                int status = 0;
+                if (waitpid(editor, &status, WUNTRACED | WCONTINUED) < 0) _exit(0);
+                const char event = WIFSTOPPED(status) ? 'T' : WIFCONTINUED(status) ? 'C' : 'E';
+                if (write(pipe_[1], &event, 1) < 0) _exit(125);
+                if (event != 'E') continue;
+                // The editor has ended: its status, and the shell stays.
+                if (write(pipe_[1], &status, sizeof status) < 0) _exit(125);
+                for (;;) pause();
+            }
+        }
+
+        // Whether the editor has ended ('E' among the reports), with its
+        // wait status.
+        bool Ended(int& status) {
+            if (ended_) return true;
+            for (char event = Next(0); event != 0; event = Next(0)) {
+                if (event != 'E') continue;
+                ended_ = read(pipe_[0], &status, sizeof status) == static_cast<ssize_t>(sizeof status);
+                return ended_;
+            }
+            return false;
+        }
+
+        // In the test, once the child is started.
+        pid_t EditorPid() {
+            close(pipe_[1]);
+            pipe_[1] = -1;
+            pid_t editor = -1;
+            if (read(pipe_[0], &editor, sizeof editor) != static_cast<ssize_t>(sizeof editor)) return -1;
+            return editor;
+        }
+
+        char Next(int timeoutMs) {
+            pollfd wait{pipe_[0], POLLIN, 0};
+            char event = 0;
+            if (poll(&wait, 1, timeoutMs) != 1 || read(pipe_[0], &event, 1) != 1) return 0;
+            return event;
+        }
+
+    private:
+        int pipe_[2] = {-1, -1};
+        bool ended_ = false;
+    };
+
     // The child starts in the run's own directory, which is its home too,
     // with the terminal's names and none of the editor's own settings.
-    static pty::ChildOptions ChildOptions(const Options& options, const std::filesystem::path& directory) {
+    static pty::ChildOptions ChildOptions(const Options& options, const std::filesystem::path& directory,
+                                          const JobReports& jobs) {
         pty::ChildOptions child;
         child.SeparateInput = options.SeparateInput;
-        child.AsAJob = options.AsAJob;
-        child.Setup = [options, directory] {
+        child.Setup = [options, directory, &jobs] {
+            if (options.UnderShell) jobs.RunShell();
             if (chdir(directory.c_str()) != 0) _exit(126);
             setenv("TERM", options.Term.c_str(), 1);
             if (options.ColorTerm.empty()) unsetenv("COLORTERM");
@@ -182,7 +275,9 @@ private:
 
     Options options_;
     RunDirectory directory_;  // before the child: it outlives it
+    JobReports jobs_;         // before the child: its pipe is the child's
     pty::Child child_;
+    pid_t editor_ = -1;       // under a shell: the editor's pid
     bool questioned_ = false;
     std::string output;
     Clock::time_point questionsTime_{}, titleTime_{};

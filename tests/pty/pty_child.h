@@ -16,7 +16,6 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +24,6 @@ namespace pty {
 
 struct ChildOptions {
     bool SeparateInput = false;   // standard input on a pseudo-terminal of its own
-    // The program started as a shell starts a job: a process of its own leads
-    // the session (as the user's login shell does) and stays until the
-    // caller ends, and the program runs in a process group of its own in the
-    // terminal's foreground, so that its end hangs nothing up.
-    bool AsAJob = false;
     std::function<void()> Setup;  // run in the child just before the program: environment, directory
 };
 
@@ -50,13 +44,10 @@ public:
         std::vector<char*> arguments;
         for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
         arguments.push_back(nullptr);
-        int report[2] = {-1, -1};  // the job's process id, then its wait status (AsAJob)
-        if (options.AsAJob && pipe(report) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             setsid();
             ioctl(outputSlave, TIOCSCTTY, 0);
-            if (options.AsAJob) LeadTheSession(report[1], outputSlave, {output_, input_});
             dup2(inputSlave, 0);
             dup2(outputSlave, 1);
             dup2(outputSlave, 2);
@@ -74,24 +65,13 @@ public:
         }
         close(outputSlave);
         if (inputSlave != outputSlave) close(inputSlave);
-        if (options.AsAJob) {
-            close(report[1]);
-            leader_ = pid_;
-            report_ = report[0];
-            if (read(report_, &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
-        }
     }
 
     // A program still running is killed and waited for.
     ~Child() {
         if (pid_ > 0 && !ended_) {
             kill(pid_, SIGKILL);
-            if (leader_ < 0) waitpid(pid_, nullptr, 0);
-        }
-        if (leader_ > 0) {
-            kill(leader_, SIGKILL);
-            waitpid(leader_, nullptr, 0);
-            close(report_);
+            waitpid(pid_, nullptr, 0);
         }
         if (output_ >= 0) close(output_);
         if (input_ >= 0 && input_ != output_) close(input_);
@@ -148,42 +128,13 @@ public:
     // is not killed at the end.
     bool Ended(int& status) {
         if (ended_) return true;
-        if (leader_ > 0) {
-            pollfd wait{report_, POLLIN, 0};
-            ended_ = poll(&wait, 1, 0) > 0 && read(report_, &status, sizeof status) == sizeof status;
-        } else {
-            ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
-        }
+        ended_ = waitpid(pid_, &status, WNOHANG) == pid_;
         return ended_;
     }
 
 private:
-    // In the child, the session's leader: starts the job (which returns from
-    // here and goes on) in a group of its own in the terminal's foreground,
-    // reports its process id and then its wait status, and stays.
-    static void LeadTheSession(int report, int terminal, std::initializer_list<int> callersEnds) {
-        const pid_t job = fork();
-        if (job == 0) {
-            setpgid(0, 0);
-            close(report);
-            return;
-        }
-        for (int end : callersEnds)
-            if (end >= 0) close(end);
-        setpgid(job, job);
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(terminal, job);
-        [[maybe_unused]] ssize_t ignored = write(report, &job, sizeof job);
-        int status = 0;
-        waitpid(job, &status, 0);
-        ignored = write(report, &status, sizeof status);
-        for (;;) pause();
-    }
-
     int output_ = -1, input_ = -1;
     pid_t pid_ = -1;
-    pid_t leader_ = -1;  // the session's leader, when the program runs as a job
-    int report_ = -1;    // from the leader: the job's process id and wait status
     bool ended_ = false;
 };
 

@@ -228,7 +228,7 @@ TEST(Terminals, SignalsThatEndTheEditorEndItsChildToo) {
         for (const bool shell : {true, false}) {
             SCOPED_TRACE(std::string(shell ? "ALT-Z" : "ALT-T") + (signalNumber == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
             Options options;
-            options.AsAJob = true;  // as from the user's shell: its end hangs up nothing
+            options.UnderShell = true;  // as from the user's shell: its end hangs up nothing
             EditorRun run(options);
             ASSERT_TRUE(run.PassTitle());
             if (shell) {
