@@ -85,9 +85,9 @@ void PauseMouse(bool) {}
 
 // Nobody types while a command runs in the bench: the wait is only for the
 // command's output (or its end), up to the timeout.
-std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
-    pollfd wait{descriptor, POLLIN, 0};
-    poll(&wait, 1, timeoutMs);  // a descriptor of -1 is not waited on
+std::string WaitForTypedBytes(int output, int childEvents, int timeoutMs) {
+    pollfd waits[2] = {{output, POLLIN, 0}, {childEvents, POLLIN, 0}};
+    poll(waits, 2, timeoutMs);  // a descriptor of -1 is not waited on
     return "";
 }
 
