@@ -80,22 +80,6 @@ void TakeColorUnderCursor() {
 
 void SaveCurrentPage() { SaveScreen(*Editor.CurrentPage->Buffer); }
 
-// The keys whose entries change nothing but the page shown (typing and
-// moving); after every other key the whole drawing is compared.
-StepScope ScopeOf(KeyCode key) {
-    if ((key >= 32 && key <= 126) || (key >= Key::F1 && key <= Key::F10) || (key >= Key::AltF1 && key <= Key::AltF10))
-        return StepScope::ShownPage;
-    switch (key) {
-        case Key::Backspace: case Key::Tab: case Key::ShiftTab: case Key::Enter: case Key::CtrlEnter:
-        case Key::Esc: case Key::Home: case Key::End: case Key::PgUp: case Key::PgDn: case Key::Up:
-        case Key::Down: case Key::Left: case Key::Right: case Key::Ins: case Key::Del: case Key::CtrlEnd:
-        case Key::AltI: case Key::AltY: case Key::AltU:
-            return StepScope::ShownPage;
-        default:
-            return StepScope::WholeDrawing;
-    }
-}
-
 // The entry of the table for one key.
 void RunEntry(KeyCode key) {
     if (key >= 32 && key <= 126) {
@@ -173,7 +157,7 @@ void DispatchKey(KeyCode key) {
         return;
     }
     // Every other key is one step of the history if it changed the drawing.
-    HistoryStep step(ScopeOf(key));
+    HistoryStep step;
     RunEntry(key);
     step.Close();
 }

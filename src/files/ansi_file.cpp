@@ -13,25 +13,6 @@
 
 namespace {
 
-// The pages of the drawing by number while the art is read into them: page
-// 1 first, each further one linked on when the reader first reaches it.
-class LoadedPages {
-public:
-    LoadedPages() : pages_{&Editor.FirstPage} {}
-
-    ScreenImage* At(size_t index) {
-        while (pages_.size() <= index) {
-            ScreenPage* page = AppendPage();
-            if (page == nullptr) return nullptr;
-            pages_.push_back(page);
-        }
-        return pages_[index]->Buffer;
-    }
-
-private:
-    std::vector<ScreenPage*> pages_;
-};
-
 // The record kept from the load, as ReadSauce finds it.
 SauceRecord KeptSauce() {
     size_t end = 0;
@@ -40,32 +21,28 @@ SauceRecord KeptSauce() {
 
 }  // namespace
 
-bool ReadAnsiText(const uint8_t* text, size_t size) {
-    Editor.CurrentPage = &Editor.FirstPage;
-    ClearScreen();
-    SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
-    ResetPages();
-
-    LoadedPages pages;
-    const AnsiReadResult result =
-        ReadAnsi(text, size, kMaxPages, [&pages](size_t index) { return pages.At(index); });
+LoadOutcome ReadAnsiText(const uint8_t* text, size_t size) {
+    // Page 1 first, each further one added when the reader first reaches it.
+    NewDrawing drawing;
+    const auto pageAt = [&drawing](size_t index) -> ScreenImage* {
+        while (drawing.Count() <= index)
+            if (drawing.AddPage() == nullptr) return nullptr;
+        return drawing.Page(index);
+    };
+    if (pageAt(0) == nullptr) {
+        ReportNoPageMemory();
+        return LoadOutcome::NotLoaded;
+    }
+    const AnsiReadResult result = ReadAnsi(text, size, kMaxPages, pageAt);
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColors);
-
-    Editor.CurrentPage = &Editor.FirstPage;
-    Editor.PageNumber = 1;
-    RestoreScreen(*Editor.FirstPage.Buffer);
-    // Art beyond the last page the drawing may have is told as a page that
-    // cannot be had, as for a screen file.
-    if (result.NoPage || result.TooLong) {
-        ReportNoPageMemory();
-        return false;
-    }
-    if (result.Cut) {
-        ShowMessage(Palette::Error, "Lines Wider Than 80 Columns Were Cut", true, true);
-        return false;
-    }
-    return true;
+    drawing.Replace();
+    const LoadOutcome outcome = result.NoPage    ? LoadOutcome::Part
+                                : result.TooLong ? LoadOutcome::TooManyPages
+                                : result.Cut     ? LoadOutcome::Cut
+                                                 : LoadOutcome::Whole;
+    ReportLoadOutcome(outcome);
+    return outcome;
 }
 
 int WriteAnsiFile(platform::OutputFile& file) {

@@ -2,6 +2,8 @@
 // SAUCE record of the file kept from the load to the save.
 #pragma once
 
+#include "files/load_outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,10 +12,11 @@
 // Replaces the drawing with the art: page 1 first, a further page for every
 // 24 rows, blank in ClearColor where the art does not reach; bit 7 shows as
 // the SAUCE record says (a bright background with iCE colours, else blink).
-// Page 1 is current and shown afterwards. Returns false, after telling the
-// user, when the drawing holds only part of the art: columns beyond 80 were
-// cut ("Lines Wider Than 80 Columns Were Cut"), or a page could not be had.
-bool ReadAnsiText(const uint8_t* text, size_t size);
+// Page 1 is current and shown afterwards. Returns how the load ended, after
+// telling the user when the drawing holds only part of the art: columns
+// beyond 80 were cut, the art goes on beyond kMaxPages pages, or a page could
+// not be had.
+LoadOutcome ReadAnsiText(const uint8_t* text, size_t size);
 
 // Writes the SaveRectangle of the current page, or every page, as ANSI art,
 // after copying the display into the current page; the display, the current

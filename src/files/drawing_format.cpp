@@ -54,7 +54,7 @@ DrawingFormat FormatOfFile(const std::string& name, const uint8_t* text, size_t 
     return format;
 }
 
-bool ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size) {
+LoadOutcome ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size) {
     if (format == DrawingFormat::Ansi) return ReadAnsiText(text, size);
     // Screen files have no SAUCE record, and bit 7 blinks on a BBS.
     Editor.FileSauce.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/load_outcome.h"
 #include "platform/files.h"
 
 enum class DrawingFormat {
@@ -23,9 +24,9 @@ DrawingFormat FormatOfFile(const std::string& name, const uint8_t* text, size_t 
 
 // Replaces the drawing with the file's text read in its format (and sets how
 // bit 7 shows: as the file's SAUCE record says for ANSI art, blink for
-// screen files). False when the drawing holds only part of the file; the user
-// has been told why.
-bool ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size);
+// screen files). Returns how the load ended; the user has been told when the
+// drawing does not hold the whole file.
+LoadOutcome ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size);
 
 // Writes the SaveRectangle in the format of the name into the open file.
 // Returns 0, or the errno value of the first write that failed.

@@ -51,10 +51,12 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const bool whole = ReadDrawingText(FormatOfFile(name, text.Bytes, text.Size), text.Bytes, text.Size);
+    const LoadOutcome outcome = ReadDrawingText(FormatOfFile(name, text.Bytes, text.Size), text.Bytes, text.Size);
+    if (outcome == LoadOutcome::NotLoaded) return;  // the drawing and its name are as they were
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.
+    const bool whole = HoldsWholeFile(outcome);
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
 }

@@ -12,6 +12,7 @@ void FileCommand(bool deleteMode);
 // as the drawing.
 void LoadOrDeleteFile(std::string name, bool deleteMode);
 
-// The largest screen file a load reads; a larger one is refused as a file
-// without a buffer.
-constexpr size_t kMaxScreenFileBytes = 32u * 1024 * 1024;
+// The largest file a load reads, the same as the converter's: room for 9999
+// pages of densely coloured art (the editor's own ANSI of such a drawing
+// takes about 48 MB). A larger file is refused as a file without a buffer.
+constexpr size_t kMaxScreenFileBytes = 64u * 1024 * 1024;

@@ -178,9 +178,10 @@ TEST_F(FileCommandTest, ThreePagesRoundTrip) {
 
 TEST_F(FileCommandTest, APageThatCannotBeHadKeepsThePagesRead) {
     WriteFile("two.bbs", PageOf({"first"}) + "second\r\n");
-    // Page 1's image at start-up is had; no page after it.
+    // Page 1's image at start-up is had, and the load's first page (read
+    // apart from the drawing); no page after them.
     int images = 0;
-    const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 0; };
+    const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 1; };
     RunKeysFailingAllocations(noPages, {}, {"two.bbs"});
     EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
     EXPECT_EQ(RowText(0, 0, 5), "first");  // under the message
@@ -191,6 +192,27 @@ TEST_F(FileCommandTest, APageThatCannotBeHadKeepsThePagesRead) {
     EXPECT_EQ(ListLength(), 1);
     EXPECT_EQ(RowText(0, 0, 5), "first");
     EXPECT_STREQ(Editor.FileName, "");  // a save must not propose cutting the file short
+}
+
+TEST_F(FileCommandTest, WithoutMemoryForAnyPageTheDrawingAndItsNameStay) {
+    WriteFile("old.bbs", "@1E@old drawing\r\n");
+    WriteFile("two.bbs", PageOf({"first"}) + "second\r\n");
+    for (const char* name : {"two.bbs", "art.ans"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "art.ans") WriteFile("art.ans", "\x1b[1;31mred art\r\n");
+        // The images of the start-up (page 1) and of old.bbs are had, no more.
+        int images = 0;
+        const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 1; };
+        RunKeysFailingAllocations(noPages, Script(Key::AltL, name, Key::Enter), {"old.bbs"});
+        EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
+        images = 0;
+        RunKeysFailingAllocations(noPages, Script(Key::AltL, name, Key::Enter, Key::Space), {"old.bbs"});
+        platform::AllocationFailureHook = nullptr;
+        EXPECT_EQ(RowText(0, 0, 11), "old drawing");
+        EXPECT_EQ(AttrAt(0, 0), 0x1E);
+        EXPECT_EQ(Editor.PageCount, 1);
+        EXPECT_STREQ(Editor.FileName, "old.bbs");
+    }
 }
 
 TEST_F(FileCommandTest, LineEndsWithoutCarriageReturns) {
@@ -226,15 +248,40 @@ TEST_F(FileCommandTest, DeleteAsksFirst) {
 }
 
 TEST_F(FileCommandTest, ADrawingHasAtMostTheLoadablePages) {
-    WriteFile("long.bbs", std::string(static_cast<size_t>(kMaxPages) * 24, '\n') + "beyond\n");
+    // One page more than a drawing may have, as a screen file and as ANSI
+    // art; and exactly as many, which load whole.
+    const std::string lines = std::string(static_cast<size_t>(kMaxPages) * 24, '\n');
+    WriteFile("long.bbs", lines + "beyond\n");
+    WriteFile("long.ans", "\x1b[31m" + lines + "beyond\n");
+    WriteFile("full.bbs", lines.substr(1) + "last\n");
+    struct Case {
+        const char* name;
+        const char* message;  // nullptr: none
+        const char* fileName;
+    } cases[] = {
+        {"long.bbs", "Pages Beyond 9999 Were Not Loaded", ""},
+        {"long.ans", "Pages Beyond 9999 Were Not Loaded", ""},
+        {"full.bbs", nullptr, "full.bbs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunKeys({}, {c.name});
+        if (c.message != nullptr) {
+            // The limit is named; memory is not the cause.
+            EXPECT_EQ(RowText(23, 0, 33), c.message);
+            EXPECT_EQ(AttrAt(23, 0), 12);
+        } else {
+            EXPECT_EQ(RowText(23).find("Pages Beyond"), std::string::npos);
+        }
+        RunKeys({Key::Space}, {c.name});
+        EXPECT_EQ(Editor.PageCount, kMaxPages);
+        EXPECT_EQ(ListLength(), kMaxPages);
+        EXPECT_EQ(Editor.PageNumber, 1);
+        // A save must not replace the longer file with the shorter drawing.
+        EXPECT_STREQ(Editor.FileName, c.fileName);
+        EXPECT_EQ(RowText(24, 23, 13), "01,9999  Set:");
+    }
     RunKeys({}, {"long.bbs"});
-    EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
-    RunKeys({Key::Space}, {"long.bbs"});
-    EXPECT_EQ(Editor.PageCount, kMaxPages);
-    EXPECT_EQ(ListLength(), kMaxPages);
-    EXPECT_EQ(Editor.PageNumber, 1);
-    EXPECT_STREQ(Editor.FileName, "");
-    EXPECT_EQ(RowText(24, 23, 13), "01,9999  Set:");
 
     // At the cap the page menu adds no page either, and says so.
     RunKeys({Key::Space, Key::AltE, 'a'}, {"long.bbs"});
