@@ -49,6 +49,8 @@ void RunEditor(KeySource keys, UpdateHook onUpdate) {
 
 long UpdateCount() { return updates; }
 
+MouseEvent mouse;
+
 }  // namespace bench
 
 namespace platform {
@@ -71,11 +73,11 @@ KeyCode WaitForKey() {
     return key;
 }
 
-// The bench types no mouse reports.
-const MouseEvent& LastMouseEvent() {
-    static const MouseEvent none;
-    return none;
-}
+// Nothing is typed ahead in the bench.
+bool KeyWaiting() { return false; }
+
+// The report the key source set last (none unless it sets one).
+const MouseEvent& LastMouseEvent() { return bench::mouse; }
 
 void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}

@@ -5,6 +5,7 @@
 
 #include "codec/ansi_format.h"
 #include "core/editor_state.h"
+#include "files/load_progress.h"
 #include "files/screen_file.h"
 #include "pages/page_list.h"
 #include "screen/message_line.h"
@@ -21,12 +22,15 @@ SauceRecord KeptSauce() {
 
 }  // namespace
 
-LoadOutcome ReadAnsiText(const uint8_t* text, size_t size) {
+LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress) {
     // Page 1 first, each further one added when the reader first reaches it.
     NewDrawing drawing;
-    const auto pageAt = [&drawing](size_t index) -> ScreenImage* {
-        while (drawing.Count() <= index)
+    const auto pageAt = [&drawing, progress](size_t index) -> ScreenImage* {
+        while (drawing.Count() <= index) {
+            // Given up: no more pages, and what was read goes.
+            if (progress != nullptr && drawing.Count() > 0 && !progress->Reached(0, drawing.Count())) return nullptr;
             if (drawing.AddPage() == nullptr) return nullptr;
+        }
         return drawing.Page(index);
     };
     if (pageAt(0) == nullptr) {
@@ -34,6 +38,7 @@ LoadOutcome ReadAnsiText(const uint8_t* text, size_t size) {
         return LoadOutcome::NotLoaded;
     }
     const AnsiReadResult result = ReadAnsi(text, size, kMaxPages, pageAt);
+    if (progress != nullptr && progress->GivenUp()) return LoadOutcome::NotLoaded;
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColors);
     drawing.Replace();

@@ -4,6 +4,8 @@
 
 #include "files/load_outcome.h"
 
+class LoadProgress;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -15,8 +17,8 @@
 // Page 1 is current and shown afterwards. Returns how the load ended, after
 // telling the user when the drawing holds only part of the art: columns
 // beyond 80 were cut, the art goes on beyond kMaxPages pages, or a page could
-// not be had.
-LoadOutcome ReadAnsiText(const uint8_t* text, size_t size);
+// not be had; NotLoaded, the drawing as it was, when the user gave it up.
+LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress = nullptr);
 
 // Writes the SaveRectangle of the current page, or every page, as ANSI art,
 // after copying the display into the current page; the display, the current

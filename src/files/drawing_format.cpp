@@ -54,13 +54,13 @@ DrawingFormat FormatOfFile(const std::string& name, const uint8_t* text, size_t 
     return format;
 }
 
-LoadOutcome ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size) {
-    if (format == DrawingFormat::Ansi) return ReadAnsiText(text, size);
+LoadOutcome ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size, LoadProgress* progress) {
+    if (format == DrawingFormat::Ansi) return ReadAnsiText(text, size, progress);
     // Screen files have no SAUCE record, and bit 7 blinks on a BBS.
     Editor.FileSauce.clear();
     SetBrightBackgrounds(false);
     return ReadScreenText(text, size,
-                          format == DrawingFormat::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
+                          format == DrawingFormat::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat, progress);
 }
 
 int WriteDrawingFile(platform::OutputFile& file, const std::string& name) {

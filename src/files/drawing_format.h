@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/load_outcome.h"
+#include "files/load_progress.h"
 #include "platform/files.h"
 
 enum class DrawingFormat {
@@ -26,7 +27,7 @@ DrawingFormat FormatOfFile(const std::string& name, const uint8_t* text, size_t 
 // bit 7 shows: as the file's SAUCE record says for ANSI art, blink for
 // screen files). Returns how the load ended; the user has been told when the
 // drawing does not hold the whole file.
-LoadOutcome ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size);
+LoadOutcome ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size, LoadProgress* progress = nullptr);
 
 // Writes the SaveRectangle in the format of the name into the open file.
 // Returns 0, or the errno value of the first write that failed.

@@ -51,7 +51,12 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const LoadOutcome outcome = ReadDrawingText(FormatOfFile(name, text.Bytes, text.Size), text.Bytes, text.Size);
+    const DrawingFormat format = FormatOfFile(name, text.Bytes, text.Size);
+    LoadOutcome outcome;
+    {
+        LoadProgress progress(text.Bytes, text.Size);
+        outcome = ReadDrawingText(format, text.Bytes, text.Size, &progress);
+    }
     if (outcome == LoadOutcome::NotLoaded) return;  // the drawing and its name are as they were
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file

@@ -5,6 +5,7 @@
 
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
+#include "files/load_progress.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "screen/video.h"
@@ -110,7 +111,7 @@ int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
     return error;
 }
 
-LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
+LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style, LoadProgress* progress) {
     // Lines beyond the 24th go on further pages, added after the last one
     // (blank in ClearColor like any new page), with the colours carried on;
     // so a drawing saved with all its pages loads back with all of them.
@@ -124,6 +125,7 @@ LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle styl
     }
     LoadOutcome outcome = LoadOutcome::Whole;
     while (ReadScreenPage(reader, *page)) {
+        if (progress != nullptr && !progress->Reached(reader.Position, drawing.Count())) return LoadOutcome::NotLoaded;
         if (drawing.Count() == static_cast<size_t>(kMaxPages)) {
             outcome = LoadOutcome::TooManyPages;
             break;

@@ -4,6 +4,8 @@
 
 #include "files/load_outcome.h"
 
+class LoadProgress;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,5 +30,7 @@ int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style = ColorCode
 // the text does not reach; at most kMaxPages of them (text beyond them is not
 // read, and the user is told so). Page 1 is current and shown afterwards.
 // When a page cannot be had the pages read so far stay, and the user is
-// told. Returns how the load ended.
-LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style = ColorCodeStyle::WildCat);
+// told. Returns how the load ended; NotLoaded, with the drawing as it was,
+// when the user gave it up through the progress.
+LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style = ColorCodeStyle::WildCat,
+                           LoadProgress* progress = nullptr);

@@ -148,6 +148,15 @@ KeyCode WaitForKey() {
 
 const MouseEvent& LastMouseEvent() { return headless::lastMouse; }
 
+bool KeyWaiting() {
+    // A pause in the script is a look that finds nothing typed yet.
+    if (!headless::script.empty() && headless::script.front() == headless::Pause) {
+        headless::script.pop_front();
+        return false;
+    }
+    return !headless::script.empty();
+}
+
 void ExitProcess(int status) { throw headless::ProgramExited{status}; }
 
 void WriteStandardOutput(const std::string& text) { headless::output += text; }

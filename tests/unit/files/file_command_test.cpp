@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "files/file_command.h"
+#include "files/load_progress.h"
 #include "files/screen_file.h"
 #include "codec/screen_file_writer.h"
 #include "files_test_support.h"
@@ -348,4 +349,53 @@ TEST_F(FileCommandTest, DeletingAsAnUnprivilegedUser) {
         EXPECT_EQ(Exists(c.name), !c.deleted);
         EXPECT_EQ(ReadFile(c.name), c.deleted ? "" : "x\r\n");
     }
+}
+
+// A load that takes longer than a moment (here no time at all) shows how
+// far it has got on row 23; ESC gives it up, the drawing and its name as
+// they were; other keys typed meanwhile are passed over.
+TEST_F(FileCommandTest, ALongLoadShowsItsProgressAndEscGivesItUp) {
+    std::string screen, art;
+    for (int line = 0; line < 24 * 30; ++line) {
+        screen += "@1F@line " + std::to_string(line) + "\r\n";
+        art += "\x1b[1;34mline " + std::to_string(line) + "\r\n";
+    }
+    WriteFile("long.bbs", screen);
+    WriteFile("long.ans", art);
+    WriteFile("old.bbs", "@4E@old page\r\n");  // one page: loaded at start-up without a look at the keys
+    const int moment = LoadMomentMs;
+    LoadMomentMs = 0;
+    struct Case {
+        const char* name;
+        KeyCode typed;    // while the load runs
+        bool givenUp;
+    } cases[] = {
+        {"long.bbs", Key::Esc, true},
+        {"long.ans", Key::Esc, true},
+        {"long.bbs", 'x', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.givenUp ? ", ESC" : ", another key"));
+        std::string shownWhileLoading;
+        headless::ScriptedKeyHook = [&](KeyCode key) {
+            if (key == c.typed && shownWhileLoading.empty()) shownWhileLoading = RowText(23);
+            return false;
+        };
+        RunKeys(Script(Key::AltL, c.name, Key::Enter, c.typed), {"old.bbs"});
+        headless::ScriptedKeyHook = nullptr;
+        EXPECT_EQ(shownWhileLoading.substr(0, 14), "Loading Page 1");
+        EXPECT_NE(shownWhileLoading.find("ESC Aborts"), std::string::npos);
+        if (c.givenUp) {
+            EXPECT_EQ(Editor.PageCount, 1);
+            EXPECT_EQ(RowText(0, 0, 8), "old page");
+            EXPECT_EQ(AttrAt(0, 0), 0x4E);
+            EXPECT_EQ(RowText(23, 0, 10), std::string(10, ' '));  // the message taken away
+            EXPECT_STREQ(Editor.FileName, "old.bbs");
+        } else {
+            EXPECT_EQ(Editor.PageCount, 30);
+            EXPECT_EQ(RowText(0, 0, 7), "line 0 ");
+            EXPECT_STREQ(Editor.FileName, c.name);
+        }
+    }
+    LoadMomentMs = moment;
 }
