@@ -90,11 +90,15 @@ const std::vector<Command>& Commands() {
 // with a drawing of `pages` pages, the undo history on.
 std::vector<double> CommandCosts(int pages) {
     std::vector<double> costs(Commands().size(), 0);
-    bool ready = false;
+    bool titled = false, ready = false;
     size_t command = 0, press = 0, key = 0;
     double started = 0;
     RunEditor(
         [&]() -> KeyCode {
+            if (!titled) {
+                titled = true;
+                return ' ';  // past the title
+            }
             if (!ready) {
                 ready = true;
                 if (!FillDrawing(pages)) return 0;
