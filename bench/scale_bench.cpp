@@ -183,8 +183,7 @@ bool MakeScreenFile(const std::string& path, int pages) {
             if (++keys == 1) return ' ';
             if (keys == 2 && FillDrawing(pages)) {
                 std::remove(path.c_str());
-                SaveRectangle = ScreenRectangle{};
-                SaveToFile(path.c_str());
+                SaveToFile(path.c_str(), ScreenRectangle{});
                 made = SizeOf(path) > 0;
             }
             return 0;

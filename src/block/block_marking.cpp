@@ -8,8 +8,6 @@
 #include "screen/palette.h"
 #include "screen/video.h"
 
-BlockRectangle BlockRect;
-
 int InvertAttribute(int attribute) {
     return (attribute & 0x80) | (attribute & 0x08) | ((attribute & 0x07) << 4) | ((attribute >> 4) & 0x07);
 }
@@ -36,8 +34,8 @@ void InvertColumnSpan(int column, int top, int bottom) {
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
-size_t BlockCellCount() {
-    return static_cast<size_t>(BlockRect.Bottom - BlockRect.Top + 1) * static_cast<size_t>(BlockRect.Right - BlockRect.Left + 1);
+size_t BlockCellCount(const BlockRectangle& block) {
+    return static_cast<size_t>(block.Bottom - block.Top + 1) * static_cast<size_t>(block.Right - block.Left + 1);
 }
 
 void RestoreDisplay() { RestoreScreen(*Editor.CurrentPage->Buffer); }
@@ -60,6 +58,23 @@ void ClearMessageRow() {
     Editor.CursorRow = row;
     Editor.CursorColumn = column;
 }
+
+// The cell a click names on the drawing, or false for a click elsewhere.
+bool ClickedCell(KeyCode key, int& row, int& column) {
+    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
+    if (LastMouse().Row > kLastDrawingRow) return false;
+    row = LastMouse().Row;
+    column = LastMouse().Column;
+    return true;
+}
+
+void MoveEditingCursor(int row, int column) {
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(row, column);
+}
+
+}  // namespace
 
 // A corner's prompt on the cleared row 24: the words in yellow, then
 // "SPACE]  [ESC] Aborts" with the key names in bright white, each piece
@@ -86,23 +101,6 @@ void HighlightBetween(int row, int column, int toRow, int toColumn) {
     const int right = std::max(column, toColumn);
     for (int r = std::min(row, toRow); r <= std::max(row, toRow); ++r) InvertRowSpan(r, left, right);
 }
-
-// The cell a click names on the drawing, or false for a click elsewhere.
-bool ClickedCell(KeyCode key, int& row, int& column) {
-    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
-    if (LastMouse().Row > kLastDrawingRow) return false;
-    row = LastMouse().Row;
-    column = LastMouse().Column;
-    return true;
-}
-
-void MoveEditingCursor(int row, int column) {
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(row, column);
-}
-
-}  // namespace
 
 void PickUpperLeftCorner() {
     ShowCornerPrompt("Move to Upper Left Corner and Press [");
@@ -133,7 +131,7 @@ void PickUpperLeftCorner() {
     }
 }
 
-void PickLowerRightCorner() {
+void PickLowerRightCorner(int& top, int& left) {
     ShowCornerPrompt("Move to Lower Right Corner and Press [");
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     // Each key adds or takes away the one row or column span at the cursor;
@@ -141,32 +139,36 @@ void PickLowerRightCorner() {
     for (;;) {
         const KeyCode key = ReadKey();
         if (int row, column; ClickedCell(key, row, column)) {
-            MoveEditingCursor(std::max<int>(row, BlockRect.Top), std::max<int>(column, BlockRect.Left));
-            HighlightBetween(BlockRect.Top, BlockRect.Left, Editor.CursorRow, Editor.CursorColumn);
+            // A click above or left of the first corner marks the rectangle
+            // between the two, as a drag there does: the first corner moves.
+            MoveEditingCursor(std::max(row, top), std::max(column, left));
+            top = std::min(row, top);
+            left = std::min(column, left);
+            HighlightBetween(top, left, Editor.CursorRow, Editor.CursorColumn);
             return;
         }
         switch (key) {
             case Key::Down:
                 if (Editor.CursorRow < kLastDrawingRow) {
                     CursorDown();
-                    InvertRowSpan(Editor.CursorRow, BlockRect.Left, Editor.CursorColumn);
+                    InvertRowSpan(Editor.CursorRow, left, Editor.CursorColumn);
                 }
                 break;
             case Key::Up:
-                if (Editor.CursorRow > BlockRect.Top) {
-                    InvertRowSpan(Editor.CursorRow, BlockRect.Left, Editor.CursorColumn);
+                if (Editor.CursorRow > top) {
+                    InvertRowSpan(Editor.CursorRow, left, Editor.CursorColumn);
                     CursorUp();
                 }
                 break;
             case Key::Right:
                 if (Editor.CursorColumn < 79) {
                     CursorRight();
-                    InvertColumnSpan(Editor.CursorColumn, BlockRect.Top, Editor.CursorRow);
+                    InvertColumnSpan(Editor.CursorColumn, top, Editor.CursorRow);
                 }
                 break;
             case Key::Left:
-                if (Editor.CursorColumn != BlockRect.Left) {
-                    InvertColumnSpan(Editor.CursorColumn, BlockRect.Top, Editor.CursorRow);
+                if (Editor.CursorColumn != left) {
+                    InvertColumnSpan(Editor.CursorColumn, top, Editor.CursorRow);
                     CursorLeft();
                 }
                 break;
@@ -180,7 +182,7 @@ void PickLowerRightCorner() {
     }
 }
 
-bool DragMarkBlock(int row, int column, int toRow, int toColumn) {
+bool DragMarkBlock(int row, int column, int toRow, int toColumn, BlockRectangle& block) {
     HighlightBetween(row, column, toRow, toColumn);
     for (;;) {
         const KeyCode key = ReadKey();
@@ -198,10 +200,10 @@ bool DragMarkBlock(int row, int column, int toRow, int toColumn) {
             HighlightBetween(row, column, toRow, toColumn);
         }
         if (event.Action == MouseAction::Release) {
-            BlockRect.Top = static_cast<int16_t>(std::min(row, toRow));
-            BlockRect.Left = static_cast<int16_t>(std::min(column, toColumn));
-            BlockRect.Bottom = static_cast<int16_t>(std::max(row, toRow));
-            BlockRect.Right = static_cast<int16_t>(std::max(column, toColumn));
+            block.Top = static_cast<int16_t>(std::min(row, toRow));
+            block.Left = static_cast<int16_t>(std::min(column, toColumn));
+            block.Bottom = static_cast<int16_t>(std::max(row, toRow));
+            block.Right = static_cast<int16_t>(std::max(column, toColumn));
             return true;
         }
     }

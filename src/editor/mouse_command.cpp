@@ -2,6 +2,9 @@
 
 #include "block/block_command.h"
 #include "core/cursor.h"
+#include "core/draw_modes.h"
+#include "draw/fill_command.h"
+#include "draw/pixel_tools.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "editor/main_loop.h"
@@ -18,20 +21,11 @@ struct DragAnchor {
 };
 DragAnchor anchor;
 
-// Columns of the status line's fields that answer a click.
-constexpr int kColorField = 8, kModeField = 14, kInsertField = 19, kPageField = 23, kSetField = 32;
 constexpr int kWheelRows = 3;  // rows the cursor moves for one turn of the wheel
 
+// A click on a piece of the status line runs the key that piece stands for.
 void ClickStatusLine(int column) {
-    if (column >= kSetField) {
-        DispatchKey(Key::AltF1 + (Editor.CharacterSet + 1) % 10);
-    } else if (column >= kPageField) {
-        DispatchKey(Key::CtrlPgDn);
-    } else if (column >= kInsertField) {
-        DispatchKey(Key::Ins);
-    } else if (column >= kColorField && column < kModeField) {
-        DispatchKey(Key::AltA);
-    }
+    if (const KeyCode key = StatusLineClick(column); key != 0) DispatchKey(key);
 }
 
 void TakeColorAt(int row, int column) {
@@ -48,7 +42,15 @@ void Press(const MouseEvent& event) {
         if (event.Button == 0) ClickStatusLine(event.Column);
         return;
     }
-    if (event.Button == 2) {
+    if (Tools.Pixels && (event.Button == 0 || event.Button == 2)) {
+        PixelStroke();  // sets or clears pixels until the release
+    } else if (Tools.Pixels && event.Button == 1) {
+        Editor.CursorRow = event.Row;  // the middle button fills where it is pressed
+        Editor.CursorColumn = event.Column;
+        Tools.LowerPixel = false;
+        SetCursor(event.Row, event.Column);
+        FillCommand();
+    } else if (event.Button == 2) {
         TakeColorAt(event.Row, event.Column);
     } else if (event.Button == 0) {
         Editor.CursorRow = event.Row;

@@ -4,23 +4,14 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "files/load_progress.h"
 #include "files/screen_file.h"
 #include "pages/page_list.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
-
-namespace {
-
-// The record kept from the load, as ReadSauce finds it.
-SauceRecord KeptSauce() {
-    size_t end = 0;
-    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
-}
-
-}  // namespace
 
 LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress) {
     // Page 1 first, each further one added when the reader first reaches it.
@@ -50,11 +41,11 @@ LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progres
     return outcome;
 }
 
-int WriteAnsiFile(platform::OutputFile& file) {
+int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     std::vector<const ScreenImage*> images;
-    if (IsWholeDrawing(SaveRectangle)) {
+    if (IsWholeDrawing(area)) {
         const ScreenPage* page = &Editor.FirstPage;
         for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next) images.push_back(page->Buffer);
     } else {
@@ -64,7 +55,7 @@ int WriteAnsiFile(platform::OutputFile& file) {
     SauceRecord sauce = KeptSauce();
     if (!sauce.Present && brightBackgrounds) sauce = MakeSauce("");
     const std::string art =
-        WriteAnsi(images.data(), images.size(), SaveRectangle, sauce.Present ? &sauce : nullptr, brightBackgrounds);
+        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds);
     const int error = platform::WriteOutputFile(file, art.data(), art.size());
     RestoreCursorShape();
     RestoreScreen(*Editor.CurrentPage->Buffer);

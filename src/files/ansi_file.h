@@ -9,6 +9,7 @@ class LoadProgress;
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/screen_file_writer.h"  // ScreenRectangle
 #include "platform/files.h"
 
 // Replaces the drawing with the art: page 1 first, a further page for every
@@ -20,11 +21,12 @@ class LoadProgress;
 // not be had; NotLoaded, the drawing as it was, when the user gave it up.
 LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress = nullptr);
 
-// Writes the SaveRectangle of the current page, or every page, as ANSI art,
+// Writes the area of the current page, or every page when the area is the
+// whole drawing, as ANSI art,
 // after copying the display into the current page; the display, the current
 // page and the cursor shape are as before afterwards. The file's SAUCE record
 // goes back with the sizes brought up to date and the iCE flag as bit 7 now
 // shows; a drawing without one gets none, unless bit 7 shows bright
 // backgrounds, which only a record can say. Returns 0, or the errno value of
 // the failed write.
-int WriteAnsiFile(platform::OutputFile& file);
+int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area);

@@ -10,7 +10,8 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -19,15 +20,16 @@ namespace {
 // Like the yes/no question, but the answer field stands one column further
 // right, after a blank.
 bool ConfirmDelete() {
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    ClearMessageRow(23);
-    PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
-    Beep();
-    Editor.CursorColumn = 23;
-    SetCursor(23, 23);
     std::string answer;
-    EditField(1, answer);
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    {
+        const KeptPromptRows row23(23);
+        ClearMessageRow(23);
+        PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
+        Beep();
+        Editor.CursorColumn = 23;
+        SetCursor(23, 23);
+        EditField(1, answer);
+    }
     return IsYes(answer);
 }
 
@@ -40,7 +42,8 @@ struct FileText {
 
 void LoadFile(const std::string& name) {
     FileText text;
-    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size)) {
+    platform::FileIdentity identity;
+    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size, &identity)) {
         case platform::ReadOutcome::OpenFailed:
         case platform::ReadOutcome::ReadFailed:
             // A file that cannot be read whole is not loaded at all.
@@ -51,36 +54,39 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const DrawingFormat format = FormatOfFile(name, text.Bytes, text.Size);
+    const Format format = EditorFormatOf(name, {text.Bytes, text.Size});
     LoadOutcome outcome;
     {
         LoadProgress progress(text.Bytes, text.Size);
         outcome = ReadDrawingText(format, text.Bytes, text.Size, &progress);
     }
-    if (outcome == LoadOutcome::NotLoaded) return;  // the drawing and its name are as they were
+    if (outcome == LoadOutcome::NotLoaded) return;  // the drawing, its name and its file as they were
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.
     const bool whole = HoldsWholeFile(outcome);
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
+    // Kept to tell, at the next save, whether another program changed it.
+    Editor.FileOnDisk = Editor.FileName[0] != '\0' ? identity : platform::FileIdentity{};
 }
 
 }  // namespace
 
-void FileCommand(bool deleteMode) {
+void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
-    const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
-    if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
+    const bool fromCommandLine = !startName.empty();
+    const std::string name = fromCommandLine ? startName : PickFile();
+    if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine);
 }
 
-void LoadOrDeleteFile(std::string name, bool deleteMode) {
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
     // (SCREENG. for SCREEN); it gets one more look without them.
-    if (!found && !Editor.CommandLineName.empty() && name == Editor.CommandLineName) {
+    if (!found && fromCommandLine) {
         if (!name.empty() && name.back() == '.') name.pop_back();
         if (!name.empty() && (name.back() == 'g' || name.back() == 'G')) {
             name.pop_back();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "pages/page_list.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 
 void ReportLoadOutcome(LoadOutcome outcome) {

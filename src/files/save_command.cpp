@@ -11,7 +11,8 @@
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -55,23 +56,43 @@ std::string AskSaveName() {
     return WithoutTrailingBlanks(name);
 }
 
+// The drawing's own file: the name it was loaded from, or the very file
+// that load or the last save of it left.
+bool IsDrawingsFile(const std::string& name, const platform::FileIdentity& now) {
+    return name == Editor.FileName || platform::SameFile(now, Editor.FileOnDisk);
+}
+
+// Another program (another editor) wrote the drawing's file, or put
+// another in its place, since it was loaded or saved here.
+bool ChangedOnDisk(const std::string& name, const platform::FileIdentity& now) {
+    return Editor.FileOnDisk.Known && now.Known && IsDrawingsFile(name, now) &&
+           !platform::Unchanged(now, Editor.FileOnDisk);
+}
+
 }  // namespace
 
 void SaveCommand(int top, int left, int bottom, int right) {
     const KeptState kept;
-    SaveRectangle = ScreenRectangle{top, left, bottom, right};
     UsePromptColors();
-    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    ClearMessageRow(23);
-    ClearMessageRow(24);
-    PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
-    ClearMessageRow(24);
-    const std::string name = AskSaveName();
-    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    if (!name.empty()) SaveToFile(name.c_str());
+    std::string name;
+    {
+        const KeptPromptRows rows;
+        ClearMessageRow(23);
+        ClearMessageRow(24);
+        PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
+        ClearMessageRow(24);
+        name = AskSaveName();
+    }
+    if (!name.empty()) SaveToFile(name.c_str(), ScreenRectangle{top, left, bottom, right});
 }
 
-void SaveToFile(const char* name) {
+void SaveToFile(const char* name, const ScreenRectangle& area) {
+    const platform::FileIdentity now = platform::IdentifyFile(name);
+    if (ChangedOnDisk(name, now)) {
+        std::string answer;
+        AskYesNo(Palette::Error, "File Changed On Disk Since It Was Loaded, OverWrite (Y/N)? ", true, answer);
+        if (!IsYes(answer)) return;
+    }
     if (platform::FindNormalFile(name)) {
         std::string answer;
         AskYesNo(Palette::Error, "File Name Exists, OverWrite (Y/N)? ", true, answer);
@@ -82,7 +103,8 @@ void SaveToFile(const char* name) {
         ShowSaveFailure("Unable To Open File");
         return;
     }
-    const int error = WriteDrawingFile(file, name);
+    const int error = WriteDrawingFile(file, name, area);
+    if (error == 0 && IsDrawingsFile(name, now)) Editor.FileOnDisk = file.Written();
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

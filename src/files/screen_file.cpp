@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
 #include "files/load_progress.h"
@@ -10,7 +11,6 @@
 #include "platform/memory.h"
 #include "screen/video.h"
 
-ScreenRectangle SaveRectangle;
 
 namespace {
 
@@ -36,6 +36,14 @@ public:
         const ScreenImage& written = WritablePage(image);
         for (int row = area.Top; row <= area.Bottom; ++row)
             if (!AddRow(written, row, area, colorInForce, style)) return false;
+        return true;
+    }
+    // Appends bytes after the rows (a SAUCE record); false when memory runs out.
+    bool AddBytes(const std::string& extra) {
+        if (bytes_ == nullptr) return false;
+        if (capacity_ - size_ < extra.size() && !Reserve(size_ + extra.size())) return false;
+        std::memcpy(bytes_ + size_, extra.data(), extra.size());
+        size_ += extra.size();
         return true;
     }
     const uint8_t* Bytes() const { return bytes_; }
@@ -70,31 +78,38 @@ private:
     size_t capacity_ = 0;
 };
 
-// The SaveRectangle of the current page, or every page, as the file's bytes;
+// The saved area of the current page, or every page, as the file's bytes;
 // false when memory for them runs out.
-bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColorCodeStyle style) {
-    const ScreenRectangle area = ClipToImage(SaveRectangle);
+bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, const ScreenRectangle& saved, ColorCodeStyle style) {
+    const ScreenRectangle area = ClipToImage(saved);
     // The colour in force starts at 00 once per save, not per page or row.
     uint8_t colorInForce = 0x00;
-    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colorInForce, style);
+    if (!IsWholeDrawing(saved)) return file.AddPage(*current->Buffer, area, colorInForce, style);
     const ScreenPage* page = &Editor.FirstPage;
     for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next)
         if (!file.AddPage(*page->Buffer, area, colorInForce, style)) return false;
     return true;
 }
 
+// The lines a save writes: the rectangle's rows of each page it writes.
+int LinesWritten(const ScreenRectangle& rectangle) {
+    const ScreenRectangle area = ClipToImage(rectangle);
+    const int pages = IsWholeDrawing(rectangle) ? Editor.PageCount : 1;
+    return area.Bottom >= area.Top ? pages * (area.Bottom - area.Top + 1) : 0;
+}
+
 // The size to reserve: the most a page's 24 lines can take (about 9.6 KiB),
 // so that the file never has to be copied into a larger block as it grows.
 // Only what the lines fill is touched: a plain page uses under 2.5 KiB of it.
 constexpr size_t kMostBytesAPage = static_cast<size_t>(kLastDrawingRow + 1) * kScreenLineSize;
-size_t ExpectedSize() {
-    const int pages = IsWholeDrawing(SaveRectangle) ? Editor.PageCount : 1;
+size_t ExpectedSize(const ScreenRectangle& saved) {
+    const int pages = IsWholeDrawing(saved) ? Editor.PageCount : 1;
     return static_cast<size_t>(pages > 0 ? pages : 1) * kMostBytesAPage;
 }
 
 }  // namespace
 
-int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
+int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area, ColorCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
@@ -102,13 +117,23 @@ int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
     {
         // The whole file is in memory before the first byte goes out, so
         // that a file written in place is never left half old, half new.
-        EncodedFile bytes(ExpectedSize());
-        if (EncodeDrawing(bytes, current, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
+        EncodedFile bytes(ExpectedSize(area));
+        // The SAUCE record of the file loaded goes back after the text, its
+        // sizes brought up to date, the rest (iCE flag too) as it was.
+        const SauceRecord sauce = KeptSauce();
+        if (EncodeDrawing(bytes, current, area, style) &&
+            (!sauce.Present || bytes.AddBytes(SauceTrailer(sauce, bytes.Size(), LinesWritten(area), sauce.IceColors))))
+            error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;
     RestoreScreen(*current->Buffer);
     return error;
+}
+
+SauceRecord KeptSauce() {
+    size_t end = 0;
+    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
 }
 
 LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style, LoadProgress* progress) {
@@ -137,6 +162,7 @@ LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle styl
         }
     }
     // What was read stays; page 1 is shown under a message.
+    Editor.FileSauce = reader.Sauce.Present ? reader.Sauce.Comments + reader.Sauce.Record : std::string();
     drawing.Replace();
     ReportLoadOutcome(outcome);
     return outcome;

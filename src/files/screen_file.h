@@ -10,25 +10,30 @@ class LoadProgress;
 #include <cstdint>
 
 #include "codec/colour_code.h"
+#include "codec/sauce_record.h"
 #include "codec/screen_file_writer.h"
 #include "platform/files.h"
 
-// The area the next save writes; rows 0-23, columns 0-79 mean every page.
-extern ScreenRectangle SaveRectangle;
-
-// Writes the SaveRectangle of the current page, or every page, with colour
-// codes of the style into the file
+// Writes the area of the current page, or every page when the area is the
+// whole drawing (rows 0-23, columns 0-79), with colour codes of the style
+// into the file, and the SAUCE record kept from the load after them,
 // and puts it in place, after copying the display into the current page. The
 // whole file is built in memory first and written in large pieces. The
 // display, the current page and the cursor shape are as before afterwards.
 // Returns 0, ENOMEM when memory for the file's bytes runs out (nothing is
 // written then), or the errno value of the step that failed.
-int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style = ColorCodeStyle::WildCat);
+int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area,
+                    ColorCodeStyle style = ColorCodeStyle::WildCat);
+
+// The SAUCE record kept from the load (Editor.FileSauce), Present false when
+// the file had none.
+SauceRecord KeptSauce();
 
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
 // the text does not reach; at most kMaxPages of them (text beyond them is not
-// read, and the user is told so). Page 1 is current and shown afterwards.
+// read, and the user is told so). A SAUCE record at the text's end is kept
+// in Editor.FileSauce, never drawn. Page 1 is current and shown afterwards.
 // When a page cannot be had the pages read so far stay, and the user is
 // told. Returns how the load ended; NotLoaded, with the drawing as it was,
 // when the user gave it up through the progress.

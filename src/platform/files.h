@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/output_file.h"
 
 namespace platform {
@@ -31,15 +32,24 @@ enum class ReadOutcome {
     NoBuffer,    // larger than the cap, or no memory for the buffer
     ReadFailed,  // a read went wrong
 };
-ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size);
+// The identity of the file read goes to *identity, as it was when opened.
+ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size,
+                          FileIdentity* identity = nullptr);
+
+// True when both names are one existing file (the same device and inode,
+// through links or other paths too).
+bool IsSameFile(const std::string& first, const std::string& second);
 
 // Deletes a file the user may write (EACCES for one the user may not).
 int DeleteFile(const std::string& name);
 
 // Test seam: when set, asked before each step on the named file; a non-zero
-// errno value makes that step fail with it. NamelessFile is the making of a new file without a name (failing it
-// stands for a file system that cannot).
-enum class FileStep { Read, Write, Sync, Rename, NamelessFile, Delete };
+// errno value makes that step fail with it. Open comes between the checks
+// of an output name and its opening. NamelessFile is the making of a
+// new file without a name (failing it stands for a file system that
+// cannot); LinkNameless is giving that file a name through /proc/self/fd
+// (failing it stands for a system without /proc: a chroot, a container).
+enum class FileStep { Read, Write, Sync, Rename, Open, NamelessFile, LinkNameless, Delete };
 extern std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats.h"
+#include "message_text.h"
 #include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
@@ -22,6 +23,11 @@ const char* const kOptionsUsage =
     "  --to FORMAT      the output format\n"
     "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
+    "  --line-ends wrap|crlf  ansi output: wrap (the default) ends a full 80-column row by the\n"
+    "                   terminal's wrap alone, for 80-column DOS-style callers; crlf ends every\n"
+    "                   row with CR LF, right in a terminal of any width\n"
+    "  --utf8           ansi output as UTF-8 with the bright colour codes, for modern terminals\n"
+    "  --force          write over the input file itself\n"
     "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
     "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
@@ -29,12 +35,13 @@ const char* const kOptionsUsage =
 
 std::string Usage() {
     return "Usage: tessela-convert [OPTIONS] [--] INPUT OUTPUT\n"
-           "Converts a screen file. Formats come from the file endings or are named:\n" +
+           "Converts a screen file. The input's format comes from its content (its ending breaks a tie),\n"
+           "the output's from its ending; --from and --to name them. The formats:\n" +
            FormatUsage() + kOptionsUsage;
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
+    ReportMessage(message);
     return 1;
 }
 
@@ -67,6 +74,7 @@ int Run(int argc, char** argv) {
     ConvertOptions options;
     options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
+    std::string ansiOnly;  // an option given that only ansi output takes
     int positional = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -84,10 +92,15 @@ int Run(int argc, char** argv) {
         } else if (word == "--version") {
             std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
-        } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
+        } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font" ||
+                   word == "--line-ends") {
             if (i + 1 >= argc) return Fail(word + " needs a value");
             const std::string text = argv[++i];
-            if (word == "--from") from = text;
+            if (word == "--line-ends") {
+                if (text != "wrap" && text != "crlf") return Fail("--line-ends takes wrap or crlf");
+                options.Ansi.LineEnds = text == "crlf" ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap;
+                ansiOnly = "--line-ends";
+            } else if (word == "--from") from = text;
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
@@ -96,6 +109,11 @@ int Run(int argc, char** argv) {
             else return Fail("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;
+        } else if (word == "--utf8") {
+            options.Ansi.Utf8 = true;
+            ansiOnly = "--utf8";
+        } else if (word == "--force") {
+            options.Force = true;
         } else {
             return Fail("unknown option " + word);
         }
@@ -104,16 +122,20 @@ int Run(int argc, char** argv) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
     }
-    const auto inputFormat = from.empty() ? FormatFromName(input, false) : ParseFormat(from);
-    if (!inputFormat) return Fail(from.empty() ? "cannot tell the format of " + input + "; name it with --from"
-                                               : "unknown format " + from);
-    const auto outputFormat = to.empty() ? FormatFromName(output, true) : ParseFormat(to);
-    if (!outputFormat) return Fail(to.empty() ? "cannot tell the format of " + output + "; name it with --to"
-                                              : "unknown format " + to);
-    if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
+    // A format named with --from or --to stands; otherwise the output's name
+    // tells its format.
+    const std::optional<Format> chosenInput = from.empty() ? std::nullopt : ParseFormat(from);
+    if (!from.empty() && !chosenInput) return Fail("unknown format " + from);
+    const std::optional<Format> chosenOutput = to.empty() ? std::nullopt : ParseFormat(to);
+    if (chosenInput && !CanRead(*chosenInput)) return Fail(FormatName(*chosenInput) + " can only be written");
+    if (!to.empty() && !chosenOutput) return Fail("unknown format " + to);
+    const auto outputFormat = FormatFromName(output, true, chosenOutput);
+    if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
+    if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return Fail(ansiOnly + " is for ansi output");
+    // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
-    if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
-    if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
+    if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);
+    if (!notice.empty()) ReportMessage(notice);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "drawing.h"
+#include "codec/drawing.h"
 
 struct IndexedPicture {
     uint32_t Width = 0;       // pixels a row

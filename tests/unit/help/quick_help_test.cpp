@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "help/quick_help.h"
+#include "editor/quick_help.h"
 #include "test_support.h"
 
 namespace {
@@ -30,12 +30,20 @@ const Piece kLayout[] = {
     {16, 0, "ALT-P", 14}, {16, 6, "Paste Cut Block", 15},
     {17, 0, "ALT-S", 14}, {17, 6, "Save Screen to File", 15},
     {18, 0, "ALT-T", 14}, {18, 6, "Run Dos Command", 15},
-    {6, 40, "ALT-U", 14}, {6, 46, "Use Color Under Cursor", 15},
-    {7, 40, "ALT-W", 14}, {7, 46, "Insert WildCat Macro", 15},
-    {8, 40, "ALT-X", 14}, {8, 46, "Exit Tessela", 15},
-    {9, 40, "ALT-Y", 14}, {9, 46, "Delete Line", 15},
-    {10, 40, "ALT-Z", 14}, {10, 46, "Shell to DOS", 15},
-    {11, 40, "ALT-G", 14}, {11, 46, "Blink or Bright Backgrounds", 15},
+    // The right column's texts start one blank after its longest name,
+    // CTRL-Z; its last row is free.
+    {6, 40, "ALT-U", 14}, {6, 47, "Use Color Under Cursor", 15},
+    {7, 40, "ALT-W", 14}, {7, 47, "Insert WildCat Macro", 15},
+    {8, 40, "ALT-X", 14}, {8, 47, "Exit Tessela", 15},
+    {9, 40, "ALT-Y", 14}, {9, 47, "Delete Line", 15},
+    {10, 40, "ALT-Z", 14}, {10, 47, "Shell to DOS", 15},
+    {11, 40, "ALT-G", 14}, {11, 47, "Blink or Bright Backgrounds", 15},
+    {12, 40, "ALT-F", 14}, {12, 47, "Flood Fill", 15},
+    {13, 40, "ALT-M", 14}, {13, 47, "Cycle Mirror Mode", 15},
+    {14, 40, "ALT-R", 14}, {14, 47, "Draw Line, Box or Ellipse", 15},
+    {15, 40, "ALT-V", 14}, {15, 47, "Half-Block Pixels On/Off", 15},
+    {16, 40, "CTRL-Z", 14}, {16, 47, "Undo", 15},
+    {17, 40, "CTRL-Y", 14}, {17, 47, "Redo", 15},
     {20, 0, "PgUp", 14}, {20, 5, "Place Cursor at Row 1 Column 1", 15},
     {20, 40, "ALT F1-F10", 14}, {20, 51, "Select Character Sets 1-10", 15},
     {21, 0, "PgDn", 14}, {21, 5, "Place Cursor at Row 24 Column 80", 15},
