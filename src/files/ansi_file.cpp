@@ -13,6 +13,20 @@
 #include "screen/palette.h"
 #include "screen/video.h"
 
+AnsiTarget AnsiSaveTarget;
+
+AnsiTarget NextAnsiTarget(const AnsiTarget& target) {
+    // DOS wrap, DOS CR LF, UTF-8 CR LF, UTF-8 wrap, and round again.
+    const bool crlf = target.LineEnds == AnsiLineEnds::CrLf;
+    if (!target.Utf8) return crlf ? AnsiTarget{AnsiLineEnds::CrLf, true} : AnsiTarget{AnsiLineEnds::CrLf, false};
+    return crlf ? AnsiTarget{AnsiLineEnds::Wrap, true} : AnsiTarget{AnsiLineEnds::Wrap, false};
+}
+
+std::string AnsiTargetLabel(const AnsiTarget& target) {
+    return std::string("F2 ANSI: ") + (target.Utf8 ? "UTF-8" : "DOS") +
+           (target.LineEnds == AnsiLineEnds::CrLf ? ", CR LF" : ", Wrap");
+}
+
 LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress) {
     // Page 1 first, each further one added when the reader first reaches it.
     NewDrawing drawing;
@@ -32,12 +46,14 @@ LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progres
     if (progress != nullptr && progress->GivenUp()) return LoadOutcome::NotLoaded;
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColors);
+    AnsiSaveTarget = AnsiTarget{result.FullRowsEndCrLf ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap, result.Utf8};
     drawing.Replace();
-    const LoadOutcome outcome = result.NoPage    ? LoadOutcome::Part
-                                : result.TooLong ? LoadOutcome::TooManyPages
-                                : result.Cut     ? LoadOutcome::Cut
-                                                 : LoadOutcome::Whole;
-    ReportLoadOutcome(outcome);
+    const LoadOutcome outcome = result.NoPage         ? LoadOutcome::Part
+                                : result.TooLong      ? LoadOutcome::TooManyPages
+                                : result.Cut          ? LoadOutcome::Cut
+                                : result.Unmapped > 0 ? LoadOutcome::Unmapped
+                                                      : LoadOutcome::Whole;
+    ReportLoadOutcome(outcome, result.Unmapped);
     return outcome;
 }
 
@@ -55,7 +71,8 @@ int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
     SauceRecord sauce = KeptSauce();
     if (!sauce.Present && brightBackgrounds) sauce = MakeSauce("");
     const std::string art =
-        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds);
+        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds,
+                  AnsiSaveTarget);
     const int error = platform::WriteOutputFile(file, art.data(), art.size());
     RestoreCursorShape();
     RestoreScreen(*Editor.CurrentPage->Buffer);

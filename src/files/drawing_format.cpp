@@ -15,8 +15,12 @@ LoadOutcome ReadDrawingText(Format format, const uint8_t* text, size_t size, Loa
     if (format == Format::Ansi) return ReadAnsiText(text, size, progress);
     const LoadOutcome outcome =
         ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat, progress);
-    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the reader).
-    if (outcome != LoadOutcome::NotLoaded) SetBrightBackgrounds(false);
+    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the
+    // reader); saved as ANSI art, a screen file goes to DOS callers.
+    if (outcome != LoadOutcome::NotLoaded) {
+        SetBrightBackgrounds(false);
+        AnsiSaveTarget = AnsiTarget{};
+    }
     return outcome;
 }
 

@@ -6,7 +6,7 @@
 #include "prompts/message_line.h"
 #include "screen/palette.h"
 
-void ReportLoadOutcome(LoadOutcome outcome) {
+void ReportLoadOutcome(LoadOutcome outcome, size_t unmapped) {
     switch (outcome) {
         case LoadOutcome::Whole: return;
         case LoadOutcome::NotLoaded:
@@ -18,5 +18,11 @@ void ReportLoadOutcome(LoadOutcome outcome) {
             return;
         }
         case LoadOutcome::Cut: ShowMessage(Palette::Error, "Lines Wider Than 80 Columns Were Cut", true, true); return;
+        case LoadOutcome::Unmapped: {
+            const std::string text = std::to_string(unmapped) + (unmapped == 1 ? " Character" : " Characters") +
+                                     " Without A PC Form Shown As ?";
+            ShowMessage(Palette::Error, text.c_str(), true, true);
+            return;
+        }
     }
 }
