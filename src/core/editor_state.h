@@ -32,7 +32,7 @@ struct EditorState {
     int InsertMode = 0;               // 0 overwrite, -1 insert
     std::string CurrentDirectory;     // the working directory as the picker shows it
     platform::FileIdentity FileOnDisk;  // FileName's file as the last load or save of it left it
-    std::string FileSauce;            // the SAUCE record (comment block first) of the ANSI file loaded; empty for none
+    std::string FileSauce;            // the SAUCE record (comment block first) of the file loaded; empty for none
 };
 
 extern EditorState Editor;

@@ -8,6 +8,10 @@
 #include "core/cursor.h"
 #include "core/status_line.h"
 #include "dos/dos_commands.h"
+#include "draw/fill_command.h"
+#include "draw/mirror_keys.h"
+#include "draw/pixel_tools.h"
+#include "draw/shape_command.h"
 #include "editor/mouse_command.h"
 #include "editor/quick_help.h"
 #include "files/file_command.h"
@@ -23,10 +27,11 @@ namespace {
 // The actions that take more than one call.
 
 void Backspace() {
+    if (PixelKey(Key::Backspace)) return;
     if (Editor.CursorColumn == 0) return;  // no move to the row above
     Editor.CursorColumn -= 1;
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    DeleteChar(79, Editor.ClearColor);
+    DeleteMirrored();
 }
 
 void MoveTo(int row, int column) {
@@ -37,6 +42,7 @@ void MoveTo(int row, int column) {
 }
 
 void NextRow() {
+    if (PixelKey(Key::Enter)) return;
     Editor.CursorColumn = 0;
     CursorDown();
     ShowPosition();
@@ -49,6 +55,16 @@ void TakeColorUnderCursor() {
 }
 
 void SaveCurrentPage() { SaveScreen(*Editor.CurrentPage->Buffer); }
+
+// The keys that work on pixels while half-block pixels are on (PixelKey),
+// and as ever without them.
+void Up() { if (!PixelKey(Key::Up)) { CursorUp(); ShowPosition(); } }
+void Down() { if (!PixelKey(Key::Down)) { CursorDown(); ShowPosition(); } }
+void Left() { if (!PixelKey(Key::Left)) { CursorLeft(); ShowPosition(); } }
+void Right() { if (!PixelKey(Key::Right)) { CursorRight(); ShowPosition(); } }
+void Delete() { if (!PixelKey(Key::Del)) DeleteMirrored(); }
+void PenKey() { PixelKey(Key::Tab); }
+void Typed(KeyCode key) { if (!PixelKey(key)) TypeMirrored(key); }
 
 constexpr UndoScope Page = UndoScope::ShownPage;
 constexpr UndoScope Drawing = UndoScope::WholeDrawing;
@@ -78,6 +94,12 @@ constexpr KeyCommand kKeyTable[] = {
     {Key::AltY, ListedCommand("ALT-Y", "Delete Line"), Page, DeleteRow},
     {Key::AltZ, ListedCommand("ALT-Z", "Shell to DOS"), Drawing, ShellCommand},
     {Key::AltG, ListedCommand("ALT-G", "Blink or Bright Backgrounds"), Drawing, ToggleBrightBackgrounds},
+    {Key::AltF, ListedCommand("ALT-F", "Flood Fill"), Page, FillCommand},
+    {Key::AltM, ListedCommand("ALT-M", "Cycle Mirror Mode"), Page, CycleMirror},
+    {Key::AltR, ListedCommand("ALT-R", "Draw Line, Box or Ellipse"), Page, ShapeCommand},
+    {Key::AltV, ListedCommand("ALT-V", "Half-Block Pixels On/Off"), Page, TogglePixels},
+    {Key::CtrlZ, ListedCommand("CTRL-Z", "Undo"), UndoScope::NotAStep, UndoCommand},
+    {Key::CtrlY, ListedCommand("CTRL-Y", "Redo"), UndoScope::NotAStep, RedoCommand},
 
     // The movement and page keys at the foot of the help.
     {Key::PgUp, ListedKey("PgUp", "Place Cursor at Row 1 Column 1"), Page, [] { MoveTo(0, 0); }},
@@ -93,24 +115,22 @@ constexpr KeyCommand kKeyTable[] = {
      [] { SaveCurrentPage(); NextPage(); DrawStatusLine(); }},
 
     // Keys the help does not list.
-    {KeyRun{32, 126}, kNotListed, Page, [](KeyCode key) { TypeChar(key); }},
+    {KeyRun{32, 126}, kNotListed, Page, Typed},
     {KeyRun{Key::F1, Key::F10}, kNotListed, Page,
-     [](KeyCode key) { TypeChar(CharacterSetTable[Editor.CharacterSet][key - Key::F1]); }},
+     [](KeyCode key) { TypeMirrored(CharacterSetTable[Editor.CharacterSet][key - Key::F1]); }},
     {Key::Backspace, kNotListed, Page, Backspace},
     {Key::Enter, kNotListed, Page, NextRow},
     {Key::CtrlEnter, kNotListed, Page, NextRow},
-    {Key::Up, kNotListed, Page, [] { CursorUp(); ShowPosition(); }},
-    {Key::Down, kNotListed, Page, [] { CursorDown(); ShowPosition(); }},
-    {Key::Left, kNotListed, Page, [] { CursorLeft(); ShowPosition(); }},
-    {Key::Right, kNotListed, Page, [] { CursorRight(); ShowPosition(); }},
+    {Key::Up, kNotListed, Page, Up},
+    {Key::Down, kNotListed, Page, Down},
+    {Key::Left, kNotListed, Page, Left},
+    {Key::Right, kNotListed, Page, Right},
     {Key::Ins, kNotListed, Page, ToggleInsert},
-    {Key::Del, kNotListed, Page, [] { DeleteChar(79, Editor.ClearColor); }},
-    {Key::Tab, kNotListed, Page, nullptr},  // Tab, Shift-Tab and Esc do nothing
+    {Key::Del, kNotListed, Page, Delete},
+    {Key::Tab, kNotListed, Page, PenKey},  // the pen with pixels on; else Tab, Shift-Tab and Esc do nothing
     {Key::ShiftTab, kNotListed, Page, nullptr},
     {Key::Esc, kNotListed, Page, nullptr},
     {Key::Mouse, kNotListed, Drawing, MouseCommand},
-    {Key::CtrlZ, kNotListed, UndoScope::NotAStep, UndoCommand},
-    {Key::CtrlY, kNotListed, UndoScope::NotAStep, RedoCommand},
 };
 
 }  // namespace

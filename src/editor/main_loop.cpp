@@ -17,6 +17,11 @@ void ShowTitle() {
     HideCursor();
     PutText(0, 32, Palette::TitleName, "Tessela");
     PutText(5, 29, Palette::TitleRelease, "Release " TESSELA_VERSION);
+    // The way in and the way out, for a first run.
+    PutText(12, 28, Palette::Key, "ALT-H");
+    PutText(12, 33, Palette::Text, " Help");
+    PutText(12, 41, Palette::Key, "ALT-X");
+    PutText(12, 46, Palette::Text, " Exit");
     PutText(24, 23, 143, "Press Any Key to Continue");
     ReadAnyKey();
     SetCursorShape(6, 7);

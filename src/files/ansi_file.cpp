@@ -33,12 +33,6 @@ private:
     std::vector<ScreenPage*> pages_;
 };
 
-// The record kept from the load, as ReadSauce finds it.
-SauceRecord KeptSauce() {
-    size_t end = 0;
-    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
-}
-
 }  // namespace
 
 bool ReadAnsiText(const uint8_t* text, size_t size) {

@@ -13,8 +13,7 @@ Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes) {
 
 bool ReadDrawingText(Format format, const uint8_t* text, size_t size) {
     if (format == Format::Ansi) return ReadAnsiText(text, size);
-    // Screen files have no SAUCE record, and bit 7 blinks on a BBS.
-    Editor.FileSauce.clear();
+    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the reader).
     SetBrightBackgrounds(false);
     return ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
 }

@@ -76,6 +76,7 @@ void FileCommand(bool deleteMode, const std::string& startName) {
 }
 
 void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
+    const std::string asGiven = name;
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
     // (SCREENG. for SCREEN); it gets one more look without them.
@@ -85,6 +86,15 @@ void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
             name.pop_back();
             found = platform::FindNormalFile(name);
         }
+    }
+    if (!found && fromCommandLine && !deleteMode && platform::NameIsFree(asGiven) &&
+        asGiven.size() < sizeof Editor.FileName) {
+        // A file named at start that is not there yet is a new drawing under
+        // that name: the first save proposes it, as any editor would.
+        ShowMessage(Palette::Text, "New File", true, false);
+        std::memcpy(Editor.FileName, asGiven.c_str(), asGiven.size() + 1);
+        Editor.FileOnDisk = platform::FileIdentity{};
+        return;
     }
     if (!found) {
         ShowMessage(Palette::Error, "File Not Found", true, true);

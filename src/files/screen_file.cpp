@@ -37,6 +37,14 @@ public:
             if (!AddRow(written, row, area, colorInForce, style)) return false;
         return true;
     }
+    // Appends bytes after the rows (a SAUCE record); false when memory runs out.
+    bool AddBytes(const std::string& extra) {
+        if (bytes_ == nullptr) return false;
+        if (capacity_ - size_ < extra.size() && !Reserve(size_ + extra.size())) return false;
+        std::memcpy(bytes_ + size_, extra.data(), extra.size());
+        size_ += extra.size();
+        return true;
+    }
     const uint8_t* Bytes() const { return bytes_; }
     size_t Size() const { return size_; }
 
@@ -82,6 +90,13 @@ bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, const ScreenRec
     return true;
 }
 
+// The lines a save writes: the rectangle's rows of each page it writes.
+int LinesWritten(const ScreenRectangle& rectangle) {
+    const ScreenRectangle area = ClipToImage(rectangle);
+    const int pages = IsWholeDrawing(rectangle) ? Editor.PageCount : 1;
+    return area.Bottom >= area.Top ? pages * (area.Bottom - area.Top + 1) : 0;
+}
+
 // The size to reserve: the most a page's 24 lines can take (about 9.6 KiB),
 // so that the file never has to be copied into a larger block as it grows.
 // Only what the lines fill is touched: a plain page uses under 2.5 KiB of it.
@@ -102,12 +117,22 @@ int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area, Col
         // The whole file is in memory before the first byte goes out, so
         // that a file written in place is never left half old, half new.
         EncodedFile bytes(ExpectedSize(area));
-        if (EncodeDrawing(bytes, current, area, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
+        // The SAUCE record of the file loaded goes back after the text, its
+        // sizes brought up to date, the rest (iCE flag too) as it was.
+        const SauceRecord sauce = KeptSauce();
+        if (EncodeDrawing(bytes, current, area, style) &&
+            (!sauce.Present || bytes.AddBytes(SauceTrailer(sauce, bytes.Size(), LinesWritten(area), sauce.IceColors))))
+            error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;
     RestoreScreen(*current->Buffer);
     return error;
+}
+
+SauceRecord KeptSauce() {
+    size_t end = 0;
+    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
 }
 
 bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
@@ -121,6 +146,7 @@ bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
     // so a drawing saved with all its pages loads back with all of them.
     ScreenTextReader reader;
     StartScreenText(reader, text, size, style);
+    Editor.FileSauce = reader.Sauce.Present ? reader.Sauce.Comments + reader.Sauce.Record : std::string();
     ScreenPage* page = &Editor.FirstPage;
     bool whole = true;
     while (ReadScreenPage(reader, *page->Buffer)) {

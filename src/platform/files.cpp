@@ -22,11 +22,22 @@ int InjectedFailure(FileStep step, const std::string& name) { return FileFailure
 
 }  // namespace
 
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a, b;
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool FindNormalFile(const std::string& name, uint64_t* size) {
     struct stat status;
     if (name.empty() || stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     if (size != nullptr) *size = static_cast<uint64_t>(status.st_size);
     return true;
+}
+
+bool NameIsFree(const std::string& name) {
+    struct stat status;
+    return !name.empty() && lstat(name.c_str(), &status) != 0 && errno == ENOENT;
 }
 
 int ListNormalFiles(std::vector<std::string>& names) {

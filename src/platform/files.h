@@ -19,6 +19,10 @@ namespace platform {
 // one. Its size in bytes goes to *size.
 bool FindNormalFile(const std::string& name, uint64_t* size = nullptr);
 
+// True when nothing at all is there under the name (not even a directory or
+// a dangling link): a file of that name can be made.
+bool NameIsFree(const std::string& name);
+
 // The normal files of the current directory, not those whose names begin
 // with a full stop, sorted by the bytes of their names (so "B" comes before
 // "a"). Returns 0 or an errno value.
@@ -35,6 +39,10 @@ enum class ReadOutcome {
 // The identity of the file read goes to *identity, as it was when opened.
 ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size,
                           FileIdentity* identity = nullptr);
+
+// True when both names are one existing file (the same device and inode,
+// through links or other paths too).
+bool IsSameFile(const std::string& first, const std::string& second);
 
 // Deletes a file the user may write (EACCES for one the user may not).
 int DeleteFile(const std::string& name);

@@ -79,7 +79,7 @@ TEST(KeyTable, EveryListedRowShowsOnTheHelpScreen) {
         if (command.Help.Group == HelpGroup::Commands) EXPECT_TRUE(row >= 6 && row < 20) << row;
         else EXPECT_TRUE(row >= 20 && row < 24) << row;
     }
-    EXPECT_EQ(listed, 27);
+    EXPECT_EQ(listed, 33);
 }
 
 TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
@@ -87,6 +87,9 @@ TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
     const auto key = [](const char* name) { return HelpLine{HelpGroup::Keys, name, "text"}; };
     std::vector<HelpLine> fourteenCommands(14, command("ALT-A"));
     for (int i = 0; i < 8; ++i) fourteenCommands.push_back(key("PgUp"));
+    std::vector<HelpLine> rightLonger(14, command("ALT-A"));
+    rightLonger.push_back(command("CTRL-Z"));
+    for (int i = 0; i < 7; ++i) rightLonger.push_back(key("PgUp"));
     struct Case {
         const char* Name;
         std::vector<HelpLine> Lines;
@@ -101,6 +104,8 @@ TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
          {{17, 23, 0, 6}, {18, 6, 40, 46}}},
         {"a longer name moves every command's text", {command("ALT-A"), command("CTRL-Z")}, 2,
          {{0, 6, 0, 7}, {1, 7, 0, 7}}},
+        {"each column of commands aligns on its own longest name", rightLonger, 22,
+         {{0, 6, 0, 6}, {12, 18, 0, 6}, {13, 6, 40, 47}, {14, 7, 40, 47}}},
         {"a key's text is one blank after its own name", {key("PgUp"), key("ALT F1-F10"), key("HOME")}, 3,
          {{0, 22, 0, 5}, {1, 23, 0, 11}, {2, 22, 40, 45}}},
     };
@@ -146,7 +151,13 @@ TEST(KeyTable, RowsOfTheShownPageChangeNoOtherPage) {
             ASSERT_EQ(Editor.CurrentPage, &Editor.FirstPage);
             ScreenPage* second = Editor.FirstPage.Next;
             const ScreenImage before = *second->Buffer;
-            Press({key});
+            // A command that asks for more (ALT-R's points, ALT-F's
+            // character) is looked at where it waits.
+            headless::SetKeys({});
+            try {
+                Press({key});
+            } catch (const headless::ScriptEnded&) {
+            }
             EXPECT_EQ(Editor.PageCount, 2);
             EXPECT_EQ(Editor.CurrentPage, &Editor.FirstPage);
             EXPECT_EQ(Editor.FirstPage.Next, second);

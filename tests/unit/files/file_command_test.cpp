@@ -48,23 +48,44 @@ TEST_F(FileCommandTest, StartUpLoad) {
     EXPECT_STREQ(Editor.FileName, "");
 }
 
+// A file named at start that is not there is a new drawing under that name:
+// "New File" (no bell) until a key, and the first save proposes the name.
+// Where something else stands under the name, it is not found, as before.
+TEST_F(FileCommandTest, AFileNamedAtStartThatIsNotThereIsANewFile) {
+    RunKeys({}, {"new.bbs"});
+    EXPECT_EQ(RowText(23, 0, 9), "New File ");
+    EXPECT_EQ(AttrAt(23, 0), 14);
+    EXPECT_EQ(headless::BellCount(), 0);
+    RunKeys(Script(Key::Space, "hi", Key::AltS, Key::Enter), {"new.bbs"});
+    EXPECT_STREQ(Editor.FileName, "new.bbs");
+    std::string page = "@0F@hi\r\n";
+    for (int row = 1; row < 24; ++row) page += "\r\n";
+    EXPECT_EQ(ReadFile("new.bbs"), page);
+
+    std::filesystem::create_directory("sub");
+    RunKeys({}, {"sub"});
+    EXPECT_EQ(RowText(23, 0, 15), "File Not Found ");
+    EXPECT_STREQ(Editor.FileName, "");
+}
+
 TEST_F(FileCommandTest, StartUpRetryDropsAFinalFullStopAndG) {
     WriteFile("SCREEN", "A\r\n");
     struct Case {
         std::vector<std::string> arguments;
         std::vector<KeyCode> keys;
-        const char* fileName;  // "" when nothing was loaded
+        const char* fileName;  // the name the save proposes
+        char firstCell;        // 'A' when SCREEN was loaded
     };
     const Case cases[] = {
-        {{"SCREENG."}, {}, "SCREEN"},
-        {{"SCREENg"}, {}, "SCREEN"},
-        {{"SCREEN."}, {Key::Space}, ""},        // a full stop alone is not enough
-        {{}, Script(Key::AltL, "SCREENG.", Key::Enter, Key::Space), ""},  // the picker's names get no retry
+        {{"SCREENG."}, {}, "SCREEN", 'A'},
+        {{"SCREENg"}, {}, "SCREEN", 'A'},
+        {{"SCREEN."}, {Key::Space}, "SCREEN.", ' '},  // a full stop alone is not enough: a new file of that name
+        {{}, Script(Key::AltL, "SCREENG.", Key::Enter, Key::Space), "", ' '},  // the picker's names get no retry
     };
     for (const Case& c : cases) {
         RunKeys(c.keys, c.arguments);
         EXPECT_STREQ(Editor.FileName, c.fileName);
-        EXPECT_EQ(CharAt(0, 0), c.fileName[0] != '\0' ? 'A' : ' ');
+        EXPECT_EQ(CharAt(0, 0), c.firstCell);
     }
 }
 
