@@ -35,6 +35,20 @@ private:
 
 }  // namespace
 
+AnsiTarget AnsiSaveTarget;
+
+AnsiTarget NextAnsiTarget(const AnsiTarget& target) {
+    // DOS wrap, DOS CR LF, UTF-8 CR LF, UTF-8 wrap, and round again.
+    const bool crlf = target.LineEnds == AnsiLineEnds::CrLf;
+    if (!target.Utf8) return crlf ? AnsiTarget{AnsiLineEnds::CrLf, true} : AnsiTarget{AnsiLineEnds::CrLf, false};
+    return crlf ? AnsiTarget{AnsiLineEnds::Wrap, true} : AnsiTarget{AnsiLineEnds::Wrap, false};
+}
+
+std::string AnsiTargetLabel(const AnsiTarget& target) {
+    return std::string("F2 ANSI: ") + (target.Utf8 ? "UTF-8" : "DOS") +
+           (target.LineEnds == AnsiLineEnds::CrLf ? ", CR LF" : ", Wrap");
+}
+
 bool ReadAnsiText(const uint8_t* text, size_t size) {
     Editor.CurrentPage = &Editor.FirstPage;
     ClearScreen();
@@ -46,6 +60,7 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
         ReadAnsi(text, size, kMaxPages, [&pages](size_t index) { return pages.At(index); });
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColors);
+    AnsiSaveTarget = AnsiTarget{result.FullRowsEndCrLf ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap, result.Utf8};
 
     Editor.CurrentPage = &Editor.FirstPage;
     Editor.PageNumber = 1;
@@ -58,6 +73,12 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
     }
     if (result.Cut) {
         ShowMessage(Palette::Error, "Lines Wider Than 80 Columns Were Cut", true, true);
+        return false;
+    }
+    if (result.Unmapped > 0) {
+        const std::string count = std::to_string(result.Unmapped);
+        ShowMessage(Palette::Error, (count + (result.Unmapped == 1 ? " Character" : " Characters") +
+                                     " Without A PC Form Shown As ?").c_str(), true, true);
         return false;
     }
     return true;
@@ -77,7 +98,8 @@ int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
     SauceRecord sauce = KeptSauce();
     if (!sauce.Present && brightBackgrounds) sauce = MakeSauce("");
     const std::string art =
-        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds);
+        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds,
+                  AnsiSaveTarget);
     const int error = platform::WriteOutputFile(file, art.data(), art.size());
     RestoreCursorShape();
     RestoreScreen(*Editor.CurrentPage->Buffer);

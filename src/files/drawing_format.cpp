@@ -13,8 +13,10 @@ Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes) {
 
 bool ReadDrawingText(Format format, const uint8_t* text, size_t size) {
     if (format == Format::Ansi) return ReadAnsiText(text, size);
-    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the reader).
+    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the
+    // reader); saved as ANSI art, a screen file goes to DOS callers.
     SetBrightBackgrounds(false);
+    AnsiSaveTarget = AnsiTarget{};
     return ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
 }
 
