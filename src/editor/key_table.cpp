@@ -16,6 +16,7 @@
 #include "editor/quick_help.h"
 #include "files/file_command.h"
 #include "files/save_command.h"
+#include "fonts/lettering_command.h"
 #include "macros/macro_command.h"
 #include "pages/clear_screen.h"
 #include "pages/history.h"
@@ -97,6 +98,7 @@ constexpr KeyCommand kKeyTable[] = {
     {Key::AltM, ListedCommand("ALT-M", "Cycle Mirror Mode"), Step, CycleMirror},
     {Key::AltR, ListedCommand("ALT-R", "Draw Line, Box or Ellipse"), Step, ShapeCommand},
     {Key::AltV, ListedCommand("ALT-V", "Half-Block Pixels On/Off"), Step, TogglePixels},
+    {Key::AltN, ListedCommand("ALT-N", "Big Letters in a TheDraw Font"), Step, [] { LetteringCommand(); DrawStatusLine(); }},
     {Key::CtrlZ, ListedCommand("CTRL-Z", "Undo"), UndoScope::NotAStep, UndoCommand},
     {Key::CtrlY, ListedCommand("CTRL-Y", "Redo"), UndoScope::NotAStep, RedoCommand},
 
@@ -109,7 +111,7 @@ constexpr KeyCommand kKeyTable[] = {
      [](KeyCode key) { Editor.CharacterSet = key - Key::AltF1; ShowCharacterSet(); }},
     {Key::CtrlEnd, ListedKey("CTRL-END", "Delete to End of Line"), Step, ClearToEndOfRow},
     // The same for terminals without Ctrl-End (the Linux console).
-    {Key::AltN, kNotListed, Step, ClearToEndOfRow},
+    {Key::AltJ, kNotListed, Step, ClearToEndOfRow},
     {Key::CtrlPgUp, ListedKey("CTRL-PGUP", "Previous Page (if multi page)"), Step,
      [] { SaveCurrentPage(); PreviousPage(); DrawStatusLine(); }},
     {Key::CtrlPgDn, ListedKey("CTRL-PGDN", "Next Page (if multi page)"), Step,

@@ -40,9 +40,11 @@ bool NameIsFree(const std::string& name) {
     return !name.empty() && lstat(name.c_str(), &status) != 0 && errno == ENOENT;
 }
 
-int ListNormalFiles(std::vector<std::string>& names) {
+int ListNormalFiles(std::vector<std::string>& names) { return ListNormalFilesIn(".", names); }
+
+int ListNormalFilesIn(const std::string& path, std::vector<std::string>& names) {
     names.clear();
-    DIR* directory = opendir(".");
+    DIR* directory = opendir(path.c_str());
     if (directory == nullptr) return errno;
     for (;;) {
         errno = 0;
@@ -57,7 +59,8 @@ int ListNormalFiles(std::vector<std::string>& names) {
             break;
         }
         if (entry->d_name[0] == '.') continue;  // hidden, and the directory's own entries
-        if (FindNormalFile(entry->d_name)) names.emplace_back(entry->d_name);
+        if (FindNormalFile(path == "." ? std::string(entry->d_name) : path + "/" + entry->d_name))
+            names.emplace_back(entry->d_name);
     }
     std::sort(names.begin(), names.end());
     return 0;

@@ -27,6 +27,8 @@ bool NameIsFree(const std::string& name);
 // with a full stop, sorted by the bytes of their names (so "B" comes before
 // "a"). Returns 0 or an errno value.
 int ListNormalFiles(std::vector<std::string>& names);
+// The same of another directory: the names alone, without the directory.
+int ListNormalFilesIn(const std::string& directory, std::vector<std::string>& names);
 
 // Reading a whole file: the text followed by two zero bytes, in one block
 // from AllocateBuffer (release it with FreeBuffer).

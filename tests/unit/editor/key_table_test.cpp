@@ -79,7 +79,7 @@ TEST(KeyTable, EveryListedRowShowsOnTheHelpScreen) {
         if (command.Help.Group == HelpGroup::Commands) EXPECT_TRUE(row >= 6 && row < 20) << row;
         else EXPECT_TRUE(row >= 20 && row < 24) << row;
     }
-    EXPECT_EQ(listed, 33);
+    EXPECT_EQ(listed, 34);
 }
 
 TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
