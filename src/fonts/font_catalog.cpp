@@ -1,6 +1,7 @@
 #include "fonts/font_catalog.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/data_directories.h"
 #include "platform/files.h"

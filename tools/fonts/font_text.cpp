@@ -1,5 +1,6 @@
 #include "font_text.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
