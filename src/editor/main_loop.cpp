@@ -8,6 +8,8 @@
 #include "pages/history.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/terminal_notice.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -50,28 +52,34 @@ void InitEditor() {
     Editor.CursorEndLine = 7;
 }
 
-namespace {
-
-StepScope StepScopeOf(UndoScope scope) {
-    return scope == UndoScope::ShownPage ? StepScope::ShownPage : StepScope::WholeDrawing;
-}
-
-}  // namespace
-
 void DispatchKey(KeyCode key) {
     const KeyCommand* command = CommandOfKey(key);
     // A key without a row does nothing, but is a step like any other: what a
     // command cut short left unrecorded goes into it.
-    const UndoScope scope = command != nullptr ? command->Scope : UndoScope::WholeDrawing;
+    const UndoScope scope = command != nullptr ? command->Scope : UndoScope::Step;
     if (scope == UndoScope::NotAStep) {
         command->Run(key);
         return;
     }
-    // Every other key is one step of the history if it changed the drawing.
-    HistoryStep step(StepScopeOf(scope));
+    // Every other key is one step of the history if it changed the drawing;
+    // the history compares only what the command touched.
+    HistoryStep step;
     if (command != nullptr) command->Run(key);
     step.Close();
 }
+
+namespace {
+
+// What the terminal layer has to tell the user (a terminal that cannot show
+// every character, ALT that arrives as accented letters), each once, until a
+// key; the key is not taken as a command.
+void ShowTerminalNotices() {
+    for (std::string notice = platform::TakeTerminalNotice(); !notice.empty();
+         notice = platform::TakeTerminalNotice())
+        ShowMessage(Palette::Error, notice.c_str(), true, false);
+}
+
+}  // namespace
 
 void MainLoop(int argumentCount, char** arguments) {
     StartDirectory = platform::GetWorkingDirectory();
@@ -83,8 +91,10 @@ void MainLoop(int argumentCount, char** arguments) {
     if (argumentCount == 2) FileCommand(false, arguments[1]);
     StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
+    ShowTerminalNotices();
     for (;;) {
         DispatchKey(ReadKey());
+        ShowTerminalNotices();
         ShowPosition();
     }
 }

@@ -2,6 +2,10 @@
 // SAUCE record of the file kept from the load to the save.
 #pragma once
 
+#include "files/load_outcome.h"
+
+class LoadProgress;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -25,12 +29,12 @@ std::string AnsiTargetLabel(const AnsiTarget& target);
 // Replaces the drawing with the art: page 1 first, a further page for every
 // 24 rows, blank in ClearColor where the art does not reach; bit 7 shows as
 // the SAUCE record says (a bright background with iCE colours, else blink).
-// Page 1 is current and shown afterwards. Returns false, after telling the
-// user, when the drawing holds only part of the art: columns beyond 80 were
-// cut ("Lines Wider Than 80 Columns Were Cut"), characters of UTF-8 art had
-// no code page 437 form ("N Characters Without A PC Form Shown As ?"), or a
-// page could not be had.
-bool ReadAnsiText(const uint8_t* text, size_t size);
+// Page 1 is current and shown afterwards. Returns how the load ended, after
+// telling the user when the drawing holds only part of the art: columns
+// beyond 80 were cut, characters of UTF-8 art had no code page 437 form, the
+// art goes on beyond kMaxPages pages, or a page could not be had; NotLoaded,
+// the drawing as it was, when the user gave it up.
+LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress = nullptr);
 
 // Writes the area of the current page, or every page when the area is the
 // whole drawing, as ANSI art,

@@ -54,10 +54,17 @@ void LoadFile(const std::string& name, std::optional<Format> readAs) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const bool whole = ReadDrawingText(EditorFormatOf(name, {text.Bytes, text.Size}, readAs), text.Bytes, text.Size);
+    const Format format = EditorFormatOf(name, {text.Bytes, text.Size}, readAs);
+    LoadOutcome outcome;
+    {
+        LoadProgress progress(text.Bytes, text.Size);
+        outcome = ReadDrawingText(format, text.Bytes, text.Size, &progress);
+    }
+    if (outcome == LoadOutcome::NotLoaded) return;  // the drawing, its name and its file as they were
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.
+    const bool whole = HoldsWholeFile(outcome);
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
     // Kept to tell, at the next save, whether another program changed it.

@@ -54,6 +54,7 @@ int DeleteFile(const std::string& name);
 // cannot); LinkNameless is giving that file a name through /proc/self/fd
 // (failing it stands for a system without /proc: a chroot, a container).
 enum class FileStep { Read, Write, Sync, Rename, Open, NamelessFile, LinkNameless, Delete };
+constexpr int kFileStepCount = static_cast<int>(FileStep::Delete) + 1;  // Delete stays the last
 extern std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 }  // namespace platform

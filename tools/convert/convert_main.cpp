@@ -111,7 +111,7 @@ int Run(int argc, char** argv) {
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
-            else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette")
+            else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette" && text != "256")
                 options.TrueColor = *choice == platform::ColorChoice::TrueColor;
             else return WrongUsage("--colors takes 16 or 24");
         } else if (word == "--sauce") {
