@@ -20,6 +20,7 @@ struct RunEnded {};
 KeySource keySource;
 UpdateHook updateHook;
 long updates = 0;
+MouseEvent mouse;  // the report of the last Key::Mouse the key source gave
 
 // A fresh process's editor: pages released, state, display memory and
 // hardware cursor at their power-on values.
@@ -37,6 +38,7 @@ void RunEditor(KeySource keys, UpdateHook onUpdate) {
     keySource = std::move(keys);
     updateHook = std::move(onUpdate);
     updates = 0;
+    mouse = MouseEvent{};
     char name[] = "tessela";
     char* argv[] = {name, nullptr};
     try {
@@ -48,6 +50,8 @@ void RunEditor(KeySource keys, UpdateHook onUpdate) {
 }
 
 long UpdateCount() { return updates; }
+
+void SetMouse(const MouseEvent& event) { mouse = event; }
 
 }  // namespace bench
 
@@ -71,11 +75,8 @@ KeyCode WaitForKey() {
     return key;
 }
 
-// The bench types no mouse reports.
-const MouseEvent& LastMouseEvent() {
-    static const MouseEvent none;
-    return none;
-}
+// The report the key source set with its last Key::Mouse.
+const MouseEvent& LastMouseEvent() { return bench::mouse; }
 
 void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}

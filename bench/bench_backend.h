@@ -20,4 +20,8 @@ void RunEditor(KeySource keys, UpdateHook onUpdate);
 // Updates the screen has had in the current run.
 long UpdateCount();
 
+// A mouse report for the key source: it sets the report, then returns
+// Key::Mouse, which the editor reads as that report.
+void SetMouse(const MouseEvent& event);
+
 }  // namespace bench
