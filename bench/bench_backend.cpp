@@ -20,7 +20,6 @@ struct RunEnded {};
 KeySource keySource;
 UpdateHook updateHook;
 long updates = 0;
-MouseEvent mouse;  // the report of the last Key::Mouse the key source gave
 
 // A fresh process's editor: pages released, state, display memory and
 // hardware cursor at their power-on values.
@@ -38,7 +37,6 @@ void RunEditor(KeySource keys, UpdateHook onUpdate) {
     keySource = std::move(keys);
     updateHook = std::move(onUpdate);
     updates = 0;
-    mouse = MouseEvent{};
     char name[] = "tessela";
     char* argv[] = {name, nullptr};
     try {
@@ -51,7 +49,7 @@ void RunEditor(KeySource keys, UpdateHook onUpdate) {
 
 long UpdateCount() { return updates; }
 
-void SetMouse(const MouseEvent& event) { mouse = event; }
+MouseEvent mouse;
 
 }  // namespace bench
 
@@ -75,7 +73,10 @@ KeyCode WaitForKey() {
     return key;
 }
 
-// The report the key source set with its last Key::Mouse.
+// Nothing is typed ahead in the bench.
+bool KeyWaiting() { return false; }
+
+// The report the key source set last (none unless it sets one).
 const MouseEvent& LastMouseEvent() { return bench::mouse; }
 
 void ExitProcess(int) { throw bench::RunEnded{}; }
@@ -86,9 +87,9 @@ void PauseMouse(bool) {}
 
 // Nobody types while a command runs in the bench: the wait is only for the
 // command's output (or its end), up to the timeout.
-std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
-    pollfd wait{descriptor, POLLIN, 0};
-    poll(&wait, 1, timeoutMs);  // a descriptor of -1 is not waited on
+std::string WaitForTypedBytes(int output, int childEvents, int timeoutMs) {
+    pollfd waits[2] = {{output, POLLIN, 0}, {childEvents, POLLIN, 0}};
+    poll(waits, 2, timeoutMs);  // a descriptor of -1 is not waited on
     return "";
 }
 

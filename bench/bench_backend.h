@@ -20,8 +20,7 @@ void RunEditor(KeySource keys, UpdateHook onUpdate);
 // Updates the screen has had in the current run.
 long UpdateCount();
 
-// A mouse report for the key source: it sets the report, then returns
-// Key::Mouse, which the editor reads as that report.
-void SetMouse(const MouseEvent& event);
+// The report a Key::Mouse from the key source stands for; set it first.
+extern MouseEvent mouse;
 
 }  // namespace bench

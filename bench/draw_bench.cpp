@@ -70,7 +70,7 @@ std::vector<double> TimeScript(const std::vector<ScriptKey>& script) {
         [&]() -> KeyCode {
             if (next >= script.size()) return 0;
             const ScriptKey& key = script[next++];
-            if (key.Key == Key::Mouse) SetMouse(key.Mouse);
+            if (key.Key == Key::Mouse) mouse = key.Mouse;
             if (key.Timed) {
                 running = true;
                 start = Clock::now();

@@ -11,8 +11,12 @@ namespace {
 const char* const kUsage =
     "Usage: tessela [--colors 16|24|palette] [--no-mouse] [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
-    "FILE, when given, is loaded at start; ALT-H in the editor shows the keys,\n"
+    "FILE, when given, is opened at start: a WildCat screen (.bbs), ANSI art (.ans) or a\n"
+    "PCBoard screen (.pcb); a name that is not there yet is a new drawing saved under it.\n"
+    "In the editor: ALT-H shows the keys, ALT-S saves, ALT-X exits (y, then Enter).\n"
+    "Where ALT does not reach the editor, press ESC and then the letter quickly (ESC x).\n"
     "Ctrl-Z undoes the last change of the drawing and Ctrl-Y redoes it.\n"
+    "tessela-convert turns these screens into one another, a preview or a picture.\n"
     "  --colors 16       the 16 colours of the terminal's theme\n"
     "  --colors 24       the exact VGA colours, in 24-bit colour\n"
     "  --colors palette  the exact VGA colours, with the terminal's 16 palette entries set to\n"

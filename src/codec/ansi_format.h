@@ -27,6 +27,7 @@ struct AnsiReadResult {
     int Widest = 0;        // the last column (from 1) that held something visible, cut or not
     bool Utf8 = false;     // the bytes were read as UTF-8 text, not as code page 437
     size_t Unmapped = 0;   // UTF-8 characters the PC set lacks, each drawn as '?'
+    bool FullRowsEndCrLf = false;  // a row that filled all 80 columns was followed by CR LF
     bool TooLong = false;  // the art goes on beyond maxPages pages; the rest was not read
     bool NoPage = false;   // a page could not be had; the pages so far hold what was read
 };

@@ -65,6 +65,8 @@ public:
           result_(result) {}
 
     bool Stopped() const { return result_.TooLong || result_.NoPage; }
+    // The cursor waits after the last column of an 80-column line.
+    bool AfterFullLine() const { return width_ == kScreenColumns && column_ >= width_; }
 
     void Put(uint8_t character) {
         if (column_ >= width_) NewLine();
@@ -410,7 +412,11 @@ AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, cons
     for (size_t at = 0; at < end && !canvas.Stopped();) {
         const uint8_t b = bytes[at++];
         switch (b) {
-            case 13: canvas.CarriageReturn(); break;
+            case 13:
+                // Art written for terminals of any width ends full rows with CR LF too.
+                if (canvas.AfterFullLine() && at < end && bytes[at] == 10) result.FullRowsEndCrLf = true;
+                canvas.CarriageReturn();
+                break;
             case 10: canvas.LineFeed(lfEndsLines); break;
             case 9: canvas.Tab(); break;
             case 8: canvas.Back(); break;

@@ -7,6 +7,7 @@
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
+#include "files/ansi_file.h"
 #include "files/drawing_format.h"
 #include "files/file_picker.h"
 #include "files/screen_file.h"
@@ -31,18 +32,39 @@ bool EditsProposedName(KeyCode key) {
            key == Key::Home || key == Key::End;
 }
 
+// Where the ANSI target stands on row 23, right of the prompt.
+constexpr int kAnsiTargetColumn = 52;
+
+// Shows on row 23 what ANSI art is saved for, over the label shown before
+// (the editing cursor and the field are left as they are).
+void ShowAnsiTarget() {
+    std::string label = AnsiTargetLabel(AnsiSaveTarget);
+    label.resize(80 - kAnsiTargetColumn, ' ');
+    PutText(23, kAnsiTargetColumn, Palette::Text, label.c_str());
+}
+
+// F2 at the save prompt: the next ANSI target, shown (only ANSI art takes it).
+void TakeAnsiKey(KeyCode key) {
+    if (key != Key::F2) return;
+    AnsiSaveTarget = NextAnsiTarget(AnsiSaveTarget);
+    ShowAnsiTarget();
+}
+
 // The name on row 24: the proposed one (the file last loaded) stands until a
 // key decides; Esc there or in the field gives up (an empty name). A typed
-// name loses its trailing blanks.
+// name loses its trailing blanks. F2, in either, changes the ANSI target.
 std::string AskSaveName() {
     std::string name = Editor.FileName;
     KeyCode firstKey = 0;  // the key that opened the field, to act on there
+    // A drawing loaded from ANSI art shows what it goes back as.
+    if (!name.empty() && EditorFormatOf(name, {}) == Format::Ansi) ShowAnsiTarget();
     if (!name.empty()) {
         PutText(24, 0, Palette::Typed, DisplayName(name, 79).c_str());
         for (;;) {
             const KeyCode key = ReadKey();
             if (key == Key::Esc) return "";
             if (key == Key::Enter) return name;
+            TakeAnsiKey(key);
             if (IsFieldCharacter(key)) name.clear();  // a character starts a new name
             if (IsFieldCharacter(key) || EditsProposedName(key)) {
                 firstKey = key == Key::CtrlEnter ? 0 : key;
@@ -52,7 +74,7 @@ std::string AskSaveName() {
         ClearMessageRow(24);
     }
     SetCursor(24, 0);
-    if (!EditField(static_cast<int>(kNameTextSize) - 1, name, firstKey)) return "";
+    if (!EditField(static_cast<int>(kNameTextSize) - 1, name, firstKey, TakeAnsiKey)) return "";
     return WithoutTrailingBlanks(name);
 }
 

@@ -6,6 +6,7 @@
 #include "core/cursor.h"
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
+#include "files/load_progress.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "screen/video.h"
@@ -135,33 +136,34 @@ SauceRecord KeptSauce() {
     return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
 }
 
-bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
-    Editor.CurrentPage = &Editor.FirstPage;
-    ClearScreen();
-    SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
-    ResetPages();
-
+LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style, LoadProgress* progress) {
     // Lines beyond the 24th go on further pages, added after the last one
     // (blank in ClearColor like any new page), with the colours carried on;
     // so a drawing saved with all its pages loads back with all of them.
+    NewDrawing drawing;
     ScreenTextReader reader;
     StartScreenText(reader, text, size, style);
-    Editor.FileSauce = reader.Sauce.Present ? reader.Sauce.Comments + reader.Sauce.Record : std::string();
-    ScreenPage* page = &Editor.FirstPage;
-    bool whole = true;
-    while (ReadScreenPage(reader, *page->Buffer)) {
-        ScreenPage* next = Editor.PageCount < kMaxPages ? AppendPage(page) : nullptr;  // page is the last one
-        if (next == nullptr) {
-            // What was read stays; page 1 is shown under the message.
-            RestoreScreen(*Editor.FirstPage.Buffer);
-            ReportNoPageMemory();
-            whole = false;
+    ScreenImage* page = drawing.AddPage();
+    if (page == nullptr) {
+        ReportNoPageMemory();
+        return LoadOutcome::NotLoaded;
+    }
+    LoadOutcome outcome = LoadOutcome::Whole;
+    while (ReadScreenPage(reader, *page)) {
+        if (progress != nullptr && !progress->Reached(reader.Position, drawing.Count())) return LoadOutcome::NotLoaded;
+        if (drawing.Count() == static_cast<size_t>(kMaxPages)) {
+            outcome = LoadOutcome::TooManyPages;
             break;
         }
-        page = next;
+        page = drawing.AddPage();
+        if (page == nullptr) {
+            outcome = LoadOutcome::Part;
+            break;
+        }
     }
-    Editor.CurrentPage = &Editor.FirstPage;
-    Editor.PageNumber = 1;
-    RestoreScreen(*Editor.FirstPage.Buffer);
-    return whole;
+    // What was read stays; page 1 is shown under a message.
+    Editor.FileSauce = reader.Sauce.Present ? reader.Sauce.Comments + reader.Sauce.Record : std::string();
+    drawing.Replace();
+    ReportLoadOutcome(outcome);
+    return outcome;
 }

@@ -2,6 +2,10 @@
 // output file, the reader turns a file's text into the drawing's pages.
 #pragma once
 
+#include "files/load_outcome.h"
+
+class LoadProgress;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,8 +32,10 @@ SauceRecord KeptSauce();
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where
 // the text does not reach; at most kMaxPages of them (text beyond them is not
-// read, and the user is told as when memory runs out). A SAUCE record at the
-// text's end is kept in Editor.FileSauce, never drawn. Page 1 is current and shown afterwards. When a page
-// cannot be had the pages read so far stay, and the user is told; then it
-// returns false (the drawing holds only part of the file).
-bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style = ColorCodeStyle::WildCat);
+// read, and the user is told so). A SAUCE record at the text's end is kept
+// in Editor.FileSauce, never drawn. Page 1 is current and shown afterwards.
+// When a page cannot be had the pages read so far stay, and the user is
+// told. Returns how the load ended; NotLoaded, with the drawing as it was,
+// when the user gave it up through the progress.
+LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style = ColorCodeStyle::WildCat,
+                           LoadProgress* progress = nullptr);

@@ -35,6 +35,11 @@ bool FindNormalFile(const std::string& name, uint64_t* size) {
     return true;
 }
 
+bool NameIsFree(const std::string& name) {
+    struct stat status;
+    return !name.empty() && lstat(name.c_str(), &status) != 0 && errno == ENOENT;
+}
+
 int ListNormalFiles(std::vector<std::string>& names) {
     names.clear();
     DIR* directory = opendir(".");

@@ -19,6 +19,10 @@ namespace platform {
 // one. Its size in bytes goes to *size.
 bool FindNormalFile(const std::string& name, uint64_t* size = nullptr);
 
+// True when nothing at all is there under the name (not even a directory or
+// a dangling link): a file of that name can be made.
+bool NameIsFree(const std::string& name);
+
 // The normal files of the current directory, not those whose names begin
 // with a full stop, sorted by the bytes of their names (so "B" comes before
 // "a"). Returns 0 or an errno value.
@@ -50,6 +54,7 @@ int DeleteFile(const std::string& name);
 // cannot); LinkNameless is giving that file a name through /proc/self/fd
 // (failing it stands for a system without /proc: a chroot, a container).
 enum class FileStep { Read, Write, Sync, Rename, Open, NamelessFile, LinkNameless, Delete };
+constexpr int kFileStepCount = static_cast<int>(FileStep::Delete) + 1;  // Delete stays the last
 extern std::function<int(FileStep step, const std::string& name)> FileFailureHook;
 
 }  // namespace platform

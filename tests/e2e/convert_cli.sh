@@ -20,6 +20,9 @@ check help 0 "$convert" --help
 grep -q 'Usage: tessela-convert' "$work/out" || { echo "FAIL help text"; failures=$((failures + 1)); }
 check version 0 "$convert" --version
 check usage 2 "$convert" "$work/in.bbs"
+check unknown-option 2 "$convert" --bogus "$work/in.bbs" "$work/out.ans"
+check option-without-value 2 "$convert" "$work/in.bbs" "$work/out.ans" --from
+check colors-palette 2 "$convert" --colors palette "$work/in.bbs" -
 check unknown-ending 1 "$convert" "$work/in.bbs" "$work/out.xyz"
 grep -q 'name it with --to' "$work/err" || { echo "FAIL unknown ending message"; failures=$((failures + 1)); }
 check unknown-format 1 "$convert" --to gif "$work/in.bbs" "$work/out.gif"
@@ -38,7 +41,7 @@ tail -c 128 "$work/out.ans" | head -c 12 | cmp -s - <(printf 'SAUCE00Hello') || 
 
 # -- ends the options: a file whose name starts with - can be named.
 cp "$work/in.bbs" "$work/-dash.bbs"
-check dash-without-end 1 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
+check dash-without-end 2 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
 check options-end 0 sh -c "cd '$work' && '$convert' -- -dash.bbs -out.pcb"
 [ -f "$work/-out.pcb" ] || { echo "FAIL -- did not end the options"; failures=$((failures + 1)); }
 # Black on black is written so that it still looks the same, and said so.
@@ -59,9 +62,9 @@ check line-ends-crlf 0 "$convert" --line-ends crlf "$work/full.bbs" "$work/crlf.
 grep -qa "$(printf '%080d\r' 0)" "$work/crlf.ans" || { echo "FAIL --line-ends crlf: no CR LF after the full row"; failures=$((failures + 1)); }
 check line-ends-wrap 0 "$convert" --line-ends wrap "$work/full.bbs" "$work/wrap.ans"
 grep -qa "$(printf '%080d\r' 0)" "$work/wrap.ans" && { echo "FAIL --line-ends wrap: a CR LF after the full row"; failures=$((failures + 1)); }
-check line-ends-bad 1 "$convert" --line-ends lf "$work/full.bbs" "$work/bad.ans"
+check line-ends-bad 2 "$convert" --line-ends lf "$work/full.bbs" "$work/bad.ans"
 grep -q 'takes wrap or crlf' "$work/err" || { echo "FAIL --line-ends message"; failures=$((failures + 1)); }
-check line-ends-not-ansi 1 "$convert" --line-ends crlf "$work/full.bbs" "$work/bad.pcb"
+check line-ends-not-ansi 2 "$convert" --line-ends crlf "$work/full.bbs" "$work/bad.pcb"
 grep -q 'is for ansi output' "$work/err" || { echo "FAIL --line-ends for a screen file"; failures=$((failures + 1)); }
 printf '@0F@\333caf\202\r\n' >"$work/cafe.bbs"
 check utf8 0 "$convert" --to ansi --utf8 "$work/cafe.bbs" "$work/cafe.utf8.ans"
@@ -126,7 +129,7 @@ quoted_only() {  # quoted_only NAME: the message is there, quoted, with no ESC o
 check evil-input 1 "$convert" "$work/$evil.bbs" "$work/out.bbs"; quoted_only "a missing input"
 check evil-ending 1 "$convert" "$work/in.bbs" "$work/$evil"; quoted_only "an unknown ending"
 check evil-format 1 "$convert" --to "$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown format"
-check evil-option 1 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
+check evil-option 2 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
 check evil-output 1 "$convert" "$work/in.bbs" "$work/$evil/out.bbs"; quoted_only "an output that cannot be written"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi

@@ -13,6 +13,11 @@ if ! unshare -m true 2>/dev/null; then
     echo "skipped: no mount namespace for this user"
     exit 0
 fi
+# The address sanitizer reads its options and checks for leaks through /proc.
+if ldd "$convert" 2>/dev/null | grep -q libasan; then
+    echo "skipped: a sanitizer build needs /proc itself"
+    exit 0
+fi
 printf '@1E@Hi\r\n' >"$work/in.bbs"
 printf '@0E@Old\r\n' >"$work/keep.pcb"
 chmod 0640 "$work/keep.pcb"

@@ -45,6 +45,13 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Wrong usage (an unknown option, an option without its value or with one
+// it does not take) is status 2, as a wrong number of names is.
+int WrongUsage(const std::string& message) {
+    ReportMessage(message + " (tessela-convert --help shows the usage)");
+    return 2;
+}
+
 // A signal that ends the program removes the new file of a write in
 // progress first, then ends it as the signal would.
 void OnEndingSignal(int signalNumber) {
@@ -94,10 +101,10 @@ int Run(int argc, char** argv) {
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font" ||
                    word == "--line-ends") {
-            if (i + 1 >= argc) return Fail(word + " needs a value");
+            if (i + 1 >= argc) return WrongUsage(word + " needs a value");
             const std::string text = argv[++i];
             if (word == "--line-ends") {
-                if (text != "wrap" && text != "crlf") return Fail("--line-ends takes wrap or crlf");
+                if (text != "wrap" && text != "crlf") return WrongUsage("--line-ends takes wrap or crlf");
                 options.Ansi.LineEnds = text == "crlf" ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap;
                 ansiOnly = "--line-ends";
             } else if (word == "--from") from = text;
@@ -106,7 +113,7 @@ int Run(int argc, char** argv) {
             else if (word == "--font") options.FontPath = text;
             else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette")
                 options.TrueColor = *choice == platform::ColorChoice::TrueColor;
-            else return Fail("--colors takes 16 or 24");
+            else return WrongUsage("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;
         } else if (word == "--utf8") {
@@ -115,7 +122,7 @@ int Run(int argc, char** argv) {
         } else if (word == "--force") {
             options.Force = true;
         } else {
-            return Fail("unknown option " + word);
+            return WrongUsage("unknown option " + word);
         }
     }
     if (positional != 2) {
@@ -131,7 +138,7 @@ int Run(int argc, char** argv) {
     if (!to.empty() && !chosenOutput) return Fail("unknown format " + to);
     const auto outputFormat = FormatFromName(output, true, chosenOutput);
     if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
-    if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return Fail(ansiOnly + " is for ansi output");
+    if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return WrongUsage(ansiOnly + " is for ansi output");
     // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
     if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);

@@ -139,11 +139,21 @@ TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
     EXPECT_EQ(morePlaces[13].Row, 19);       // the first key
 }
 
-// Undo compares only the page shown after a row of that scope: such a row
-// must leave every other page and the page list alone.
+// The keys of typing, moving and drawing on the page change the page shown
+// at most: they leave every other page and the page list alone.
 TEST(KeyTable, RowsOfTheShownPageChangeNoOtherPage) {
+    const auto onThePage = [](KeyCode key) {
+        if ((key >= 32 && key <= 126) || (key >= Key::F1 && key <= Key::F10) || (key >= Key::AltF1 && key <= Key::AltF10))
+            return true;
+        for (const KeyCode k : {Key::Backspace, Key::Enter, Key::CtrlEnter, Key::Up, Key::Down, Key::Left, Key::Right,
+                                Key::Ins, Key::Del, Key::Tab, Key::ShiftTab, Key::Esc, Key::PgUp, Key::PgDn, Key::Home,
+                                Key::End, Key::CtrlEnd, Key::AltI, Key::AltY, Key::AltU, Key::AltF, Key::AltM, Key::AltR,
+                                Key::AltV})
+            if (key == k) return true;
+        return false;
+    };
     for (const KeyCommand& command : KeyTable()) {
-        if (command.Scope != UndoScope::ShownPage) continue;
+        if (!onThePage(command.Keys.First)) continue;
         for (KeyCode key : {command.Keys.First, command.Keys.Last}) {
             SCOPED_TRACE("key " + std::to_string(key));
             RunKeys(Script("page one", Key::AltE, "a", "page two", Key::CtrlPgUp, Key::Down));

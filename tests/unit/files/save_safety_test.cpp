@@ -45,6 +45,18 @@ std::string ExtendedAttribute(const std::string& file, const char* name) {
     return got < 0 ? std::string("<none>") : std::string(value, static_cast<size_t>(got));
 }
 
+// In a child: the signal removes the pending new file of a save, as the
+// program's own handler does, then takes its default action.
+void HandleAsTheProgramDoes(int signalNumber) {
+    struct sigaction action {};
+    action.sa_handler = [](int caught) {
+        platform::RemovePendingOutputFile();
+        raise(caught);
+    };
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(signalNumber, &action, nullptr);
+}
+
 struct stat StatusOf(const std::string& name) {
     struct stat status {};
     stat(name.c_str(), &status);
@@ -277,14 +289,7 @@ TEST_F(SaveOutputTest, ASignalInTheMiddleOfASaveLeavesTheOldFileWhole) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.named ? ", named" : ", nameless"));
         WriteFile("keep.bbs", kOld);
         const ChildOutcome outcome = RunInChild([&] {
-            // What the program's own handler does, then the signal's default.
-            struct sigaction action {};
-            action.sa_handler = [](int signalNumber) {
-                platform::RemovePendingOutputFile();
-                raise(signalNumber);
-            };
-            action.sa_flags = SA_RESETHAND | SA_NODEFER;
-            sigaction(c.signal, &action, nullptr);
+            HandleAsTheProgramDoes(c.signal);
             int seen = 0;
             platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
                 if (step == platform::FileStep::NamelessFile && c.named) return EOPNOTSUPP;
@@ -402,14 +407,7 @@ TEST_F(SaveSafetyTest, ASignalDuringAnInPlaceSaveWaitsUntilTheFileIsWhole) {
         const ino_t inode = InodeOf("in/keep.bbs");
         const ChildOutcome outcome = RunInChild(
             [&] {
-                // What the program's own handler does, then the signal's default.
-                struct sigaction action {};
-                action.sa_handler = [](int signalNumber) {
-                    platform::RemovePendingOutputFile();
-                    raise(signalNumber);
-                };
-                action.sa_flags = SA_RESETHAND | SA_NODEFER;
-                sigaction(c.signal, &action, nullptr);
+                HandleAsTheProgramDoes(c.signal);
                 int seen = 0;
                 bool sent = false;
                 platform::FileFailureHook = [&](platform::FileStep step, const std::string&) {
