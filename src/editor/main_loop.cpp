@@ -8,6 +8,8 @@
 #include "pages/history.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/terminal_notice.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -66,6 +68,19 @@ void DispatchKey(KeyCode key) {
     step.Close();
 }
 
+namespace {
+
+// What the terminal layer has to tell the user (a terminal that cannot show
+// every character, ALT that arrives as accented letters), each once, until a
+// key; the key is not taken as a command.
+void ShowTerminalNotices() {
+    for (std::string notice = platform::TakeTerminalNotice(); !notice.empty();
+         notice = platform::TakeTerminalNotice())
+        ShowMessage(Palette::Error, notice.c_str(), true, false);
+}
+
+}  // namespace
+
 void MainLoop(int argumentCount, char** arguments) {
     StartDirectory = platform::GetWorkingDirectory();
     Editor.CurrentDirectory = StartDirectory;
@@ -76,8 +91,10 @@ void MainLoop(int argumentCount, char** arguments) {
     if (argumentCount == 2) FileCommand(false, arguments[1]);
     StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
+    ShowTerminalNotices();
     for (;;) {
         DispatchKey(ReadKey());
+        ShowTerminalNotices();
         ShowPosition();
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "platform/terminal_notice.h"
 
 namespace headless {
 namespace {
@@ -80,6 +81,7 @@ void ResetEditor() {
     platform::HardwareCursor = platform::HardwareCursorState{};
     platform::BrightBackgrounds = false;
     platform::AllocationFailureHook = nullptr;
+    platform::ForgetTerminalNotices();
 }
 
 RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,
