@@ -1,15 +1,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/editor_state.h"
 #include "editor/main_loop.h"
 #include "platform/terminal/terminal.h"
+#include "recovery/recovery_start.h"
 
 namespace {
 
 const char* const kUsage =
     "Usage: tessela [--colors 16|24|palette] [--no-mouse] [FILE]\n"
+    "       tessela [--colors ...] [--no-mouse] --recover [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
     "FILE, when given, is loaded at start; ALT-H in the editor shows the keys,\n"
     "Ctrl-Z undoes the last change of the drawing and Ctrl-Y redoes it.\n"
@@ -19,9 +22,14 @@ const char* const kUsage =
     "                    them while the editor runs (put back to the terminal's defaults)\n"
     "  without --colors: TESSELA_COLORS (16, 24 or palette), else what the terminal can show\n"
     "  --no-mouse        leave the mouse to the terminal's own selection (also TESSELA_MOUSE=0)\n"
+    "  --recover         list the recovery files that editors cut off left behind\n"
+    "  --recover FILE    recover the drawing FILE (or a recovery file named by its path)\n"
+    "                    as the editor last showed it; save it to keep it\n"
+    "  recovery files    kept in $XDG_STATE_HOME/tessela (~/.local/state/tessela); one left for\n"
+    "                    FILE is offered when the editor starts on FILE\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
-    "To open a file called --help, --version, --colors or --no-mouse, name it ./--help and so on.\n";
+    "To open a file called --help, --version, --colors, --no-mouse or --recover, name it ./--help and so on.\n";
 
 // TESSELA_MOUSE=0 leaves the mouse to the terminal, as --no-mouse does.
 bool MouseRefusedByEnvironment() {
@@ -71,6 +79,25 @@ int main(int argumentCount, char** arguments) {
         argumentCount -= 2;
     }
     if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
+    // --recover alone lists the recovery files; with a name it recovers
+    // that drawing, which is then the file the editor was started on.
+    if (argumentCount >= 2 && std::strcmp(arguments[1], "--recover") == 0) {
+        if (argumentCount == 2) {
+            recovery::ListRecoveryFiles();
+            return 0;
+        }
+        if (argumentCount != 3) {
+            std::fputs("tessela: --recover takes one FILE\n", stderr);
+            return 1;
+        }
+        std::string reason;
+        if (!recovery::CanRecover(arguments[2], reason)) {
+            std::fprintf(stderr, "tessela: %s\n", reason.c_str());
+            return 1;
+        }
+        recovery::RecoverRequest = arguments[2];
+        argumentCount = 1;
+    }
     platform::StartTerminal(choice);
     MainLoop(argumentCount, arguments);
 }

@@ -2,6 +2,7 @@
 // cleared grey screen and the normal cursor.
 #include <string>
 
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "dos/dos_commands.h"
@@ -14,6 +15,14 @@ void ExitCommand() {
     // A yes ends the program: nothing is put back then.
     const KeptState kept;
     UsePromptColors();
+    // Unsaved work is said on the row above the question.
+    Cell rowAbove[kScreenColumns];
+    const bool unsaved = DrawingFile.Unsaved;
+    if (unsaved) {
+        SaveRect(22, 0, 22, 79, rowAbove);
+        ClearMessageRow(22);
+        PutText(22, 0, Palette::Error, kUnsavedChangesText);
+    }
     // The question is asked as AskYesNo asks, but without its beep.
     SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
     ClearMessageRow(23);
@@ -23,8 +32,10 @@ void ExitCommand() {
     std::string answer;
     EditField(1, answer);
     RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    if (unsaved) RestoreRect(22, 0, 22, 79, rowAbove);
 
     if (IsYes(answer)) {
+        if (ConfirmedExitHook != nullptr) ConfirmedExitHook();
         Editor.CursorRow = 0;
         Editor.CursorColumn = 0;
         SetCursorShape(6, 7);

@@ -4,6 +4,7 @@
 #include "colour/bright_backgrounds.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "editor/mouse_command.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
@@ -17,6 +18,8 @@
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "recovery/recovery_keeper.h"
+#include "recovery/recovery_start.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -185,16 +188,29 @@ void MainLoop(int argumentCount, char** arguments) {
     InitEditor();
     Editor.CharacterSet = 0;
     Editor.CommandLineName.clear();
-    // Exactly one argument names a file to load; none or several load nothing.
-    if (argumentCount == 2) {
-        Editor.CommandLineName = arguments[1];
-        FileCommand(false);
-        Editor.CommandLineName.clear();
+    // Exactly one argument names a file to load; none or several load
+    // nothing. A recovery file left for it is offered first.
+    const std::string commandLineFile = argumentCount == 2 ? arguments[1] : "";
+    ConfirmedExitHook = recovery::RemoveKeptFile;
+    const bool recovered = recovery::OfferRecovery(commandLineFile);
+    if (!recovered) {
+        if (!commandLineFile.empty()) {
+            Editor.CommandLineName = commandLineFile;
+            FileCommand(false);
+            Editor.CommandLineName.clear();
+        }
+        StartHistory();  // the drawing loaded at start is where undo stops
+        recovery::DrawingReady();
     }
-    StartHistory();  // the drawing loaded at start is where undo stops
     DrawStatusLine();
     for (;;) {
-        DispatchKey(ReadKey());
+        recovery::StartKeyRead();
+        const KeyCode key = ReadKey();
+        recovery::EndKeyRead();
+        const size_t changes = HistoryChanges();
+        DispatchKey(key);
         ShowPosition();
+        EndDrawingKey(HistoryChanges() != changes);
+        recovery::EndKey();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "files/drawing_format.h"
@@ -57,6 +58,8 @@ void LoadFile(const std::string& name) {
     // would cut the file short: no name is proposed then.
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
+    // Only a drawing that holds the whole file, under its name, is its file.
+    if (Editor.FileName[0] != '\0') MarkDrawingLoaded(name);
 }
 
 }  // namespace
@@ -65,6 +68,9 @@ void FileCommand(bool deleteMode) {
     const KeptState kept;
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
+    // Unsaved work is said before the picker opens (a load can be undone).
+    if (!deleteMode && Editor.CommandLineName.empty() && DrawingFile.Unsaved)
+        ShowMessage(Palette::Error, kUnsavedChangesText, true, false);
     const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
     if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
 }

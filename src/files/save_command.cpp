@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
@@ -83,6 +84,9 @@ void SaveToFile(const char* name) {
         return;
     }
     const int error = WriteDrawingFile(file, name);
+    const bool whole = SaveRectangle.Top == 0 && SaveRectangle.Left == 0 && SaveRectangle.Bottom == 23 &&
+                       SaveRectangle.Right == 79;
+    if (error == 0 && whole) MarkDrawingSaved(name);
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

@@ -13,7 +13,9 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
+#include "platform/kept_file.h"
 #include "platform/process.h"
+#include "platform/state_directory.h"
 
 namespace headless {
 namespace {
@@ -45,6 +47,18 @@ MouseEvent UnpackMouse(KeyCode key) {
 }  // namespace
 
 std::function<bool(KeyCode key)> ScriptedKeyHook;
+bool KeepStateDirectory = false;
+
+namespace {
+
+// Removes what earlier runs left in the state directory.
+void EmptyStateDirectory() {
+    const std::string directory = platform::StateDirectory();
+    if (directory.empty()) return;
+    for (const std::string& name : platform::NamesEndingIn(directory, "")) unlink((directory + "/" + name).c_str());
+}
+
+}  // namespace
 
 KeyCode MouseKey(MouseAction action, int button, int row, int column, int modifiers) {
     return kMouseKeyBit | (column & 0x3FF) | (row & 0x3FF) << 10 | static_cast<int>(action) << 20 |
@@ -85,6 +99,7 @@ void ResetEditor() {
 RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,
                     std::function<bool(size_t)> allocationFailure) {
     ResetEditor();
+    if (!std::exchange(KeepStateDirectory, false)) EmptyStateDirectory();
     ResetRecords();
     SetKeys(std::move(keys));
     platform::AllocationFailureHook = std::move(allocationFailure);
@@ -108,6 +123,7 @@ RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCo
 namespace platform {
 
 void UpdateDisplay() {
+    RunBeforeDisplayUpdate();
     ++headless::updates;
     headless::shown = DisplayMemory;
     headless::shownCursor = HardwareCursor;

@@ -53,6 +53,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/kept_file.h"
 #include "platform/output_file.h"
 #include "platform/palette_sequence.h"
 #include "platform/terminal_reports.h"
@@ -151,6 +152,7 @@ void PutTerminalBack() {
 void OnDeadlySignal(int signalNumber) {
     const int savedErrno = errno;
     RemovePendingOutputFile();  // a save cut short leaves no new file behind
+    FinishPendingWrite();       // the recovery file gets the update under way; it stays
     PutTerminalBack();
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal
     // has its default action again and is not blocked, so this ends the
