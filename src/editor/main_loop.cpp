@@ -202,6 +202,7 @@ void MainLoop(int argumentCount, char** arguments) {
         StartHistory();  // the drawing loaded at start is where undo stops
         recovery::DrawingReady();
     }
+    DrawingFile.MatchedThisKey = false;  // the start-up load is no key's
     DrawStatusLine();
     for (;;) {
         recovery::StartKeyRead();

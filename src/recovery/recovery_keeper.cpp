@@ -79,7 +79,8 @@ int64_t UnixNow() { return static_cast<int64_t>(::time(nullptr)); }
 
 // Where the next frames go: after the replacement when one is due.
 StepWriter& Target() { return keeper.ReplaceDue ? keeper.Replacement : keeper.Pending; }
-bool HoldsDrawing() { return keeper.ReplaceDue ? keeper.ReplacementSnapshot : keeper.HasSnapshot; }
+// Whether the file, once the waiting write is done, holds the drawing.
+bool HoldsDrawing() { return keeper.ReplaceDue ? keeper.ReplacementSnapshot : keeper.HasSnapshot && !keeper.CutDue; }
 
 void AppendStep(RecordType type, const uint8_t* record, size_t size) {
     if (!keeper.Active) return;
