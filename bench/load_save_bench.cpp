@@ -107,13 +107,12 @@ Timings MeasureDrawing(const std::string& folder, int pages) {
             RestoreScreen(*Editor.FirstPage.Buffer);
             timings.Save = BestSeconds([&] {
                 std::remove(file.c_str());  // a new file each time: no question to answer
-                SaveRectangle = ScreenRectangle{};
-                SaveToFile(file.c_str());
+                SaveToFile(file.c_str(), ScreenRectangle{});
                 return FileSize(file) > 0;
             });
             timings.Bytes = FileSize(file);
             timings.Load = BestSeconds([&] {
-                LoadOrDeleteFile(file, false);
+                LoadOrDeleteFile(file, false, false);
                 return Editor.PageCount == pages;
             });
             timings.PagesLoaded = Editor.PageCount;

@@ -2,25 +2,11 @@
 // in the same run. Usage: tessela_bench TESSELA [--nano PATH] [--vim PATH]
 // [--only bytes|throughput|files|history|terminal|paste]. Exits with status 1 when a
 // correctness check behind a figure failed (never because of a time).
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "report.h"
-
-namespace bench {
-
-std::string Format(const char* format, ...) {
-    char buffer[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    return buffer;
-}
-
-}  // namespace bench
 
 int main(int argc, char** argv) {
     bench::Programs programs;
@@ -62,12 +48,7 @@ int main(int argc, char** argv) {
         bench::MeasurePaste(programs, report);
     }
 
-    std::printf("| Figure | Tessela | Beside it, same run |\n|---|---|---|\n");
-    int wrong = 0;
-    for (const bench::ReportRow& row : report) {
-        std::printf("| %s | %s | %s |\n", row.Figure.c_str(), row.Tessela.c_str(), row.Beside.c_str());
-        wrong += row.Wrong ? 1 : 0;
-    }
+    const int wrong = bench::PrintReport(report);
     if (wrong > 0) std::fprintf(stderr, "%d figure(s) failed their correctness check (marked **)\n", wrong);
     return wrong > 0 ? 1 : 0;
 }

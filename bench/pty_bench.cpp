@@ -1,11 +1,5 @@
 // The real programs on a pseudo-terminal (80x25, TERM=xterm-256color): key to
 // first output byte, bytes per key, idle cost, the lone ESC, and a paste.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "pty/pty_child.h"
 #include "report.h"
 
 namespace bench {
@@ -32,62 +27,41 @@ constexpr int kPresses = 300;
 
 double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
 
-// One program on its own pseudo-terminal.
+// One program on its own pseudo-terminal, in the terminal the figures are
+// measured in (xterm-256color, UTF-8), and the cursor-key mode it has set.
 class PtyProgram {
 public:
-    PtyProgram(const std::string& name, std::vector<std::string> argv) : name_(name) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ < 0) {
-            std::perror("forkpty");
+    PtyProgram(const std::string& name, const std::vector<std::string>& argv) : name_(name), child_(argv, Setup()) {
+        if (!child_.Started()) {
+            std::perror("pseudo-terminal");
             std::exit(1);
         }
-        if (pid_ == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            unsetenv("COLORTERM");
-            unsetenv("TMUX");
-            std::vector<char*> args;
-            for (std::string& word : argv) args.push_back(word.data());
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
     }
-    ~PtyProgram() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        close(master_);
-    }
-    PtyProgram(const PtyProgram&) = delete;
-    PtyProgram& operator=(const PtyProgram&) = delete;
 
     const std::string& Name() const { return name_; }
-    pid_t Pid() const { return pid_; }
-
-    // Gives the pseudo-terminal another size (the program gets SIGWINCH).
-    void Resize(int rows, int columns) {
-        winsize size{};
-        size.ws_row = static_cast<unsigned short>(rows);
-        size.ws_col = static_cast<unsigned short>(columns);
-        ioctl(master_, TIOCSWINSZ, &size);
-    }
+    pid_t Pid() const { return child_.Pid(); }
+    void Resize(int rows, int columns) { child_.Resize(rows, columns); }
 
     void Send(const std::string& bytes) {
-        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
+        if (!child_.Send(bytes)) std::perror("write");
     }
 
     // Reads until the program has been quiet for quietMs; returns the bytes.
     size_t Settle(int quietMs) {
         size_t total = 0;
         for (;;) {
-            pollfd ready{master_, POLLIN, 0};
-            if (poll(&ready, 1, quietMs) <= 0) return total;
-            total += ReadSome();
+            const size_t got = ReadSome(quietMs);
+            if (got == 0) return total;
+            total += got;
         }
+    }
+
+    // Lets the program start, sends what takes it past the start (if
+    // anything), and lets it settle again.
+    void PassStart(const std::string& pastStart) {
+        Settle(300);
+        if (!pastStart.empty()) Send(pastStart);
+        Settle(300);
     }
 
     // The time from sending these bytes to the first byte of output (negative
@@ -96,14 +70,13 @@ public:
     double TimeToOutput(const std::string& bytes, size_t& bytesOut, int limitMs = 2000, int quietMs = 5) {
         const Clock::time_point start = Clock::now();
         Send(bytes);
-        pollfd ready{master_, POLLIN, 0};
-        const int got = poll(&ready, 1, limitMs);
+        const bool came = child_.Readable(limitMs);
         const Clock::time_point first = Clock::now();
-        if (got <= 0) {
+        if (!came) {
             bytesOut = 0;
             return -1;
         }
-        bytesOut = ReadSome() + Settle(quietMs);
+        bytesOut = ReadSome(0) + Settle(quietMs);
         return Microseconds(first - start);
     }
 
@@ -114,23 +87,34 @@ public:
     }
 
 private:
-    size_t ReadSome() {
-        char buffer[65536];
-        const ssize_t got = read(master_, buffer, sizeof buffer);
-        if (got <= 0) return 0;
+    static pty::ChildOptions Setup() {
+        pty::ChildOptions options;
+        options.Setup = [] {
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            unsetenv("COLORTERM");
+            unsetenv("TMUX");
+        };
+        return options;
+    }
+
+    // One read of what has come within timeoutMs; 0 when nothing came.
+    size_t ReadSome(int timeoutMs) {
+        std::string got;
+        if (child_.Read(got, timeoutMs) <= 0) return 0;
         // Keep track of the cursor-key mode (DECCKM) the program asks for.
-        tail_.append(buffer, static_cast<size_t>(got));
+        tail_ += got;
         const size_t on = tail_.rfind("\x1b[?1h");
         const size_t off = tail_.rfind("\x1b[?1l");
         if (on != std::string::npos || off != std::string::npos)
             applicationCursor_ = on != std::string::npos && (off == std::string::npos || on > off);
         if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);
-        return static_cast<size_t>(got);
+        return got.size();
     }
 
     std::string name_;
-    pid_t pid_ = -1;
-    int master_ = -1;
+    pty::Child child_;
     std::string tail_;
     bool applicationCursor_ = false;
 };
@@ -168,6 +152,16 @@ struct Subject {
     std::string LeaveMenu;   // opens something that a lone ESC closes; empty: not measured
     std::string CloseMenu;   // what goes back into that state after each ESC
 };
+
+// Every subject started and past its start, in order.
+std::vector<std::unique_ptr<PtyProgram>> StartAll(const std::vector<Subject>& subjects) {
+    std::vector<std::unique_ptr<PtyProgram>> running;
+    for (const Subject& subject : subjects) {
+        running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
+        running.back()->PassStart(subject.PastStart);
+    }
+    return running;
+}
 
 // Presses keys in all the programs in turn, press by press, so that whatever
 // else the machine does falls on all of them alike. keyFor gives the bytes of
@@ -250,15 +244,7 @@ std::string TextFile() {
     return name;
 }
 
-// The write calls a process has made so far (syscw of /proc/PID/io), or -1.
-long WriteCalls(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
+using pty::WriteCalls;
 
 // What a program wrote in answer to some input: its write calls and bytes.
 struct Answer {
@@ -325,9 +311,7 @@ void MeasurePaste(const Programs& programs, Report& report) {
     std::string editor, beside;
     for (const Pasted& subject : subjects) {
         PtyProgram program(subject.Name, subject.Argv);
-        program.Settle(300);
-        if (!subject.PastStart.empty()) program.Send(subject.PastStart);
-        program.Settle(300);
+        program.PassStart(subject.PastStart);
         const Answer answer = AnswerTo(program, PastedText());
         if (subject.Name == "Tessela") {
             editor = DescribeAnswer(answer);
@@ -358,13 +342,7 @@ void MeasureTerminal(const Programs& programs, Report& report) {
     // Idle: every program started and left alone at once, for 10 s.
     std::vector<std::string> idle;
     {
-        std::vector<std::unique_ptr<PtyProgram>> running;
-        for (const Subject& subject : subjects) {
-            running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
-            running.back()->Settle(300);
-            if (!subject.PastStart.empty()) running.back()->Send(subject.PastStart);
-            running.back()->Settle(300);
-        }
+        std::vector<std::unique_ptr<PtyProgram>> running = StartAll(subjects);
         std::vector<IdleCost> before;
         for (auto& program : running) before.push_back(ReadCost(program->Pid()));
         std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -379,13 +357,7 @@ void MeasureTerminal(const Programs& programs, Report& report) {
 
     std::vector<std::string> typing, moves, escape;
     {
-        std::vector<std::unique_ptr<PtyProgram>> running;
-        for (const Subject& subject : subjects) {
-            running.push_back(std::make_unique<PtyProgram>(subject.Name, subject.Argv));
-            running.back()->Settle(300);
-            if (!subject.PastStart.empty()) running.back()->Send(subject.PastStart);
-            running.back()->Settle(300);
-        }
+        std::vector<std::unique_ptr<PtyProgram>> running = StartAll(subjects);
         // Typed characters, then Left and Right in turn over them.
         for (const Spread& spread : TimePresses(
                  running, [](PtyProgram&, int press) { return std::string(1, static_cast<char>('a' + press % 26)); },

@@ -18,6 +18,8 @@ using Report = std::vector<ReportRow>;
 
 // printf into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Prints the table on standard output; returns how many rows are Wrong.
+int PrintReport(const Report& report);
 
 // Each part of the benchmark adds its rows.
 void MeasureScreenBytes(Report& report);

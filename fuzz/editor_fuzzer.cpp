@@ -34,7 +34,7 @@
 #include "core/status_line.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "platform/memory.h"
 #include "pages/history.h"
 

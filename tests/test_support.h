@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/editor_state.h"
+#include "core/read_key.h"
+#include "core/status_line.h"
+#include "editor/main_loop.h"
 #include "platform/display.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 // A key script from KeyCodes and texts (each character of a text is a key):
 // Script(Key::AltS, "name.bbs", Key::Enter).
@@ -57,6 +61,22 @@ constexpr KeyCode kPastUnsavedMessage = Key::Space;
 inline headless::RunResult RunKeys(std::vector<KeyCode> keys, const std::vector<std::string>& arguments = {}) {
     keys.insert(keys.begin(), Key::Space);
     return headless::RunEditor(arguments, std::move(keys));
+}
+
+// Runs the main loop on from the present state over the keys, until they run
+// out; afterEachKey, when given, runs after each key. Keys that run out in
+// the middle of a command end it there, to look at its screen; the next run
+// starts again in the main loop.
+inline void RunFromHere(std::vector<KeyCode> keys, const std::function<void()>& afterEachKey = nullptr) {
+    headless::SetKeys(std::move(keys));
+    try {
+        for (;;) {
+            DispatchKey(ReadKey());
+            ShowPosition();
+            if (afterEachKey) afterEachKey();
+        }
+    } catch (const headless::ScriptEnded&) {
+    }
 }
 
 // The display, cell by cell.

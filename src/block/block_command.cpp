@@ -11,8 +11,12 @@
 
 namespace {
 
+// The block last marked, by ALT-B's corners or a drag: the menu's entry is
+// given it. It stays after the command ends, until the next marking.
+BlockRectangle lastMarked;
+
 // The block is marked: the menu on it, then its command.
-void RunMenuOnBlock(int clearColor) {
+void RunMenuOnBlock(int clearColor, const BlockRectangle& block) {
     Editor.ClearColor = clearColor;
     Editor.CursorRow = kStatusRow;
     Editor.CursorColumn = 0;
@@ -22,18 +26,18 @@ void RunMenuOnBlock(int clearColor) {
     // one-line menu stands on row 24.
     const platform::WorkBuffer<Cell> underMenu(kMenuSaveCells);
     ShowBlockMenu(underMenu);
-    RunBlockMenu(underMenu);
+    RunBlockMenu(underMenu, block);
 }
 
-// Marks the block one way or the other (marked says how, true when a block
-// was marked), then runs the menu on it; the cursor, its shape and the
+// Marks the block one way or the other (marked says how: it sets the block
+// it is given, and is true when a block was marked), then runs the menu on it; the cursor, its shape and the
 // colours are back when it returns, however it ended (ESC included).
 template <typename Marking>
 void MarkAndRunMenu(Marking marked) {
     const KeptState kept;
     Editor.ClearColor = Palette::Plain;  // the corner prompts stand on grey on black
     SaveScreen(*Editor.CurrentPage->Buffer);  // the unmarked picture from here on
-    if (marked()) RunMenuOnBlock(kept.ClearColor);
+    if (marked(lastMarked)) RunMenuOnBlock(kept.ClearColor, lastMarked);
 }
 
 // Row 24 kept around a block command and put back after it.
@@ -48,15 +52,15 @@ void RunBlockCommand(Marking marked) {
 }
 
 // The two corner steps of ALT-B.
-bool PickCorners() {
+bool PickCorners(BlockRectangle& block) {
     PickUpperLeftCorner();
     if (Editor.CursorRow < 0) return false;
-    BlockRect.Top = static_cast<int16_t>(Editor.CursorRow);
-    BlockRect.Left = static_cast<int16_t>(Editor.CursorColumn);
-    PickLowerRightCorner();
+    block.Top = static_cast<int16_t>(Editor.CursorRow);
+    block.Left = static_cast<int16_t>(Editor.CursorColumn);
+    PickLowerRightCorner(block.Top, block.Left);
     if (Editor.CursorRow < 0) return false;
-    BlockRect.Bottom = static_cast<int16_t>(Editor.CursorRow);
-    BlockRect.Right = static_cast<int16_t>(Editor.CursorColumn);
+    block.Bottom = static_cast<int16_t>(Editor.CursorRow);
+    block.Right = static_cast<int16_t>(Editor.CursorColumn);
     return true;
 }
 
@@ -65,10 +69,12 @@ bool PickCorners() {
 void BlockCommand() { RunBlockCommand(PickCorners); }
 
 void DragBlockCommand(int row, int column, int toRow, int toColumn) {
-    RunBlockCommand([&] { return DragMarkBlock(row, column, toRow, toColumn); });
+    RunBlockCommand([&](BlockRectangle& block) { return DragMarkBlock(row, column, toRow, toColumn, block); });
 }
 
 void ResetBlockCommands() {
     ReleaseClipboard();
-    BlockRect = BlockRectangle{};
+    lastMarked = BlockRectangle{};
 }
+
+const BlockRectangle& LastMarkedBlock() { return lastMarked; }

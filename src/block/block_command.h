@@ -1,5 +1,7 @@
 #pragma once
 
+#include "block/block_marking.h"
+
 // ALT-B: mark a block and run the block menu on it.
 void BlockCommand();
 // A left drag on the drawing from (row, column), which has reached (toRow,
@@ -11,3 +13,5 @@ void PasteClipboard();
 // The block commands as a fresh run has them: the clipboard empty and
 // released, the marked block at its start-up value.
 void ResetBlockCommands();
+// The block last marked; it stays after ALT-B or the drag has ended.
+const BlockRectangle& LastMarkedBlock();

@@ -8,8 +8,6 @@
 #include "screen/palette.h"
 #include "screen/video.h"
 
-BlockRectangle BlockRect;
-
 int InvertAttribute(int attribute) {
     return (attribute & 0x80) | (attribute & 0x08) | ((attribute & 0x07) << 4) | ((attribute >> 4) & 0x07);
 }
@@ -36,8 +34,8 @@ void InvertColumnSpan(int column, int top, int bottom) {
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
-size_t BlockCellCount() {
-    return static_cast<size_t>(BlockRect.Bottom - BlockRect.Top + 1) * static_cast<size_t>(BlockRect.Right - BlockRect.Left + 1);
+size_t BlockCellCount(const BlockRectangle& block) {
+    return static_cast<size_t>(block.Bottom - block.Top + 1) * static_cast<size_t>(block.Right - block.Left + 1);
 }
 
 void RestoreDisplay() { RestoreScreen(*Editor.CurrentPage->Buffer); }
@@ -133,7 +131,7 @@ void PickUpperLeftCorner() {
     }
 }
 
-void PickLowerRightCorner() {
+void PickLowerRightCorner(int top, int left) {
     ShowCornerPrompt("Move to Lower Right Corner and Press [");
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     // Each key adds or takes away the one row or column span at the cursor;
@@ -141,32 +139,32 @@ void PickLowerRightCorner() {
     for (;;) {
         const KeyCode key = ReadKey();
         if (int row, column; ClickedCell(key, row, column)) {
-            MoveEditingCursor(std::max<int>(row, BlockRect.Top), std::max<int>(column, BlockRect.Left));
-            HighlightBetween(BlockRect.Top, BlockRect.Left, Editor.CursorRow, Editor.CursorColumn);
+            MoveEditingCursor(std::max<int>(row, top), std::max<int>(column, left));
+            HighlightBetween(top, left, Editor.CursorRow, Editor.CursorColumn);
             return;
         }
         switch (key) {
             case Key::Down:
                 if (Editor.CursorRow < kLastDrawingRow) {
                     CursorDown();
-                    InvertRowSpan(Editor.CursorRow, BlockRect.Left, Editor.CursorColumn);
+                    InvertRowSpan(Editor.CursorRow, left, Editor.CursorColumn);
                 }
                 break;
             case Key::Up:
-                if (Editor.CursorRow > BlockRect.Top) {
-                    InvertRowSpan(Editor.CursorRow, BlockRect.Left, Editor.CursorColumn);
+                if (Editor.CursorRow > top) {
+                    InvertRowSpan(Editor.CursorRow, left, Editor.CursorColumn);
                     CursorUp();
                 }
                 break;
             case Key::Right:
                 if (Editor.CursorColumn < 79) {
                     CursorRight();
-                    InvertColumnSpan(Editor.CursorColumn, BlockRect.Top, Editor.CursorRow);
+                    InvertColumnSpan(Editor.CursorColumn, top, Editor.CursorRow);
                 }
                 break;
             case Key::Left:
-                if (Editor.CursorColumn != BlockRect.Left) {
-                    InvertColumnSpan(Editor.CursorColumn, BlockRect.Top, Editor.CursorRow);
+                if (Editor.CursorColumn != left) {
+                    InvertColumnSpan(Editor.CursorColumn, top, Editor.CursorRow);
                     CursorLeft();
                 }
                 break;
@@ -180,7 +178,7 @@ void PickLowerRightCorner() {
     }
 }
 
-bool DragMarkBlock(int row, int column, int toRow, int toColumn) {
+bool DragMarkBlock(int row, int column, int toRow, int toColumn, BlockRectangle& block) {
     HighlightBetween(row, column, toRow, toColumn);
     for (;;) {
         const KeyCode key = ReadKey();
@@ -198,10 +196,10 @@ bool DragMarkBlock(int row, int column, int toRow, int toColumn) {
             HighlightBetween(row, column, toRow, toColumn);
         }
         if (event.Action == MouseAction::Release) {
-            BlockRect.Top = static_cast<int16_t>(std::min(row, toRow));
-            BlockRect.Left = static_cast<int16_t>(std::min(column, toColumn));
-            BlockRect.Bottom = static_cast<int16_t>(std::max(row, toRow));
-            BlockRect.Right = static_cast<int16_t>(std::max(column, toColumn));
+            block.Top = static_cast<int16_t>(std::min(row, toRow));
+            block.Left = static_cast<int16_t>(std::min(column, toColumn));
+            block.Bottom = static_cast<int16_t>(std::max(row, toRow));
+            block.Right = static_cast<int16_t>(std::max(column, toColumn));
             return true;
         }
     }

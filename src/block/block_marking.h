@@ -7,17 +7,16 @@
 
 #include "core/editor_state.h"
 
-// The marked block, bounds inclusive: Top <= Bottom <= 23, Left <= Right <= 79.
-// It keeps the last rectangle after ALT-B ends; only the block commands read it.
+// A marked block, bounds inclusive: Top <= Bottom <= 23, Left <= Right <= 79.
+// The marking makes it and the block menu passes it to its entries.
 struct BlockRectangle {
     int16_t Top = 0;
     int16_t Left = 0;
     int16_t Bottom = 0;
     int16_t Right = 0;
 };
-extern BlockRectangle BlockRect;
 // How many cells the block holds.
-size_t BlockCellCount();
+size_t BlockCellCount(const BlockRectangle& block);
 
 // Restoring the display: the whole display copied back from the current
 // page's image, which ALT-B filled with the unmarked picture when it began.
@@ -37,15 +36,16 @@ void InvertCells(Cell* cells, size_t count);            // a buffer in memory
 // The corner steps. SPACE returns with the cursor on the corner; ESC returns
 // with CursorRow -1 and nothing highlighted.
 void PickUpperLeftCorner();
-// Starts on (Top, Left), which is highlighted; the highlight always covers
-// (Top, Left) to the cursor. ESC restores the display from the current page.
-void PickLowerRightCorner();
+// Starts on the first corner (top, left), which is highlighted; the
+// highlight always covers (top, left) to the cursor. ESC restores the display
+// from the current page.
+void PickLowerRightCorner(int top, int left);
 // A click on the drawing sets the corner of either step at the clicked cell,
 // as moving there and pressing SPACE would (the second corner never above or
 // left of the first).
 
 // Marks the block between (row, column) and the pointer while the left
 // button is held, the highlight following it; starts with the pointer at
-// (toRow, toColumn). True on the release, with BlockRect set; false on ESC,
-// with the display restored.
-bool DragMarkBlock(int row, int column, int toRow, int toColumn);
+// (toRow, toColumn). True on the release, with block set to the block
+// marked; false on ESC, with the display restored and block as it was.
+bool DragMarkBlock(int row, int column, int toRow, int toColumn, BlockRectangle& block);

@@ -1,5 +1,6 @@
 #include "block/block_menu.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "block/block_marking.h"
@@ -9,22 +10,22 @@
 #include "core/read_key.h"
 #include "files/save_command.h"
 #include "screen/frame.h"
-#include "screen/menu_click.h"
+#include "prompts/menu_click.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
 namespace {
 
 // The entries whose work needs more than one call.
-void PaintAndRestore() {
+void PaintAndRestore(const BlockRectangle& block) {
     // The colour dialog keeps the display in the page's image, so it must
     // find the menu gone and the block still marked.
-    PaintBlock();
+    PaintBlock(block);
     RestoreDisplay();
 }
-void CopyBlock() { PlaceBlock(false); }
-void MoveBlock() { PlaceBlock(true); }
-void SaveBlock() { SaveCommand(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right); }
+void CopyBlock(const BlockRectangle& block) { PlaceBlock(block, false); }
+void MoveBlock(const BlockRectangle& block) { PlaceBlock(block, true); }
+void SaveBlock(const BlockRectangle& block) { SaveCommand(block.Top, block.Left, block.Bottom, block.Right); }
 
 }  // namespace
 
@@ -63,31 +64,45 @@ void ShowBoxedMenu(Cell* underMenu) {
     PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLabelColumn, Palette::Menu, "Aborts");
 }
 
-// Names B, C, D, M, F and S; the other letters work all the same.
+// The one-line menu on row 24, word after word, each word starting where the
+// one before it ends: "[", the key's name in white, the rest in yellow. It
+// names B, C, D, M, F and S; the other letters work all the same. The same
+// words tell which key a click on the row stands for.
+struct OneLineWord {
+    KeyCode Key;
+    const char* Name;
+    const char* Rest;
+};
+constexpr OneLineWord kOneLineMenu[] = {
+    {'B', "B", "]ox Draw, "}, {'C', "C", "]opy, "},     {'D', "D", "]elete, "},       {'M', "M", "]ove, "},
+    {'F', "F", "]ill, or "},  {'S', "S", "]ave "},      {Key::Esc, "ESC", "] Aborts"},
+};
+
+int Length(const char* text) { return static_cast<int>(std::strlen(text)); }
+int WordWidth(const OneLineWord& word) { return 1 + Length(word.Name) + Length(word.Rest); }
+
 void ShowOneLineMenu() {
-    struct Piece {
-        int Column;
-        int Attribute;
-        const char* Text;
-    };
-    static const Piece pieces[] = {
-        {0, Palette::Text, "["},           {1, Palette::Key, "B"},   {2, Palette::Text, "]ox Draw, ["},
-        {13, Palette::Key, "C"},           {14, Palette::Text, "]opy, ["}, {21, Palette::Key, "D"},
-        {22, Palette::Text, "]elete, ["}, {31, Palette::Key, "M"},  {32, Palette::Text, "]ove, ["},
-        {39, Palette::Key, "F"},           {40, Palette::Text, "]ill, or ["}, {50, Palette::Key, "S"},
-        {51, Palette::Text, "]ave "},      {56, Palette::Text, "["},  {57, Palette::Key, "ESC"},
-        {60, Palette::Text, "] Aborts"},
-    };
-    for (const Piece& piece : pieces) PutText(24, piece.Column, piece.Attribute, piece.Text);
+    int column = 0;
+    for (const OneLineWord& word : kOneLineMenu) {
+        PutText(kStatusRow, column, Palette::Text, "[");
+        PutText(kStatusRow, column + 1, Palette::Key, word.Name);
+        PutText(kStatusRow, column + 1 + Length(word.Name), Palette::Text, word.Rest);
+        column += WordWidth(word);
+    }
 }
 
-// The one-line menu's words on row 24 and the keys they stand for.
-struct OneLineWord {
-    int Left, Right;
-    KeyCode Key;
-};
-constexpr OneLineWord OneLineWords[] = {{0, 11, 'B'},  {12, 19, 'C'}, {20, 29, 'D'}, {30, 37, 'M'},
-                                        {38, 48, 'F'}, {49, 55, 'S'}, {56, 67, Key::Esc}};
+}  // namespace
+
+KeyCode OneLineMenuKeyAt(int column) {
+    int first = 0;
+    for (const OneLineWord& word : kOneLineMenu) {
+        if (column >= first && column < first + WordWidth(word)) return word.Key;
+        first += WordWidth(word);
+    }
+    return 0;
+}
+
+namespace {
 
 // The key a click stands for: an entry's letter, ESC outside the menu (or
 // on "ESC Aborts"), or 0 for nothing.
@@ -96,9 +111,7 @@ KeyCode ClickedKey(const platform::WorkBuffer<Cell>& underMenu) {
     if (underMenu.Empty()) {
         if (event.Action != MouseAction::Press || event.Button != 0) return 0;
         if (event.Row != kStatusRow) return Key::Esc;
-        for (const OneLineWord& word : OneLineWords)
-            if (event.Column >= word.Left && event.Column <= word.Right) return word.Key;
-        return 0;
+        return OneLineMenuKeyAt(event.Column);
     }
     // The box's rows: the entries, a blank row, then ESC.
     const int rows = kBlockMenuEntries + 2;
@@ -131,7 +144,7 @@ void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
     else ShowOneLineMenu();
 }
 
-void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu, const BlockRectangle& block) {
     for (;;) {
         KeyCode key = ReadKey();
         if (key == Key::Mouse) key = ClickedKey(underMenu);
@@ -147,7 +160,7 @@ void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu) {
             case MenuExit::RestoreDisplay: RestoreDisplay(); break;
             case MenuExit::LeaveAsItIs: break;
         }
-        entry->Action();
+        entry->Action(block);
         return;
     }
 }

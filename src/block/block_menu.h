@@ -3,6 +3,7 @@
 // had, and the choice of an entry.
 #pragma once
 
+#include "block/block_marking.h"
 #include "core/editor_state.h"
 #include "platform/memory.h"
 
@@ -26,7 +27,7 @@ struct BlockMenuEntry {
     char Letter;
     const char* Label;  // at most 20 characters
     MenuExit Before;
-    void (*Action)();
+    void (*Action)(const BlockRectangle& block);
 };
 extern const BlockMenuEntry BlockMenuTable[];
 extern const int kBlockMenuEntries;
@@ -34,5 +35,10 @@ extern const int kBlockMenuEntries;
 // Shows the boxed menu over what underMenu keeps of the display, or the
 // one-line menu when underMenu is empty.
 void ShowBlockMenu(const platform::WorkBuffer<Cell>& underMenu);
-// Reads keys until one names an entry (or ESC), then runs that entry.
-void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu);
+// The key a click on row 24 at the column stands for under the one-line
+// menu: the key of the word drawn there ("[B]ox Draw, " is B, "[ESC] Aborts"
+// is ESC), 0 beyond the words.
+KeyCode OneLineMenuKeyAt(int column);
+// Reads keys until one names an entry (or ESC), then runs that entry on the
+// block.
+void RunBlockMenu(const platform::WorkBuffer<Cell>& underMenu, const BlockRectangle& block);

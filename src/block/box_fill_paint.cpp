@@ -12,17 +12,17 @@
 
 int BlockBoxStyle() { return Editor.CharacterSet <= 4 ? Editor.CharacterSet : 4; }
 
-void BoxDraw() {
-    DrawFrame(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, BlockBoxStyle(), Editor.TextColor,
+void BoxDraw(const BlockRectangle& block) {
+    DrawFrame(block.Top, block.Left, block.Bottom, block.Right, BlockBoxStyle(), Editor.TextColor,
               false);
 }
 
-void BoxText() {
-    DrawFrame(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, BlockBoxStyle(), Editor.TextColor,
+void BoxText(const BlockRectangle& block) {
+    DrawFrame(block.Top, block.Left, block.Bottom, block.Right, BlockBoxStyle(), Editor.TextColor,
               true);
 }
 
-void FillBlock() {
+void FillBlock(const BlockRectangle& block) {
     Editor.CursorRow = kStatusRow;
     Editor.CursorColumn = 0;
     ClearToEndOfRow();  // also shows the cursor again
@@ -38,44 +38,44 @@ void FillBlock() {
         else if (key >= 1 && key <= 255) character = key;
         // Any other key gives no character: the prompt waits for one.
     }
-    FillBlockCells(static_cast<uint8_t>(character), static_cast<uint8_t>(Editor.TextColor));
+    FillBlockCells(block, static_cast<uint8_t>(character), static_cast<uint8_t>(Editor.TextColor));
 }
 
-void DeleteBlock() { FillBlockCells(' ', static_cast<uint8_t>(Editor.ClearColor)); }
+void DeleteBlock(const BlockRectangle& block) { FillBlockCells(block, ' ', static_cast<uint8_t>(Editor.ClearColor)); }
 
-void FillBlockCells(uint8_t character, uint8_t attribute) {
-    const size_t count = BlockCellCount();
+void FillBlockCells(const BlockRectangle& block, uint8_t character, uint8_t attribute) {
+    const size_t count = BlockCellCount(block);
     Cell* cells = platform::Allocate<Cell>(count);
     if (cells != nullptr) {
         for (size_t i = 0; i < count; ++i) cells[i] = Cell{character, attribute};
-        RestoreRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, cells);
+        RestoreRect(block.Top, block.Left, block.Bottom, block.Right, cells);
         platform::Release(cells, count);
         return;
     }
     // Without the buffer, the same cells are written one by one.
-    for (int row = BlockRect.Top; row <= BlockRect.Bottom; ++row) {
-        for (int column = BlockRect.Left; column <= BlockRect.Right; ++column) {
+    for (int row = block.Top; row <= block.Bottom; ++row) {
+        for (int column = block.Left; column <= block.Right; ++column) {
             SetCursor(row, column);
             WriteCell(character, attribute);
         }
     }
 }
 
-void PaintBlock() {
+void PaintBlock(const BlockRectangle& block) {
     const KeptState kept;  // the text colour is the user's again afterwards
     // The dialog copies the display (the block still highlighted) into the
     // page's image and brings it back when the user leaves with ESC.
     SelectColor(false);
     ScreenImage& image = *Editor.CurrentPage->Buffer;
-    for (int row = BlockRect.Top; row <= BlockRect.Bottom; ++row)
-        for (int column = BlockRect.Left; column <= BlockRect.Right; ++column)
+    for (int row = block.Top; row <= block.Bottom; ++row)
+        for (int column = block.Left; column <= block.Right; ++column)
             image.Cells[row][column].Attribute = static_cast<uint8_t>(Editor.TextColor);
 }
 
-void InsertBlockLine() {
-    ScrollWindow(kScrollDown, 1, BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right);
+void InsertBlockLine(const BlockRectangle& block) {
+    ScrollWindow(kScrollDown, 1, block.Top, block.Left, block.Bottom, block.Right, Editor.ClearColor);
 }
 
-void DeleteBlockLine() {
-    ScrollWindow(kScrollUp, 1, BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right);
+void DeleteBlockLine(const BlockRectangle& block) {
+    ScrollWindow(kScrollUp, 1, block.Top, block.Left, block.Bottom, block.Right, Editor.ClearColor);
 }

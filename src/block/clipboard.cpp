@@ -29,10 +29,10 @@ void ReleaseClipboard() {
     Clipboard.Columns = 0;
 }
 
-void CutToClipboard() {
+void CutToClipboard(const BlockRectangle& block) {
     ReleaseClipboard();
-    Clipboard.Columns = static_cast<int16_t>(BlockRect.Right - BlockRect.Left + 1);
-    Clipboard.Rows = static_cast<int16_t>(BlockRect.Bottom - BlockRect.Top + 1);
+    Clipboard.Columns = static_cast<int16_t>(block.Right - block.Left + 1);
+    Clipboard.Rows = static_cast<int16_t>(block.Bottom - block.Top + 1);
     Clipboard.Cells = platform::Allocate<Cell>(ClipboardCellCount());
     RestoreDisplay();  // the menu and the highlight go
     if (Clipboard.Cells == nullptr) {
@@ -44,7 +44,7 @@ void CutToClipboard() {
         ReadAnyKey();
         return;
     }
-    SaveRect(BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right, Clipboard.Cells);
+    SaveRect(block.Top, block.Left, block.Bottom, block.Right, Clipboard.Cells);
 }
 
 namespace {

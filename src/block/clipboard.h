@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "block/block_marking.h"
 #include "core/editor_state.h"
 
 // Empty whenever Cells is none, whatever the counts say. It owns its cells;
@@ -17,6 +18,6 @@ struct ClipboardRecord {
 extern ClipboardRecord Clipboard;
 
 // Keeps the marked block's cells; the block stays on the display.
-void CutToClipboard();
+void CutToClipboard(const BlockRectangle& block);
 // Releases the cells: the clipboard is empty again, as at start-up.
 void ReleaseClipboard();

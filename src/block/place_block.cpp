@@ -16,29 +16,29 @@ struct Placement {
     int Right;
 };
 
-bool InMarkedRows(int row) { return row >= BlockRect.Top && row <= BlockRect.Bottom; }
-bool InMarkedColumns(int column) { return column >= BlockRect.Left && column <= BlockRect.Right; }
+bool InMarkedRows(const BlockRectangle& block, int row) { return row >= block.Top && row <= block.Bottom; }
+bool InMarkedColumns(const BlockRectangle& block, int column) { return column >= block.Left && column <= block.Right; }
 
 Cell BlankCell() { return Cell{' ', static_cast<uint8_t>(Editor.ClearColor)}; }
 
 // A screen row the placement leaves comes back whole from the page's image;
 // for Move Block its part inside the marked area is blank.
-void UncoverRow(int row, bool move) {
+void UncoverRow(int row, const BlockRectangle& block, bool move) {
     Cell cells[kScreenColumns];
     const ScreenImage& image = *Editor.CurrentPage->Buffer;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const bool blank = move && InMarkedRows(row) && InMarkedColumns(column);
+        const bool blank = move && InMarkedRows(block, row) && InMarkedColumns(block, column);
         cells[column] = blank ? BlankCell() : image.Cells[row][column];
     }
     RestoreRect(row, 0, row, 79, cells);
 }
 
 // A column the placement leaves is rewritten in the placement's rows only.
-void UncoverColumn(int column, const Placement& placement, bool move) {
+void UncoverColumn(int column, const Placement& placement, const BlockRectangle& block, bool move) {
     Cell cells[kScreenRows];
     const ScreenImage& image = *Editor.CurrentPage->Buffer;
     for (int row = placement.Top; row <= placement.Bottom; ++row) {
-        const bool blank = move && InMarkedColumns(column) && InMarkedRows(row);
+        const bool blank = move && InMarkedColumns(block, column) && InMarkedRows(block, row);
         cells[row - placement.Top] = blank ? BlankCell() : image.Cells[row][column];
     }
     RestoreRect(placement.Top, column, placement.Bottom, column, cells);
@@ -60,8 +60,8 @@ void ShowPrompt(bool move) {
 
 }  // namespace
 
-void PlaceBlock(bool move) {
-    const size_t count = BlockCellCount();
+void PlaceBlock(const BlockRectangle& block, bool move) {
+    const size_t count = BlockCellCount(block);
     // The block as it moves (with its highlight), held while it moves.
     const platform::WorkBuffer<Cell> movingBuffer(count);
     if (movingBuffer.Empty()) {
@@ -75,7 +75,7 @@ void PlaceBlock(bool move) {
     }
     Cell* const moving = movingBuffer.Items();
     ShowPrompt(move);
-    Placement at{BlockRect.Top, BlockRect.Left, BlockRect.Bottom, BlockRect.Right};
+    Placement at{block.Top, block.Left, block.Bottom, block.Right};
     // The block as the display shows it, highlight included.
     SaveRect(at.Top, at.Left, at.Bottom, at.Right, moving);
     // A step of the placement in an arrow's direction; false at the edge.
@@ -83,25 +83,25 @@ void PlaceBlock(bool move) {
         switch (arrow) {
             case Key::Up:
                 if (at.Top == 0) return false;
-                UncoverRow(at.Bottom, move);
+                UncoverRow(at.Bottom, block, move);
                 at.Top -= 1;
                 at.Bottom -= 1;
                 break;
             case Key::Down:
                 if (at.Bottom == kLastDrawingRow) return false;
-                UncoverRow(at.Top, move);
+                UncoverRow(at.Top, block, move);
                 at.Top += 1;
                 at.Bottom += 1;
                 break;
             case Key::Left:
                 if (at.Left == 0) return false;
-                UncoverColumn(at.Right, at, move);
+                UncoverColumn(at.Right, at, block, move);
                 at.Left -= 1;
                 at.Right -= 1;
                 break;
             case Key::Right:
                 if (at.Right == 79) return false;
-                UncoverColumn(at.Left, at, move);
+                UncoverColumn(at.Left, at, block, move);
                 at.Left += 1;
                 at.Right += 1;
                 break;

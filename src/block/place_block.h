@@ -2,6 +2,8 @@
 // drawing with the arrow keys and drops with ENTER.
 #pragma once
 
+#include "block/block_marking.h"
+
 // Copy Block when move is false, Move Block when it is true. For Move Block
 // the marked area shows blank cells wherever the block no longer covers it.
-void PlaceBlock(bool move);
+void PlaceBlock(const BlockRectangle& block, bool move);

@@ -1,6 +1,6 @@
 #include "colour/bright_backgrounds.h"
 
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

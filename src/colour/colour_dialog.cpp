@@ -3,6 +3,7 @@
 #include "colour/colour_keys.h"
 #include "colour/colour_layout.h"
 #include "colour/colour_state.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
@@ -48,7 +49,6 @@ int ComposeColor(bool clearScreenColor) {
         }
         DrawMarkersAndSample();
     }
-    Editor.DisplayPage = 0;
     RestoreScreen(*Editor.CurrentPage->Buffer);
     return ComposedColor();
 }

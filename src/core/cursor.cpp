@@ -84,9 +84,17 @@ void DeleteChar(int lastColumn, int fillAttribute) {
     RestoreCursorShape();
 }
 
-void InsertRow() { ScrollWindow(kScrollDown, 1, Editor.CursorRow, 0, kLastDrawingRow, 79); }
+void ClearScreen() {
+    ClearDisplay(Editor.ClearColor);
+    Editor.CursorRow = 0;
+    Editor.CursorColumn = 0;
+}
 
-void DeleteRow() { ScrollWindow(kScrollUp, 1, Editor.CursorRow, 0, kLastDrawingRow, 79); }
+void RestoreCursorShape() { SetCursorShape(Editor.CursorStartLine, Editor.CursorEndLine); }
+
+void InsertRow() { ScrollWindow(kScrollDown, 1, Editor.CursorRow, 0, kLastDrawingRow, 79, Editor.ClearColor); }
+
+void DeleteRow() { ScrollWindow(kScrollUp, 1, Editor.CursorRow, 0, kLastDrawingRow, 79, Editor.ClearColor); }
 
 void ClearToEndOfRow() {
     HideCursor();

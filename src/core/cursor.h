@@ -22,5 +22,10 @@ void InsertRow();
 void DeleteRow();
 // Spaces in ClearColor from the cursor to column 79.
 void ClearToEndOfRow();
+// All 25 rows become spaces in ClearColor; the hardware cursor and the
+// editing cursor go to (0, 0).
+void ClearScreen();
+// The text cursor in the editor's shape: CursorStartLine, CursorEndLine.
+void RestoreCursorShape();
 // Overwrite (underline cursor) <-> insert (block cursor).
 void ToggleInsert();

@@ -16,27 +16,20 @@ constexpr size_t kNameTextSize = 70;       // FileName: the 69 characters the na
 // (The BIOS parameter blocks of the PC have no counterpart: our display
 // services take their values as arguments and carry no state between calls.)
 struct EditorState {
-    Cell MessageRowSave[80];          // row 23 kept under a one-row message or question
     ScreenPage FirstPage;             // page 1; part of this record, never freed
-    std::string CommandLineName;      // file named on the command line; emptied after the start-up load
     int ClearColor = 7;               // colour of every blank the screen layer makes
     int PageCount = 1;                // number of pages in the drawing
     char FileName[kNameTextSize] = {};  // name of the file last loaded; offered when saving
     int CursorRow = 0;                // editing cursor row, 0-23 (24 only while a prompt is drawn)
     int CursorColumn = 0;             // editing cursor column, 0-79
-    Cell MessageRowsSave[160];        // rows 23-24 kept under a two-row message or prompt
     int CursorEndLine = 7;            // bottom scan line of the text cursor; always 7
     int CursorStartLine = 6;          // top scan line: 6 underline (overwrite), 0 block (insert)
     int PageNumber = 1;               // 1-based position of CurrentPage in the list
-    void* FileList = nullptr;         // the file picker's table of names while it runs
     int TextColor = 15;               // colour of typed characters, boxes, fills and paints
     int CharacterSet = 0;             // selected character set 0-9 (shown as 1-10)
     ScreenPage* CurrentPage = nullptr;  // the page shown on the display
-    int VideoOffset = 0;              // offset of the display memory in its segment; always 0 here
     int InsertMode = 0;               // 0 overwrite, -1 insert
     std::string CurrentDirectory;     // the working directory as the picker shows it
-    int DisplayPage = 0;              // display page given to every video call; always 0
-    int VideoSegment = 0xB800;        // segment of the display memory: the colour display
     std::string FileSauce;            // the SAUCE record (comment block first) of the ANSI file loaded; empty for none
 };
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "screen/palette.h"
 #include "screen/video.h"

@@ -10,7 +10,8 @@
 #include "dos/dos_commands.h"
 #include "platform/home_directory.h"
 #include "platform/process.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -31,7 +32,7 @@ std::string CleanSpecification(std::string text) {
 void ChangeDirectoryCommand() {
     const KeptState kept;
     UsePromptColors();
-    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    const KeptPromptRows rows;
     ClearMessageRow(23);
     ClearMessageRow(24);
     PutText(23, 0, Palette::Text, "Enter New Drive/Directory Specification");
@@ -52,6 +53,4 @@ void ChangeDirectoryCommand() {
             Editor.CurrentDirectory = path;
         }
     }
-
-    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
 }

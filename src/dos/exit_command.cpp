@@ -2,12 +2,14 @@
 // cleared grey screen and the normal cursor.
 #include <string>
 
+#include "core/cursor.h"
 #include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "dos/dos_commands.h"
 #include "platform/process.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -24,14 +26,15 @@ void ExitCommand() {
         PutText(22, 0, Palette::Error, kUnsavedChangesText);
     }
     // The question is asked as AskYesNo asks, but without its beep.
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    ClearMessageRow(23);
-    PutText(23, 0, Palette::Question, "Exit Tessela (Y or N)? ");
-    Editor.CursorColumn = 23;
-    SetCursor(23, 23);
     std::string answer;
-    EditField(1, answer);
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    {
+        const KeptPromptRows row23(23);
+        ClearMessageRow(23);
+        PutText(23, 0, Palette::Question, "Exit Tessela (Y or N)? ");
+        Editor.CursorColumn = 23;
+        SetCursor(23, 23);
+        EditField(1, answer);
+    }
     if (unsaved) RestoreRect(22, 0, 22, 79, rowAbove);
 
     if (IsYes(answer)) {

@@ -7,7 +7,7 @@
 #include "core/kept_state.h"
 #include "dos/dos_commands.h"
 #include "platform/child_process.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

@@ -2,6 +2,7 @@
 // drawing comes back as it was.
 #include <cstdio>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "dos/dos_commands.h"

@@ -10,5 +10,6 @@
 void InitEditor();
 // The title screen, until a key.
 void ShowTitle();
-// Runs the main loop's entry for one key (nothing for a key without one).
+// Runs the key table's row for one key (nothing for a key without one), as
+// one step of the undo history unless the row is undo or redo itself.
 void DispatchKey(KeyCode key);

@@ -18,20 +18,11 @@ struct DragAnchor {
 };
 DragAnchor anchor;
 
-// Columns of the status line's fields that answer a click.
-constexpr int kColorField = 8, kModeField = 14, kInsertField = 19, kPageField = 23, kSetField = 32;
 constexpr int kWheelRows = 3;  // rows the cursor moves for one turn of the wheel
 
+// A click on a piece of the status line runs the key that piece stands for.
 void ClickStatusLine(int column) {
-    if (column >= kSetField) {
-        DispatchKey(Key::AltF1 + (Editor.CharacterSet + 1) % 10);
-    } else if (column >= kPageField) {
-        DispatchKey(Key::CtrlPgDn);
-    } else if (column >= kInsertField) {
-        DispatchKey(Key::Ins);
-    } else if (column >= kColorField && column < kModeField) {
-        DispatchKey(Key::AltA);
-    }
+    if (const KeyCode key = StatusLineClick(column); key != 0) DispatchKey(key);
 }
 
 void TakeColorAt(int row, int column) {

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "files/screen_file.h"
 #include "pages/page_list.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -68,11 +69,11 @@ bool ReadAnsiText(const uint8_t* text, size_t size) {
     return true;
 }
 
-int WriteAnsiFile(platform::OutputFile& file) {
+int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     std::vector<const ScreenImage*> images;
-    if (IsWholeDrawing(SaveRectangle)) {
+    if (IsWholeDrawing(area)) {
         const ScreenPage* page = &Editor.FirstPage;
         for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next) images.push_back(page->Buffer);
     } else {
@@ -82,7 +83,7 @@ int WriteAnsiFile(platform::OutputFile& file) {
     SauceRecord sauce = KeptSauce();
     if (!sauce.Present && brightBackgrounds) sauce = MakeSauce("");
     const std::string art =
-        WriteAnsi(images.data(), images.size(), SaveRectangle, sauce.Present ? &sauce : nullptr, brightBackgrounds);
+        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds);
     const int error = platform::WriteOutputFile(file, art.data(), art.size());
     RestoreCursorShape();
     RestoreScreen(*Editor.CurrentPage->Buffer);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/screen_file_writer.h"  // ScreenRectangle
 #include "platform/files.h"
 
 // Replaces the drawing with the art: page 1 first, a further page for every
@@ -15,11 +16,12 @@
 // cut ("Lines Wider Than 80 Columns Were Cut"), or a page could not be had.
 bool ReadAnsiText(const uint8_t* text, size_t size);
 
-// Writes the SaveRectangle of the current page, or every page, as ANSI art,
+// Writes the area of the current page, or every page when the area is the
+// whole drawing, as ANSI art,
 // after copying the display into the current page; the display, the current
 // page and the cursor shape are as before afterwards. The file's SAUCE record
 // goes back with the sizes brought up to date and the iCE flag as bit 7 now
 // shows; a drawing without one gets none, unless bit 7 shows bright
 // backgrounds, which only a record can say. Returns 0, or the errno value of
 // the failed write.
-int WriteAnsiFile(platform::OutputFile& file);
+int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area);

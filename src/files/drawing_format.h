@@ -1,32 +1,29 @@
-// The formats a drawing is loaded from and saved to: WildCat screen files,
-// PCBoard screen files and ANSI art, told apart by the name's ending.
+// The formats the editor loads a drawing from and saves it to: WildCat
+// screen files, PCBoard screen files and ANSI art. Which format a file is in
+// is the codec's one detection (codec/format_registry.h); a file it names no
+// editor format for is a WildCat screen file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "codec/format_registry.h"
+#include "codec/screen_file_writer.h"  // ScreenRectangle
 #include "platform/files.h"
 
-enum class DrawingFormat {
-    WildCat,  // @XY@ colour codes: any name but the two below
-    PCBoard,  // @Xhl colour codes: a name ending in .pcb
-    Ansi,     // ANSI art: a name ending in .ans
-};
-
-// The format a name's ending stands for, in either case.
-DrawingFormat FormatOfName(const std::string& name);
-
-// The format a file is read in: its name's, except that where a WildCat file
-// is expected, one that ends in a SAUCE record or holds ESC [ is ANSI art.
-DrawingFormat FormatOfFile(const std::string& name, const uint8_t* text, size_t size);
+// The format the editor reads a file in (bytes: the file's) or writes it in
+// (no bytes): one of the formats the registry marks InEditor.
+Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes);
 
 // Replaces the drawing with the file's text read in its format (and sets how
 // bit 7 shows: as the file's SAUCE record says for ANSI art, blink for
 // screen files). False when the drawing holds only part of the file; the user
 // has been told why.
-bool ReadDrawingText(DrawingFormat format, const uint8_t* text, size_t size);
+bool ReadDrawingText(Format format, const uint8_t* text, size_t size);
 
-// Writes the SaveRectangle in the format of the name into the open file.
+// Writes the area (the whole drawing: every page) in the format of the name
+// into the open file.
 // Returns 0, or the errno value of the first write that failed.
-int WriteDrawingFile(platform::OutputFile& file, const std::string& name);
+int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area);

@@ -11,7 +11,8 @@
 #include "files/screen_file.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -20,15 +21,16 @@ namespace {
 // Like the yes/no question, but the answer field stands one column further
 // right, after a blank.
 bool ConfirmDelete() {
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
-    ClearMessageRow(23);
-    PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
-    Beep();
-    Editor.CursorColumn = 23;
-    SetCursor(23, 23);
     std::string answer;
-    EditField(1, answer);
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
+    {
+        const KeptPromptRows row23(23);
+        ClearMessageRow(23);
+        PutText(23, 0, Palette::Error, "Are You Sure (Y or N) ");
+        Beep();
+        Editor.CursorColumn = 23;
+        SetCursor(23, 23);
+        EditField(1, answer);
+    }
     return IsYes(answer);
 }
 
@@ -52,7 +54,7 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const bool whole = ReadDrawingText(FormatOfFile(name, text.Bytes, text.Size), text.Bytes, text.Size);
+    const bool whole = ReadDrawingText(EditorFormatOf(name, {text.Bytes, text.Size}), text.Bytes, text.Size);
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.
@@ -64,22 +66,23 @@ void LoadFile(const std::string& name) {
 
 }  // namespace
 
-void FileCommand(bool deleteMode) {
+void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
+    const bool fromCommandLine = !startName.empty();
     // Unsaved work is said before the picker opens (a load can be undone).
-    if (!deleteMode && Editor.CommandLineName.empty() && DrawingFile.Unsaved)
+    if (!deleteMode && !fromCommandLine && DrawingFile.Unsaved)
         ShowMessage(Palette::Error, kUnsavedChangesText, true, false);
-    const std::string name = !Editor.CommandLineName.empty() ? Editor.CommandLineName : PickFile();
-    if (!name.empty()) LoadOrDeleteFile(name, deleteMode);
+    const std::string name = fromCommandLine ? startName : PickFile();
+    if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine);
 }
 
-void LoadOrDeleteFile(std::string name, bool deleteMode) {
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
     // (SCREENG. for SCREEN); it gets one more look without them.
-    if (!found && !Editor.CommandLineName.empty() && name == Editor.CommandLineName) {
+    if (!found && fromCommandLine) {
         if (!name.empty() && name.back() == '.') name.pop_back();
         if (!name.empty() && (name.back() == 'g' || name.back() == 'G')) {
             name.pop_back();

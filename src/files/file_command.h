@@ -2,16 +2,15 @@
 
 #include <string>
 
+#include "codec/drawing_limits.h"  // kMaxScreenFileBytes: a larger file is refused as one without a buffer
+
 // ALT-L (false) loads a screen file, ALT-K (true) deletes a file; the name
-// comes from the command line at start-up, else from the file picker. The
-// cursor, TextColor and the cursor shape are as before afterwards.
-void FileCommand(bool deleteMode);
+// is startName, the file named on the command line at start-up, or when that
+// is empty comes from the file picker. The cursor, TextColor and the cursor
+// shape are as before afterwards.
+void FileCommand(bool deleteMode, const std::string& startName = {});
 
-// Looks the name up (a start-up name gets one retry: a final full stop and
-// then a final g dropped), then deletes the file after a question or loads it
-// as the drawing.
-void LoadOrDeleteFile(std::string name, bool deleteMode);
-
-// The largest screen file a load reads; a larger one is refused as a file
-// without a buffer.
-constexpr size_t kMaxScreenFileBytes = 32u * 1024 * 1024;
+// Looks the name up (a name from the command line gets one retry: a final
+// full stop and then a final g dropped), then deletes the file after a
+// question or loads it as the drawing.
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine);

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -22,9 +22,6 @@ constexpr int kPerRow = 6;
 constexpr int kSlotWidth = 13;
 constexpr size_t kShownNameWidth = 12;
 constexpr char kGoesOnMark = static_cast<char>(175);  // »
-
-FileListTable& Table() { return *static_cast<FileListTable*>(Editor.FileList); }
-const std::string& NameOf(int index) { return Table().Names[index]; }
 
 // Where entry i of the screenful starting at start stands.
 int EntryRow(int index, int start) { return (index - start) / kPerRow + 2; }
@@ -39,26 +36,129 @@ int EntryAt(int row, int column, int start) {
     return start + (row - 2) * kPerRow + slot;
 }
 
-void PutEntry(int index, int start, int attribute) {
+void PutEntry(const FileListTable& table, int index, int start, int attribute) {
     PutText(EntryRow(index, start), EntryColumn(index, start), attribute,
-            DisplayName(NameOf(index), kShownNameWidth).c_str());
+            DisplayName(table.Names[index], kShownNameWidth).c_str());
 }
 
 // The selected name in full (as far as the row goes) on row 24.
-void ShowSelectedName(int index) {
+void ShowSelectedName(const FileListTable& table, int index) {
     ClearMessageRow(24);
-    PutText(24, 0, Palette::Typed, DisplayName(NameOf(index), 80).c_str());
+    PutText(24, 0, Palette::Typed, DisplayName(table.Names[index], 80).c_str());
 }
 
-// The list while the picker is open; released when the picker ends, however
-// it ends.
-struct OpenFileList {
+// The open picker: its list, released when the picker ends however it ends,
+// and the screenful shown (entries Start to End - 1) with its selection.
+struct Picker {
     FileListTable Table;
-    ~OpenFileList() {
-        if (Editor.FileList == &Table) Editor.FileList = nullptr;
-        platform::Release(Table.Names, static_cast<size_t>(Table.Count));
-    }
+    int Start = 0;
+    int End = 0;
+    int Selected = 0;
+    int Highlighted = 0;  // the entry drawn as selected
+    int Clicked = -1;     // the entry the last click went to, while nothing else moved the selection
+    Picker() = default;
+    Picker(const Picker&) = delete;
+    Picker& operator=(const Picker&) = delete;
+    ~Picker() { platform::Release(Table.Names, static_cast<size_t>(Table.Count)); }
 };
+
+// Draws the screenful from start with the entry selected on it (row 24 is
+// left to the caller).
+void ShowScreenful(Picker& picker, int start, int selected) {
+    picker.Start = start;
+    picker.End = std::min(start + kScreenful, picker.Table.Count);
+    picker.Selected = picker.Highlighted = selected;
+    DrawFileEntries(picker.Table, picker.Start, picker.End);
+    PutEntry(picker.Table, selected, start, Palette::PickerSelected);
+}
+
+// The screenful before, with its last entry selected, and the one after,
+// with its first; row 24 shows the selected name.
+void PageBack(Picker& picker) {
+    const int start = picker.Start - kScreenful;
+    ShowScreenful(picker, start, std::min(start + kScreenful, picker.Table.Count) - 1);
+    ShowSelectedName(picker.Table, picker.Selected);
+}
+void PageForward(Picker& picker) {
+    ShowScreenful(picker, picker.End, picker.End);
+    ShowSelectedName(picker.Table, picker.Selected);
+}
+
+// A click on an entry selects it; a second click on it chooses it (Enter).
+// The wheel moves the selection a row (Up, Down). Anything else is no key.
+KeyCode ClickKey(Picker& picker) {
+    const MouseEvent& event = LastMouse();
+    if (event.Action == MouseAction::WheelUp) return Key::Up;
+    if (event.Action == MouseAction::WheelDown) return Key::Down;
+    if (event.Action != MouseAction::Press || event.Button != 0) return 0;
+    const int index = EntryAt(event.Row, event.Column, picker.Start);
+    if (index < 0 || index >= picker.End) return 0;
+    if (index == picker.Clicked && index == picker.Selected) return Key::Enter;
+    picker.Selected = picker.Clicked = index;
+    return 0;
+}
+
+// Moves the selection for an arrow or page key, into the screenful before
+// or after where the key leads off this one.
+void MoveSelection(Picker& picker, KeyCode key) {
+    int& selected = picker.Selected;
+    const bool before = picker.Start > 0;
+    const bool after = picker.End < picker.Table.Count;
+    switch (key) {
+        case Key::Up:
+            if (selected - picker.Start >= kPerRow) selected -= kPerRow;
+            else if (before) PageBack(picker);
+            break;
+        case Key::Left:
+            if (selected > picker.Start) selected -= 1;
+            else if (before) PageBack(picker);
+            break;
+        case Key::Right:
+            if (selected + 1 < picker.End) selected += 1;
+            else if (after) PageForward(picker);
+            break;
+        case Key::Down:
+            if (selected + kPerRow < picker.End) selected += kPerRow;
+            else if (after) PageForward(picker);
+            break;
+        case Key::PgUp:
+            if (before) PageBack(picker);
+            else selected = picker.Start;
+            break;
+        case Key::PgDn:
+            if (after) PageForward(picker);
+            else selected = picker.End - 1;
+            break;
+        default: break;
+    }
+}
+
+// Redraws the two entries concerned and row 24 when the selection moved.
+void ShowSelection(Picker& picker) {
+    if (picker.Selected == picker.Highlighted) return;
+    PutEntry(picker.Table, picker.Highlighted, picker.Start, Palette::PickerList);
+    PutEntry(picker.Table, picker.Selected, picker.Start, Palette::PickerSelected);
+    picker.Highlighted = picker.Selected;
+    ShowSelectedName(picker.Table, picker.Selected);
+}
+
+// Reads keys in the list until one ends it: Enter or Ctrl-J (the selected
+// name becomes name), Esc, or a character that starts a typed name.
+// Returns that key.
+KeyCode ChooseInList(Picker& picker, std::string& name) {
+    for (;;) {
+        ShowSelection(picker);
+        KeyCode key = ReadKey();
+        if (key == Key::Mouse) key = ClickKey(picker);
+        else picker.Clicked = -1;
+        if (key == Key::Enter || key == Key::CtrlEnter) {
+            name = picker.Table.Names[picker.Selected];
+            return key;
+        }
+        if (key == Key::Esc || IsFieldCharacter(key)) return key;
+        MoveSelection(picker, key);
+    }
+}
 
 }  // namespace
 
@@ -113,12 +213,9 @@ void DrawPickerHeader() {
     PutText(23, 52, Palette::MenuLabel, ") or make selection above   ");
 }
 
-void DrawFileEntries(int first, int end) {
-    const int clearColor = Editor.ClearColor;
-    Editor.ClearColor = Palette::PickerList;
-    ScrollWindow(kScrollUp, 0, 2, 0, 22, 79);
-    for (int i = first; i < end; ++i) PutEntry(i, first, Palette::PickerList);
-    Editor.ClearColor = clearColor;
+void DrawFileEntries(const FileListTable& table, int first, int end) {
+    ScrollWindow(kScrollUp, 0, 2, 0, 22, 79, Palette::PickerList);
+    for (int i = first; i < end; ++i) PutEntry(table, i, first, Palette::PickerList);
 }
 
 std::string PickFile() {
@@ -126,109 +223,22 @@ std::string PickFile() {
     const KeptState kept;
     Editor.ClearColor = Palette::Typed;
     std::string name;
-    OpenFileList list;
-    FileListTable& table = list.Table;
-    const int n = ListFiles(table);
-    if (n <= 0) return name;
-    Editor.FileList = &table;
+    Picker picker;
+    if (ListFiles(picker.Table) <= 0) return name;
 
-    int end = std::min(n, kScreenful);
-    int start = 0;
-    int selected = 0;
-    int highlighted = 0;
     DrawPickerHeader();
-    DrawFileEntries(0, end);
-    PutEntry(0, 0, Palette::PickerSelected);
-    PutText(24, 0, Palette::Typed, DisplayName(NameOf(0), 80).c_str());
+    ShowScreenful(picker, 0, 0);
+    // Row 24 is blank from the header: the name goes on it with the cursor
+    // still hidden.
+    PutText(24, 0, Palette::Typed, DisplayName(picker.Table.Names[0], 80).c_str());
     Editor.CursorRow = 24;
     Editor.CursorColumn = 0;
-
-    const auto pageBack = [&] {
-        start -= kScreenful;
-        end = std::min(start + kScreenful, n);
-        selected = highlighted = end - 1;
-        DrawFileEntries(start, end);
-        PutEntry(selected, start, Palette::PickerSelected);
-        ShowSelectedName(selected);
-    };
-    const auto pageForward = [&] {
-        start = end;
-        end = std::min(start + kScreenful, n);
-        selected = highlighted = start;
-        DrawFileEntries(start, end);
-        PutEntry(selected, start, Palette::PickerSelected);
-        ShowSelectedName(selected);
-    };
-
-    // A click on an entry selects it; a second click on it chooses it. The
-    // wheel moves the selection a row.
-    int clicked = -1;  // the entry the last click went to, while nothing else moved the selection
-    const auto click = [&] {
-        const MouseEvent& event = LastMouse();
-        if (event.Action == MouseAction::WheelUp) return Key::Up;
-        if (event.Action == MouseAction::WheelDown) return Key::Down;
-        if (event.Action != MouseAction::Press || event.Button != 0) return 0;
-        const int index = EntryAt(event.Row, event.Column, start);
-        if (index < 0 || index >= end) return 0;
-        if (index == clicked && index == selected) return Key::Enter;
-        selected = clicked = index;
-        return 0;
-    };
-
-    KeyCode key = 0;
-    bool gaveUp = false;
-    bool typing = false;  // a character typed in the list starts a name in the field
-    while (name.empty() && !gaveUp && !typing) {
-        if (selected != highlighted) {
-            // Only the two entries concerned and row 24 are redrawn.
-            PutEntry(highlighted, start, Palette::PickerList);
-            PutEntry(selected, start, Palette::PickerSelected);
-            highlighted = selected;
-            ShowSelectedName(selected);
-        }
-        key = ReadKey();
-        if (key == Key::Mouse) {
-            key = click();
-        } else {
-            clicked = -1;
-        }
-        switch (key) {
-            case Key::Enter:
-            case Key::CtrlEnter: name = NameOf(selected); break;
-            case Key::Esc: gaveUp = true; break;
-            case Key::Up:
-                if (selected - start >= kPerRow) selected -= kPerRow;
-                else if (start > 0) pageBack();
-                break;
-            case Key::Left:
-                if (selected > start) selected -= 1;
-                else if (start > 0) pageBack();
-                break;
-            case Key::Right:
-                if (selected + 1 < end) selected += 1;
-                else if (end < n) pageForward();
-                break;
-            case Key::Down:
-                if (selected + kPerRow < end) selected += kPerRow;
-                else if (end < n) pageForward();
-                break;
-            case Key::PgUp:
-                if (start > 0) pageBack();
-                else selected = start;
-                break;
-            case Key::PgDn:
-                if (end < n) pageForward();
-                else selected = end - 1;
-                break;
-            default:
-                typing = IsFieldCharacter(key);
-                break;
-        }
-    }
+    const KeyCode key = ChooseInList(picker, name);
 
     // A typed character starts a name, LF puts the selected one up for
     // editing; the list stays on screen until the field ends. Esc in the
     // field gives up, as it does in the list.
+    const bool typing = key != Key::Esc && key != Key::Enter && key != Key::CtrlEnter;
     if (typing || key == Key::CtrlEnter) {
         ClearMessageRow(24);
         if (!EditField(static_cast<int>(kNameTextSize) - 1, name, typing ? key : 0)) name.clear();

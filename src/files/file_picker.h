@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The picker's table of names while it is open (Editor.FileList points to it).
+// The picker's table of names while it is open.
 struct FileListTable {
     std::string* Names = nullptr;
     int Count = 0;
@@ -20,8 +20,8 @@ int ListFiles(FileListTable& table);
 
 // Clears the screen and draws rows 0, 1 and 23 of the picker.
 void DrawPickerHeader();
-// Blanks rows 2-22 and draws the entries first to end - 1.
-void DrawFileEntries(int first, int end);
+// Blanks rows 2-22 and draws the table's entries first to end - 1.
+void DrawFileEntries(const FileListTable& table, int first, int end);
 
 // How a name shows in at most width cells: printable ASCII as it is, other
 // UTF-8 characters as their PC glyph, and bytes that are not text as a

@@ -12,7 +12,8 @@
 #include "files/file_picker.h"
 #include "files/screen_file.h"
 #include "platform/files.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -60,19 +61,20 @@ std::string AskSaveName() {
 
 void SaveCommand(int top, int left, int bottom, int right) {
     const KeptState kept;
-    SaveRectangle = ScreenRectangle{top, left, bottom, right};
     UsePromptColors();
-    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    ClearMessageRow(23);
-    ClearMessageRow(24);
-    PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
-    ClearMessageRow(24);
-    const std::string name = AskSaveName();
-    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
-    if (!name.empty()) SaveToFile(name.c_str());
+    std::string name;
+    {
+        const KeptPromptRows rows;
+        ClearMessageRow(23);
+        ClearMessageRow(24);
+        PutText(23, 0, Palette::Text, "Please Enter File Name to Save");
+        ClearMessageRow(24);
+        name = AskSaveName();
+    }
+    if (!name.empty()) SaveToFile(name.c_str(), ScreenRectangle{top, left, bottom, right});
 }
 
-void SaveToFile(const char* name) {
+void SaveToFile(const char* name, const ScreenRectangle& area) {
     if (platform::FindNormalFile(name)) {
         std::string answer;
         AskYesNo(Palette::Error, "File Name Exists, OverWrite (Y/N)? ", true, answer);
@@ -83,10 +85,8 @@ void SaveToFile(const char* name) {
         ShowSaveFailure("Unable To Open File");
         return;
     }
-    const int error = WriteDrawingFile(file, name);
-    const bool whole = SaveRectangle.Top == 0 && SaveRectangle.Left == 0 && SaveRectangle.Bottom == 23 &&
-                       SaveRectangle.Right == 79;
-    if (error == 0 && whole) MarkDrawingSaved(name);
+    const int error = WriteDrawingFile(file, name, area);
+    if (error == 0 && IsWholeDrawing(area)) MarkDrawingSaved(name);
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "screen/video.h"
 
-ScreenRectangle SaveRectangle;
 
 namespace {
 
@@ -69,13 +69,13 @@ private:
     size_t capacity_ = 0;
 };
 
-// The SaveRectangle of the current page, or every page, as the file's bytes;
+// The saved area of the current page, or every page, as the file's bytes;
 // false when memory for them runs out.
-bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColorCodeStyle style) {
-    const ScreenRectangle area = ClipToImage(SaveRectangle);
+bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, const ScreenRectangle& saved, ColorCodeStyle style) {
+    const ScreenRectangle area = ClipToImage(saved);
     // The colour in force starts at 00 once per save, not per page or row.
     uint8_t colorInForce = 0x00;
-    if (!IsWholeDrawing(SaveRectangle)) return file.AddPage(*current->Buffer, area, colorInForce, style);
+    if (!IsWholeDrawing(saved)) return file.AddPage(*current->Buffer, area, colorInForce, style);
     const ScreenPage* page = &Editor.FirstPage;
     for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next)
         if (!file.AddPage(*page->Buffer, area, colorInForce, style)) return false;
@@ -86,14 +86,14 @@ bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, ColorCodeStyle 
 // so that the file never has to be copied into a larger block as it grows.
 // Only what the lines fill is touched: a plain page uses under 2.5 KiB of it.
 constexpr size_t kMostBytesAPage = static_cast<size_t>(kLastDrawingRow + 1) * kScreenLineSize;
-size_t ExpectedSize() {
-    const int pages = IsWholeDrawing(SaveRectangle) ? Editor.PageCount : 1;
+size_t ExpectedSize(const ScreenRectangle& saved) {
+    const int pages = IsWholeDrawing(saved) ? Editor.PageCount : 1;
     return static_cast<size_t>(pages > 0 ? pages : 1) * kMostBytesAPage;
 }
 
 }  // namespace
 
-int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
+int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area, ColorCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
@@ -101,8 +101,8 @@ int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style) {
     {
         // The whole file is in memory before the first byte goes out, so
         // that a file written in place is never left half old, half new.
-        EncodedFile bytes(ExpectedSize());
-        if (EncodeDrawing(bytes, current, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
+        EncodedFile bytes(ExpectedSize(area));
+        if (EncodeDrawing(bytes, current, area, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;

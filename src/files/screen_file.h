@@ -9,17 +9,16 @@
 #include "codec/screen_file_writer.h"
 #include "platform/files.h"
 
-// The area the next save writes; rows 0-23, columns 0-79 mean every page.
-extern ScreenRectangle SaveRectangle;
-
-// Writes the SaveRectangle of the current page, or every page, with colour
+// Writes the area of the current page, or every page when the area is the
+// whole drawing (rows 0-23, columns 0-79), with colour
 // codes of the style into the file
 // and puts it in place, after copying the display into the current page. The
 // whole file is built in memory first and written in large pieces. The
 // display, the current page and the cursor shape are as before afterwards.
 // Returns 0, ENOMEM when memory for the file's bytes runs out (nothing is
 // written then), or the errno value of the step that failed.
-int WriteScreenFile(platform::OutputFile& file, ColorCodeStyle style = ColorCodeStyle::WildCat);
+int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area,
+                    ColorCodeStyle style = ColorCodeStyle::WildCat);
 
 // Replaces the drawing with the pages the text holds: page 1 first, a further
 // page after each 24 lines while text remains, each blank in ClearColor where

@@ -58,7 +58,7 @@ struct MacroBar {
         } else if (Entry > 0) {
             // The entry above comes in at the top as the list scrolls down.
             HighlightMacroRow(Row, kMacroNameColor, kMacroDescriptionColor);
-            ScrollWindow(kScrollDown, 1, kMacroListTop, 1, kMacroListBottom, 78);
+            ScrollWindow(kScrollDown, 1, kMacroListTop, 1, kMacroListBottom, 78, Editor.ClearColor);
             Entry -= 1;
             PutMacroEntry(Row, Entry);
             HighlightMacroRow(Row, kMacroBarNameColor, kMacroBarDescriptionColor);
@@ -74,7 +74,7 @@ struct MacroBar {
         } else {
             // The entry below comes in at the bottom as the list scrolls up.
             HighlightMacroRow(Row, kMacroNameColor, kMacroDescriptionColor);
-            ScrollWindow(kScrollUp, 1, kMacroListTop, 1, kMacroListBottom, 78);
+            ScrollWindow(kScrollUp, 1, kMacroListTop, 1, kMacroListBottom, 78, Editor.ClearColor);
             Entry += 1;
             PutMacroEntry(Row, Entry);
             HighlightMacroRow(Row, kMacroBarNameColor, kMacroBarDescriptionColor);

@@ -1,5 +1,6 @@
 #include "macros/macro_list.h"
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "macros/macro_table.h"
 #include "platform/memory.h"

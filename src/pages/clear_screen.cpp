@@ -5,7 +5,7 @@
 #include "core/cursor.h"
 #include "core/kept_state.h"
 #include "pages/page_list.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

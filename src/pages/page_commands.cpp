@@ -1,8 +1,9 @@
 // ALT-E: the boxed "Page Commands" menu, decided by one key.
+#include "core/cursor.h"
 #include "core/read_key.h"
 #include "pages/page_list.h"
 #include "screen/frame.h"
-#include "screen/menu_click.h"
+#include "prompts/menu_click.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

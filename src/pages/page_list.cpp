@@ -4,7 +4,7 @@
 #include "core/kept_state.h"
 #include "core/read_key.h"
 #include "platform/memory.h"
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 

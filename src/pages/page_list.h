@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/drawing_limits.h"  // kMaxPages, the most pages a drawing has
 #include "core/editor_state.h"
 
 // The page list: a doubly linked list of ScreenPage records from
@@ -14,10 +15,6 @@
 // AddPage, DeletePage, NextPage and PreviousPage expect the current page's
 // image to hold the current picture (the caller has saved the display) and
 // end by showing the page that is then current.
-
-// A drawing has at most this many pages: the status line shows four digits
-// of each page number.
-constexpr int kMaxPages = 9999;
 
 // Inserts a blank page (spaces in ClearColor) directly after the current page
 // and makes it current with the cursor at (0, 0). Without memory for it, or

@@ -201,14 +201,9 @@ size_t WriteNumberForwards(uint8_t* out, size_t value) {
 size_t WriteNumberBackwards(uint8_t* end, size_t value) {
     // The bytes of Number(), last byte first: reading back from `end` meets
     // the low seven bits first.
-    size_t length = 0;
-    do {
-        uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value != 0) byte |= 0x80;
-        *--end = byte;
-        ++length;
-    } while (value != 0);
+    uint8_t forwards[kMostNumberBytes];
+    const size_t length = WriteNumberForwards(forwards, value);
+    for (size_t i = 0; i < length; ++i) *--end = forwards[i];
     return length;
 }
 

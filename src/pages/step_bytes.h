@@ -81,10 +81,13 @@ private:
     const uint8_t* end_;
 };
 
+// The most bytes a number takes: seven bits a byte.
+constexpr size_t kMostNumberBytes = (sizeof(size_t) * 8 + 6) / 7;
 // A number written backwards at the end of a record, so that the record
-// before a position can be found by reading back from it.
+// before a position can be found by reading back from it; returns the bytes
+// written before `end`.
 size_t WriteNumberBackwards(uint8_t* end, size_t value);
 // The same number as Number() writes it, from `out` on; returns its length.
-size_t WriteNumberForwards(uint8_t* out, size_t value);  // returns the bytes written before `end`
+size_t WriteNumberForwards(uint8_t* out, size_t value);
 size_t NumberLength(size_t value);
 size_t ReadNumberBackwards(const uint8_t* end, size_t& length);  // the value; length gets its bytes

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
@@ -18,8 +19,9 @@
 #include "recovery/recovery_names.h"
 #include "recovery/recovery_restore.h"
 #include "screen/frame.h"
-#include "screen/menu_click.h"
-#include "screen/message_line.h"
+#include "prompts/menu_click.h"
+#include "prompts/message_line.h"
+#include "prompts/prompt_rows.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -119,12 +121,11 @@ void Report(const char* first, const std::string& second) {
 bool GoOnBesideOther(const FoundFile& other) {
     const std::string text = "Being Edited By Another Tessela (Process " +
                              std::to_string(other.Contents.Keeper.ProcessId) + "), Go On (Y/N)? ";
-    SaveRect(23, 0, 24, 79, Editor.MessageRowsSave);
+    const KeptPromptRows rows;
     ClearMessageRow(24);
     PutText(24, 0, Palette::Key, DisplayName(other.DrawingPath(), 79).c_str());
     std::string answer;
     AskYesNo(Palette::Error, text.c_str(), true, answer);
-    RestoreRect(23, 0, 24, 79, Editor.MessageRowsSave);
     return IsYes(answer);
 }
 

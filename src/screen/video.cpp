@@ -39,7 +39,7 @@ void ReadCell(int& character, int& attribute) {
     attribute = value.Attribute;
 }
 
-void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right) {
+void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right, int blankAttribute) {
     // Like the PC's service, only the low byte of each value counts; a window
     // reaching past the grid is cut to it, and one that lies beyond it (or is
     // turned inside out) moves nothing.
@@ -52,7 +52,7 @@ void ScrollWindow(int direction, int lines, int top, int left, int bottom, int r
     const int height = bottom - top + 1;
     if (lines == 0 || lines > height) lines = height;  // 0 (or more than the window) blanks it
     platform::MarkDisplayRows(top, bottom);
-    const Cell blank{' ', static_cast<uint8_t>(Editor.ClearColor)};
+    const Cell blank{' ', static_cast<uint8_t>(blankAttribute)};
     const size_t width = static_cast<size_t>(right - left + 1) * sizeof(Cell);
     if (direction == kScrollUp) {
         for (int row = top; row + lines <= bottom; ++row)
@@ -67,11 +67,9 @@ void ScrollWindow(int direction, int lines, int top, int left, int bottom, int r
     }
 }
 
-void ClearScreen() {
-    ScrollWindow(kScrollUp, 0, 0, 0, 24, 79);
+void ClearDisplay(int blankAttribute) {
+    ScrollWindow(kScrollUp, 0, 0, 0, 24, 79, blankAttribute);
     SetCursor(0, 0);
-    Editor.CursorRow = 0;
-    Editor.CursorColumn = 0;
 }
 
 void SetCursorShape(int startLine, int endLine) {
@@ -80,8 +78,6 @@ void SetCursorShape(int startLine, int endLine) {
 }
 
 void HideCursor() { SetCursorShape(32, 0); }
-
-void RestoreCursorShape() { SetCursorShape(Editor.CursorStartLine, Editor.CursorEndLine); }
 
 void Beep() { platform::RingBell(); }
 
@@ -135,14 +131,6 @@ void PutText(int row, int column, int attribute, const char* text) {
         SetCursor(row, column);
         WriteCell(static_cast<uint8_t>(*c), attribute);
     }
-}
-
-// A terminal has no display combination code and no shadow buffer of a
-// multitasking environment: the display is always the colour display at
-// B800h, offset 0, and the display memory is our own back buffer.
-void DetectDisplay() {
-    Editor.VideoSegment = 0xB800;
-    Editor.VideoOffset = 0;
 }
 
 void SetBrightBackgrounds(bool on) { platform::BrightBackgrounds = on; }

@@ -2,7 +2,7 @@
 // through these. They work on the display memory and the hardware cursor.
 #pragma once
 
-#include "core/editor_state.h"
+#include "shared/types.h"
 
 // Directions of ScrollWindow.
 constexpr int kScrollUp = 6;
@@ -14,18 +14,16 @@ void WriteCell(int character, int attribute);
 // Moves the hardware cursor; CursorRow and CursorColumn are not touched.
 void SetCursor(int row, int column);
 // Reads the cell at the hardware cursor into two words (zero-extended bytes).
-// Either may be an EditorState field (ALT-U reads straight into TextColor).
+// Either may be a field of the editor state (ALT-U reads straight into its text colour).
 void ReadCell(int& character, int& attribute);
 // Moves the window's rows up or down by lines; the rows that come free are
-// spaces in ClearColor; 0 lines blanks the whole window.
-void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right);
-// All 25 rows become spaces in ClearColor; cursor and editing cursor to (0, 0).
-void ClearScreen();
+// spaces in blankAttribute; 0 lines blanks the whole window.
+void ScrollWindow(int direction, int lines, int top, int left, int bottom, int right, int blankAttribute);
+// All 25 rows become spaces in blankAttribute; the hardware cursor to (0, 0).
+void ClearDisplay(int blankAttribute);
 // Cursor drawn from scan line startLine to endLine; startLine 32 hides it.
 void SetCursorShape(int startLine, int endLine);
 void HideCursor();
-// The editor's shape: CursorStartLine, CursorEndLine.
-void RestoreCursorShape();
 void Beep();
 
 // Whole screens and rectangles between the display and memory. A rectangle
@@ -37,9 +35,6 @@ void RestoreRect(int top, int left, int bottom, int right, const Cell* buffer);
 // Writes a zero-terminated text from (row, column) rightwards in one colour,
 // cell by cell; the hardware cursor stays on the last cell written.
 void PutText(int row, int column, int attribute, const char* text);
-
-// Finds where the display memory lies.
-void DetectDisplay();
 
 // What attribute bit 7 shows, as the VGA's blink-enable bit sets it: blink
 // (false, the PC's default) or a bright background (true: iCE colours).

@@ -14,10 +14,6 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 2);
 
-// A colour attribute is passed around as an int whose low byte is the PC
-// attribute byte.
-using Attribute = int;
-
 constexpr int kScreenRows = 25;     // rows 0-23 drawing surface, row 24 status line
 constexpr int kScreenColumns = 80;
 constexpr int kLastDrawingRow = 23;

@@ -2,12 +2,6 @@
 // run of it, the start-up questions answered, its output read back.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pty_child.h"
 
 namespace ptytest {
 
@@ -59,64 +55,10 @@ struct Options {
 // One run of the editor on a pseudo-terminal.
 class EditorRun {
 public:
-    explicit EditorRun(const Options& options) : options_(options) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        int outputSlave = -1, inputSlave = -1;
-        if (openpty(&output_, &outputSlave, nullptr, nullptr, &size) != 0) return;
-        input_ = output_;
-        if (options.SeparateInput && openpty(&input_, &inputSlave, nullptr, nullptr, &size) != 0) return;
-        if (inputSlave < 0) inputSlave = outputSlave;
-        directory_ = std::filesystem::temp_directory_path() / ("tessela-pty-" + std::to_string(getpid()) + "-" +
-                                                               std::to_string(runs_++));
-        std::filesystem::create_directories(directory_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            setsid();
-            ioctl(outputSlave, TIOCSCTTY, 0);
-            dup2(inputSlave, 0);
-            dup2(outputSlave, 1);
-            dup2(outputSlave, 2);
-            close(output_);  // the terminal's side is the test's alone: its input can end
-            if (input_ != output_) close(input_);
-            rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) signal(signalNumber, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            if (chdir(directory_.c_str()) != 0) _exit(126);
-            setenv("TERM", options.Term.c_str(), 1);
-            if (options.ColorTerm.empty()) unsetenv("COLORTERM");
-            else setenv("COLORTERM", options.ColorTerm.c_str(), 1);
-            unsetenv("TESSELA_COLORS");
-            unsetenv("TESSELA_MOUSE");
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("SHELL", "/bin/sh", 1);
-            setenv("HOME", directory_.c_str(), 1);
-            std::vector<char*> arguments{const_cast<char*>(TESSELA_BINARY)};
-            for (const std::string& argument : options.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
-            arguments.push_back(nullptr);
-            execv(TESSELA_BINARY, arguments.data());
-            _exit(127);
-        }
-        close(outputSlave);
-        if (inputSlave != outputSlave) close(inputSlave);
-    }
+    explicit EditorRun(const Options& options)
+        : options_(options), child_(Arguments(options), ChildOptions(options, directory_.Path)) {}
 
-    ~EditorRun() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) close(output_);
-        if (input_ >= 0 && input_ != output_) close(input_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-
-    pid_t Pid() const { return pid_; }
+    pid_t Pid() const { return child_.Pid(); }
     const std::string& Output() const { return output; }
 
     // Reads until `part` has come `times` times in all, or the timeout;
@@ -131,7 +73,7 @@ public:
     }
 
     void Send(std::string_view bytes) {
-        if (write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE() << "write";
+        if (!child_.Send(bytes)) ADD_FAILURE() << "write";
     }
 
     // Reads until nothing has come for quietMs.
@@ -149,21 +91,17 @@ public:
         return WaitFor(kMainScreen);
     }
 
-    void CloseInput() {
-        close(input_);
-        input_ = -1;
-    }
+    void CloseInput() { child_.CloseInput(); }
 
     // Waits for the program to end and reads what it wrote until then; its
     // wait status, or -1 when it does not end within the timeout.
     int WaitForEnd(int timeoutMs = 10000) {
         const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
+        while (!child_.Ended(status)) {
             if (Clock::now() > end) return -1;
             ReadSome(20);
         }
-        ended_ = true;
         while (ReadSome(0)) {
         }
         return status;
@@ -175,14 +113,9 @@ public:
 private:
     // Reads what has come within timeoutMs; false when nothing can come.
     bool ReadSome(int timeoutMs) {
-        pollfd wait{output_, POLLIN, 0};
-        const int ready = poll(&wait, 1, timeoutMs);
-        if (ready < 0) return errno == EINTR;
-        if (ready == 0) return timeoutMs > 0;
-        char buffer[4096];
-        const ssize_t count = read(output_, buffer, sizeof buffer);
-        if (count <= 0) return false;
-        output.append(buffer, static_cast<size_t>(count));
+        const long count = child_.Read(output, timeoutMs);
+        if (count < 0) return false;
+        if (count == 0) return timeoutMs > 0;
         const auto now = Clock::now();
         if (!questioned_ && output.find(kQuestionsEnd) != std::string::npos) {
             questioned_ = true;
@@ -193,12 +126,49 @@ private:
         return true;
     }
 
+    // The editor's command line: the program and the test's arguments.
+    static std::vector<std::string> Arguments(const Options& options) {
+        std::vector<std::string> arguments{TESSELA_BINARY};
+        arguments.insert(arguments.end(), options.Arguments.begin(), options.Arguments.end());
+        return arguments;
+    }
+
+    // The run's own directory, made before the editor starts and removed
+    // after it has been ended.
+    struct RunDirectory {
+        std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                     ("tessela-pty-" + std::to_string(getpid()) + "-" + std::to_string(runs_++));
+        RunDirectory() { std::filesystem::create_directories(Path); }
+        ~RunDirectory() {
+            std::error_code ignored;
+            std::filesystem::remove_all(Path, ignored);
+        }
+    };
+
+    // The child starts in the run's own directory, which is its home too,
+    // with the terminal's names and none of the editor's own settings.
+    static pty::ChildOptions ChildOptions(const Options& options, const std::filesystem::path& directory) {
+        pty::ChildOptions child;
+        child.SeparateInput = options.SeparateInput;
+        child.Setup = [options, directory] {
+            if (chdir(directory.c_str()) != 0) _exit(126);
+            setenv("TERM", options.Term.c_str(), 1);
+            if (options.ColorTerm.empty()) unsetenv("COLORTERM");
+            else setenv("COLORTERM", options.ColorTerm.c_str(), 1);
+            unsetenv("TESSELA_COLORS");
+            unsetenv("TESSELA_MOUSE");
+            setenv("LANG", "C.UTF-8", 1);
+            setenv("SHELL", "/bin/sh", 1);
+            setenv("HOME", directory.c_str(), 1);
+        };
+        return child;
+    }
+
     Options options_;
-    int output_ = -1, input_ = -1;
-    pid_t pid_ = -1;
-    bool ended_ = false, questioned_ = false;
+    RunDirectory directory_;  // before the child: it outlives it
+    pty::Child child_;
+    bool questioned_ = false;
     std::string output;
-    std::filesystem::path directory_;
     Clock::time_point questionsTime_{}, titleTime_{};
     static inline int runs_ = 0;
 };

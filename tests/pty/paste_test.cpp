@@ -9,15 +9,7 @@ namespace {
 
 using namespace ptytest;
 
-// The write calls the process has made so far (syscw of /proc/PID/io).
-long WriteCalls(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long value = 0;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
+using pty::WriteCalls;
 
 }  // namespace
 

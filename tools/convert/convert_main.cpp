@@ -104,12 +104,15 @@ int Run(int argc, char** argv) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
     }
-    const auto inputFormat = from.empty() ? FormatFromName(input, false) : ParseFormat(from);
-    if (!inputFormat) return Fail(from.empty() ? "cannot tell the format of " + input + "; name it with --from"
-                                               : "unknown format " + from);
-    const auto outputFormat = to.empty() ? FormatFromName(output, true) : ParseFormat(to);
-    if (!outputFormat) return Fail(to.empty() ? "cannot tell the format of " + output + "; name it with --to"
-                                              : "unknown format " + to);
+    // A format named with --from or --to stands; otherwise the name tells it.
+    const std::optional<Format> chosenInput = from.empty() ? std::nullopt : ParseFormat(from);
+    if (!from.empty() && !chosenInput) return Fail("unknown format " + from);
+    const std::optional<Format> chosenOutput = to.empty() ? std::nullopt : ParseFormat(to);
+    const auto inputFormat = FormatFromName(input, false, chosenInput);
+    if (!inputFormat) return Fail("cannot tell the format of " + input + "; name it with --from");
+    if (!to.empty() && !chosenOutput) return Fail("unknown format " + to);
+    const auto outputFormat = FormatFromName(output, true, chosenOutput);
+    if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
     if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
     std::string error, notice;
     if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);

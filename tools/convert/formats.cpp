@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "codec/ansi_format.h"
-#include "codec/screen_file_reader.h"
 #include "codec/screen_file_writer.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -15,10 +14,6 @@
 #include "terminal_preview.h"
 
 namespace {
-
-constexpr size_t kInputCap = 64 * 1024 * 1024;  // the largest input read
-
-const char* const kTooManyPages = "the input holds more than 9999 pages, the most a drawing may have";
 
 // Cells in 00 and FF are written in other colours (WritableColor): says how
 // many, so that the user knows.
@@ -40,41 +35,12 @@ std::string KeepLooksOfCodeColors(Pages& pages) {
     return notice;
 }
 
-bool ReadCodes(const Bytes& bytes, ColorCodeStyle style, Drawing& drawing, std::string& error) {
-    // One page more than allowed tells a text that goes on beyond them.
-    drawing.Images = DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07,
-                                      kMostDrawingPages + 1, style);
-    if (drawing.Images.size() > kMostDrawingPages) return error = kTooManyPages, false;
-    return true;
-}
-
 Bytes WriteCodes(const Drawing& drawing, ColorCodeStyle style, std::string& notice) {
     Pages pages = drawing.Images;
     notice = KeepLooksOfCodeColors(pages);
     std::vector<const ScreenImage*> images;
     for (const ScreenImage& page : pages) images.push_back(&page);
     return EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
-}
-
-bool ReadWildCat(const Bytes& bytes, Drawing& drawing, std::string& error) {
-    return ReadCodes(bytes, ColorCodeStyle::WildCat, drawing, error);
-}
-bool ReadPCBoard(const Bytes& bytes, Drawing& drawing, std::string& error) {
-    return ReadCodes(bytes, ColorCodeStyle::PCBoard, drawing, error);
-}
-
-bool ReadAnsiArt(const Bytes& bytes, Drawing& drawing, std::string& error) {
-    drawing.Images.clear();
-    const AnsiPageSource pageAt = [&](size_t index) -> ScreenImage* {
-        while (drawing.Images.size() <= index) drawing.Images.push_back(BlankImage());
-        return &drawing.Images[index];
-    };
-    const AnsiReadResult result =
-        ReadAnsi(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kMostDrawingPages, pageAt);
-    if (result.TooLong) return error = kTooManyPages, false;
-    drawing.Sauce = result.Sauce;
-    drawing.IceColors = result.Sauce.IceColors;
-    return true;
 }
 
 bool WriteWildCat(const Drawing& drawing, const ConvertOptions&, Bytes& out, std::string&, std::string& notice) {
@@ -112,42 +78,21 @@ bool WritePng(const Drawing& drawing, const ConvertOptions& options, Bytes& out,
     return true;
 }
 
-// One row per format: its names (the first is the one shown), its file
-// endings, what it is, and how it is read (none: it can only be written) and
-// written.
-struct FormatEntry {
-    Format Id;
-    std::vector<const char*> Names;
-    std::vector<const char*> Endings;
-    const char* Description;
-    bool (*Read)(const Bytes& bytes, Drawing& drawing, std::string& error);
-    bool (*Write)(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string& error,
-                  std::string& notice);
-};
-
-const FormatEntry FormatTable[] = {
-    {Format::WildCat, {"wildcat", "bbs", "wc"}, {".bbs", ".wc"}, "WildCat! @XY@ colour codes", ReadWildCat, WriteWildCat},
-    {Format::PCBoard, {"pcboard", "pcb"}, {".pcb"}, "PCBoard @Xhl colour codes", ReadPCBoard, WritePCBoard},
-    {Format::Ansi, {"ansi", "ans"}, {".ans"}, "ANSI art", ReadAnsiArt, WriteAnsiArt},
-    {Format::Utf8, {"utf8", "utf-8", "txt"}, {".txt", ".utf8"},
-     "UTF-8 text with colour escapes for a terminal", nullptr, WriteUtf8},
-    {Format::Png, {"png"}, {".png"}, "a picture, 640x400 a page", nullptr, WritePng},
-};
-
-const FormatEntry& EntryOf(Format format) {
-    for (const FormatEntry& entry : FormatTable)
-        if (entry.Id == format) return entry;
-    return FormatTable[0];  // every Format has its row
+// The writer of each format.
+bool WriteIn(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string& error,
+             std::string& notice) {
+    switch (format) {
+        case Format::WildCat: return WriteWildCat(drawing, options, out, error, notice);
+        case Format::PCBoard: return WritePCBoard(drawing, options, out, error, notice);
+        case Format::Ansi: return WriteAnsiArt(drawing, options, out, error, notice);
+        case Format::Utf8: return WriteUtf8(drawing, options, out, error, notice);
+        case Format::Png: return WritePng(drawing, options, out, error, notice);
+    }
+    return error = "no writer for " + FormatName(format), false;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool EndsWith(const std::string& text, const std::string& ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
+// "64 MiB" for the input limit.
+std::string InputLimitText() { return std::to_string(kMaxConvertInputBytes / (1024 * 1024)) + " MiB"; }
 
 bool ReadInput(const std::string& path, Bytes& bytes, std::string& error) {
     if (path == "-") {
@@ -155,17 +100,17 @@ bool ReadInput(const std::string& path, Bytes& bytes, std::string& error) {
         size_t got;
         while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) {
             bytes.append(block, got);
-            if (bytes.size() > kInputCap) return error = "standard input is larger than 64 MiB", false;
+            if (bytes.size() > kMaxConvertInputBytes) return error = "standard input is larger than " + InputLimitText(), false;
         }
         if (std::ferror(stdin)) return error = "cannot read standard input", false;
         return true;
     }
     uint8_t* text = nullptr;
     size_t size = 0;
-    switch (platform::ReadWholeFile(path, kInputCap, text, size)) {
+    switch (platform::ReadWholeFile(path, kMaxConvertInputBytes, text, size)) {
         case platform::ReadOutcome::Done: break;
         case platform::ReadOutcome::OpenFailed: return error = "cannot open " + path, false;
-        case platform::ReadOutcome::NoBuffer: return error = path + " is larger than 64 MiB", false;
+        case platform::ReadOutcome::NoBuffer: return error = path + " is larger than " + InputLimitText(), false;
         case platform::ReadOutcome::ReadFailed: return error = "cannot read " + path, false;
     }
     bytes.assign(reinterpret_cast<const char*>(text), size);
@@ -189,30 +134,15 @@ bool WriteOutput(const std::string& path, const Bytes& bytes, std::string& error
 
 }  // namespace
 
-std::optional<Format> ParseFormat(const std::string& name) {
-    const std::string n = Lower(name);
-    for (const FormatEntry& entry : FormatTable)
-        for (const char* known : entry.Names)
-            if (n == known) return entry.Id;
-    return std::nullopt;
+std::optional<Format> FormatFromName(const std::string& path, bool forOutput, std::optional<Format> chosen) {
+    if (path == "-" && !chosen) return forOutput ? std::optional<Format>(Format::Utf8) : std::nullopt;
+    // The converter looks at the name alone: the input is read once its format is known.
+    return DetectFormat(path, {}, chosen);
 }
-
-std::optional<Format> FormatFromName(const std::string& path, bool forOutput) {
-    if (path == "-") return forOutput ? std::optional<Format>(Format::Utf8) : std::nullopt;
-    const std::string n = Lower(path);
-    for (const FormatEntry& entry : FormatTable)
-        for (const char* ending : entry.Endings)
-            if (EndsWith(n, ending)) return entry.Id;
-    return std::nullopt;
-}
-
-std::string FormatName(Format format) { return EntryOf(format).Names.front(); }
-
-bool CanRead(Format format) { return EntryOf(format).Read != nullptr; }
 
 std::string FormatUsage() {
     std::string usage;
-    for (const FormatEntry& entry : FormatTable) {
+    for (const FormatEntry& entry : FormatTable()) {
         std::string line = std::string("  ") + entry.Names.front();
         line.resize(std::max<size_t>(line.size() + 1, 11), ' ');
         line += entry.Description;
@@ -225,19 +155,10 @@ std::string FormatUsage() {
     return usage;
 }
 
-bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error) {
-    drawing = Drawing{};
-    const FormatEntry& entry = EntryOf(format);
-    if (entry.Read == nullptr) return error = FormatName(format) + " can only be written", false;
-    if (!entry.Read(bytes, drawing, error)) return false;
-    if (drawing.Images.empty()) drawing.Images.push_back(BlankImage());
-    return true;
-}
-
 bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out,
                   std::string& error, std::string& notice) {
     notice.clear();
-    return EntryOf(format).Write(drawing, options, out, error, notice);
+    return WriteIn(format, drawing, options, out, error, notice);
 }
 
 bool Convert(const std::string& input, Format from, const std::string& output, Format to,

@@ -1,13 +1,14 @@
-// The formats the converter reads and writes, one row of a table each, and
-// the conversion itself.
+// The converter's side of the formats: writing a drawing in each format
+// (with the converter's options), the formats of the files named on its
+// command line, and the conversion itself. The list of formats, their
+// detection and their readers are the codec's (codec/format_registry.h).
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "drawing.h"
-
-enum class Format { WildCat, PCBoard, Ansi, Utf8, Png };
+#include "codec/drawing.h"
+#include "codec/format_registry.h"
 
 struct ConvertOptions {
     bool Sauce = false;       // end ANSI output with a SAUCE record (one read from the input is kept anyway)
@@ -16,17 +17,14 @@ struct ConvertOptions {
     std::string FontPath;     // the console font for png output; empty for the default
 };
 
-std::optional<Format> ParseFormat(const std::string& name);
-// From a file's ending; "-" is utf8 when written.
-std::optional<Format> FormatFromName(const std::string& path, bool forOutput);
-std::string FormatName(Format format);
-bool CanRead(Format format);
+// The format of a file named on the command line: the one chosen with
+// --from or --to, else the file's ending; "-" (standard output) is utf8 when
+// written and has no format of its own when read.
+std::optional<Format> FormatFromName(const std::string& path, bool forOutput,
+                                     std::optional<Format> chosen = std::nullopt);
 // The usage lines of the formats: name, endings and what each is.
 std::string FormatUsage();
 
-// The drawing held by the bytes of a file in a format that can be read;
-// false with an error text when it holds more than kMostDrawingPages pages.
-bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error);
 // The bytes of a file in a format; false with an error text when it cannot.
 // notice tells of cells written otherwise than they were (empty when none).
 bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing.h"
+#include "codec/drawing.h"
 
 // A console font: glyphs of 8 pixels wide, and which glyph shows which
 // Unicode character.

@@ -1,7 +1,7 @@
 // A drawing as UTF-8 text with colour escapes, for a terminal or `less -R`.
 #pragma once
 
-#include "drawing.h"
+#include "codec/drawing.h"
 
 // One line per row (24 a page), trailing blanks cut, each line ending in
 // ESC [ 0 m and LF. trueColour picks the exact VGA colours (ESC [ 38;2;r;g;b m

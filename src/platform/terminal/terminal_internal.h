@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
+#include "platform/key_decoder.h"
+
 namespace platform::terminal {
+
+// The terminal's bytes not yet made into keys (terminal_keyboard.cpp); the
+// start-up answers and the terminfo key strings go through it too.
+extern KeyDecoder Decoder;
 
 // The window is smaller than the 80x25 canvas (keys are dropped meanwhile).
 bool WindowTooSmall();

@@ -25,7 +25,7 @@
 namespace platform {
 namespace terminal {
 
-KeyDecoder Decoder;  // the terminal's bytes not yet made into keys
+KeyDecoder Decoder;
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 namespace platform::terminal {
 
-extern KeyDecoder Decoder;
-
 namespace {
 
 // The longest start-up wait: short enough not to be felt, long enough for a

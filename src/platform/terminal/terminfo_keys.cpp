@@ -9,8 +9,6 @@
 
 namespace platform::terminal {
 
-extern KeyDecoder Decoder;
-
 void LoadTerminalKeys() {
     struct KeyName {
         const char* Capability;

@@ -1,5 +1,6 @@
 #include "block_test_support.h"
 
+#include "block/block_command.h"  // LastMarkedBlock
 #include "block/block_menu.h"
 
 using namespace blocktest;
@@ -123,10 +124,10 @@ TEST(BlockMarking, SecondCornerKeepsTheRectangleAndItsLimits) {
         EXPECT_EQ(platform::HardwareCursor.Row, c.Bottom) << c.What;
         EXPECT_EQ(platform::HardwareCursor.Column, c.Right) << c.What;
         run(std::vector<KeyCode>{Key::AltB, Key::Space} + c.Moves + std::vector<KeyCode>{Key::Space, Key::Esc});
-        EXPECT_EQ(BlockRect.Top, c.StartRow) << c.What;
-        EXPECT_EQ(BlockRect.Left, c.StartColumn) << c.What;
-        EXPECT_EQ(BlockRect.Bottom, c.Bottom) << c.What;
-        EXPECT_EQ(BlockRect.Right, c.Right) << c.What;
+        EXPECT_EQ(LastMarkedBlock().Top, c.StartRow) << c.What;
+        EXPECT_EQ(LastMarkedBlock().Left, c.StartColumn) << c.What;
+        EXPECT_EQ(LastMarkedBlock().Bottom, c.Bottom) << c.What;
+        EXPECT_EQ(LastMarkedBlock().Right, c.Right) << c.What;
         EXPECT_EQ(CellsChanged(drawing, 0, 0, 23, 79), 0) << c.What;
     }
 }
@@ -157,10 +158,10 @@ TEST(BlockMarking, FirstCornerWrapsLikeTheArrowKeys) {
         EXPECT_EQ(CellsChanged(drawing, 0, 0, 23, 79), 1);
         EXPECT_EQ(AttrAt(c.ToRow, c.ToColumn), InvertAttribute(drawing.Cells[c.ToRow][c.ToColumn].Attribute));
         run({Key::AltB, c.Key, Key::Space, Key::Space, Key::Esc});
-        EXPECT_EQ(BlockRect.Top, c.ToRow);
-        EXPECT_EQ(BlockRect.Left, c.ToColumn);
-        EXPECT_EQ(BlockRect.Bottom, c.ToRow);  // SPACE twice: a one-cell block
-        EXPECT_EQ(BlockRect.Right, c.ToColumn);
+        EXPECT_EQ(LastMarkedBlock().Top, c.ToRow);
+        EXPECT_EQ(LastMarkedBlock().Left, c.ToColumn);
+        EXPECT_EQ(LastMarkedBlock().Bottom, c.ToRow);  // SPACE twice: a one-cell block
+        EXPECT_EQ(LastMarkedBlock().Right, c.ToColumn);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "block_test_support.h"
 
+#include "block/block_command.h"  // LastMarkedBlock
 #include "block/block_menu.h"
+#include "screen/palette.h"
 
 using namespace blocktest;
 
@@ -87,10 +89,10 @@ TEST(BlockMenu, EscLeavesTheDrawingAsItWas) {
     const ScreenImage before = Snapshot();
     RunOverPattern(kToMenu + std::vector<KeyCode>{Key::Esc});
     EXPECT_EQ(CellsChanged(before), 0);
-    EXPECT_EQ(BlockRect.Top, 4);
-    EXPECT_EQ(BlockRect.Left, 10);
-    EXPECT_EQ(BlockRect.Bottom, 6);
-    EXPECT_EQ(BlockRect.Right, 14);
+    EXPECT_EQ(LastMarkedBlock().Top, 4);
+    EXPECT_EQ(LastMarkedBlock().Left, 10);
+    EXPECT_EQ(LastMarkedBlock().Bottom, 6);
+    EXPECT_EQ(LastMarkedBlock().Right, 14);
 }
 
 // Without memory for what the box covers, the one-line menu on row 24 takes
@@ -151,5 +153,28 @@ TEST(BlockMenu, EachLetterRunsItsEntry) {
         RunOverPattern(kToMenu + std::vector<KeyCode>{c.Letter, '#', Key::Esc});  // ESC leaves Paint's dialog
         EXPECT_EQ(CharAt(5, 12), c.Character) << static_cast<char>(c.Letter);
         EXPECT_EQ(AttrAt(5, 12), c.Attribute) << static_cast<char>(c.Letter);
+    }
+}
+
+// A click on the one-line menu stands for the key whose word is drawn under
+// it: read from the screen, a word runs from its "[" to the next one, and
+// its key is the white name after the "[".
+TEST(BlockMenu, OneLineMenuClicksGoWhereTheWordsAreDrawn) {
+    Start();
+    for (Cell& cell : platform::DisplayMemory.Cells[24]) cell = Cell{' ', 7};  // as ALT-B clears it
+    ShowBlockMenu(platform::WorkBuffer<Cell>{});
+    int lastDrawn = 79;
+    while (lastDrawn >= 0 && CharAt(24, lastDrawn) == ' ') --lastDrawn;
+    ASSERT_EQ(RowText(24, 0, lastDrawn + 1), "[B]ox Draw, [C]opy, [D]elete, [M]ove, [F]ill, or [S]ave [ESC] Aborts");
+    for (int column = 0; column < 80; ++column) {
+        KeyCode drawn = 0;
+        if (column <= lastDrawn) {
+            int open = column;
+            while (CharAt(24, open) != '[') --open;
+            std::string name;
+            for (int at = open + 1; AttrAt(24, at) == Palette::Key; ++at) name += static_cast<char>(CharAt(24, at));
+            drawn = name == "ESC" ? Key::Esc : name.size() == 1 ? KeyCode{name[0]} : -1;
+        }
+        EXPECT_EQ(OneLineMenuKeyAt(column), drawn) << "column " << column;
     }
 }

@@ -41,16 +41,7 @@ inline void DrawPattern() {
 // Runs the main loop over the keys from the present state, until they run out.
 // Keys that run out in the middle of a command end it there, to look at its
 // screen; a later Press starts again in the main loop.
-inline void Press(const std::vector<KeyCode>& keys) {
-    headless::SetKeys(keys);
-    try {
-        for (;;) {
-            DispatchKey(ReadKey());
-            ShowPosition();
-        }
-    } catch (const headless::ScriptEnded&) {
-    }
-}
+inline void Press(const std::vector<KeyCode>& keys) { RunFromHere(keys); }
 
 // Moves the editing cursor as the main loop would, then lets it show.
 inline void MoveCursor(int row, int column) {

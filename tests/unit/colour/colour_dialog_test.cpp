@@ -325,7 +325,6 @@ TEST(ColorDialog, DrawingCursorAndStatusLineAfterwards) {
         EXPECT_EQ(platform::HardwareCursor.Column, cursor.Column);
         EXPECT_EQ(platform::HardwareCursor.StartLine, cursor.StartLine);
         EXPECT_EQ(platform::HardwareCursor.EndLine, cursor.EndLine);
-        EXPECT_EQ(Editor.DisplayPage, 0);
     }
     // The next character typed takes the new colour.
     RunKeys(Script(Key::AltA, Key::F1, Key::F3, Key::Esc, "z"));

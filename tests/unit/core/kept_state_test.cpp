@@ -20,18 +20,6 @@ constexpr int kTextColor = 0x1E;
 constexpr int kClearColor = 0x17;
 constexpr int kRow = 5, kColumn = 7;
 
-// The main loop over the keys, from the present state, until they run out.
-void RunFromHere(const std::vector<KeyCode>& keys) {
-    headless::SetKeys(keys);
-    try {
-        for (;;) {
-            DispatchKey(ReadKey());
-            ShowPosition();
-        }
-    } catch (const headless::ScriptEnded&) {
-    }
-}
-
 // A fresh editor with the drawing filled on rows 0-23 and, with twoPages, a
 // second page after it (page 1 current); then the colours, the cursor and
 // insert mode set.

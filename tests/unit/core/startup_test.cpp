@@ -32,7 +32,6 @@ TEST(StartUp, DefaultsAfterTheTitle) {
     EXPECT_EQ(Editor.PageCount, 1);
     EXPECT_EQ(Editor.CurrentPage, &Editor.FirstPage);
     EXPECT_STREQ(Editor.FileName, "");
-    EXPECT_TRUE(Editor.CommandLineName.empty());
     EXPECT_EQ(RowText(0), std::string(80, ' '));
     EXPECT_EQ(AttrAt(0, 0), 7);
     EXPECT_EQ(platform::HardwareCursor.Row, 0);

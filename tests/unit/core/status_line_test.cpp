@@ -270,3 +270,66 @@ TEST(StatusLine, FieldOperationsLeaveTheCursorAtTheEditingCursor) {
 }
 
 }  // namespace
+
+// Each piece is drawn in exactly its columns, whatever the editor's state,
+// and a click anywhere in those columns is that piece's click.
+TEST(StatusLine, EachPieceIsDrawnWhereItsClicksGo) {
+    struct State {
+        const char* Name;
+        int Insert, Page, Pages, Set, TextColor, Row, Column;
+    } states[] = {
+        {"start", 0, 1, 1, 0, 15, 0, 0},
+        {"insert, page 2 of 3, set 10", 1, 2, 3, 9, 0x4E, 23, 79},
+        {"pages past 99", 0, 343, 345, 4, 0x8F, 12, 40},
+        {"the page cap", 1, 9999, 9999, 7, 0, 5, 9},
+    };
+    struct Drawer {
+        const char* Name;
+        void (*Show)();
+        std::vector<StatusPiece> Pieces;
+    } drawers[] = {
+        {"position", ShowPosition, {StatusPiece::Position}},
+        {"colour", ShowColor, {StatusPiece::Color}},
+        {"mode", ShowMode, {StatusPiece::Mode}},
+        {"insert", ShowInsert, {StatusPiece::Insert}},
+        {"page", ShowPage, {StatusPiece::Page}},
+        {"set", ShowCharacterSet, {StatusPiece::SetNumber, StatusPiece::SetCharacters}},
+    };
+    const Cell marker{0xFE, 0x99};  // no piece draws it
+    const auto widthOf = [](StatusPiece piece) {
+        for (const StatusPieceLayout& layout : StatusLayout())
+            if (layout.Piece == piece) return layout.Width;
+        return 0;
+    };
+    for (const State& state : states) {
+        StartEditor();
+        Editor.InsertMode = state.Insert;
+        Editor.PageNumber = state.Page;
+        Editor.PageCount = state.Pages;
+        Editor.CharacterSet = state.Set;
+        Editor.TextColor = state.TextColor;
+        Editor.CursorRow = state.Row;
+        Editor.CursorColumn = state.Column;
+        for (const Drawer& drawer : drawers) {
+            SCOPED_TRACE(std::string(state.Name) + ", " + drawer.Name);
+            for (Cell& cell : platform::DisplayMemory.Cells[24]) cell = marker;
+            drawer.Show();
+            for (int column = 0; column < 80; ++column) {
+                bool inPiece = false;
+                for (StatusPiece piece : drawer.Pieces)
+                    inPiece |= column >= PieceColumn(piece) && column < PieceColumn(piece) + widthOf(piece);
+                EXPECT_EQ(!Same(CellAt(24, column), marker), inPiece) << "column " << column;
+            }
+        }
+    }
+    // The pieces the mouse answers on, edge to edge; nothing past the row.
+    StartEditor();
+    for (const StatusPieceLayout& layout : StatusLayout()) {
+        const KeyCode key = layout.Click != nullptr ? layout.Click() : 0;
+        EXPECT_EQ(StatusLineClick(PieceColumn(layout.Piece)), key);
+        EXPECT_EQ(StatusLineClick(PieceColumn(layout.Piece) + layout.Width - 1), key);
+    }
+    EXPECT_EQ(StatusLineClick(PieceColumn(StatusPiece::Color)), Key::AltA);
+    EXPECT_EQ(StatusLineClick(79), Key::AltF1 + 1);  // set 1 shown: set 2 next
+    EXPECT_EQ(StatusLineClick(80), 0);
+}

@@ -3,7 +3,7 @@
 // record kept, and iCE colours shown, toggled and saved.
 #include "colour/colour_dialog.h"
 #include "files_test_support.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 #include "screen/video.h"
 
 namespace {

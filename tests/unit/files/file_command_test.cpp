@@ -7,7 +7,7 @@
 #include "codec/screen_file_writer.h"
 #include "files_test_support.h"
 #include "pages/page_list.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ TEST_F(FileCommandTest, StartUpLoad) {
     EXPECT_EQ(AttrAt(0, 4), 7);
     EXPECT_EQ(RowText(2, 0, 2), "ok");
     EXPECT_STREQ(Editor.FileName, "pic.bbs");
-    EXPECT_TRUE(Editor.CommandLineName.empty());
     EXPECT_EQ(Editor.CursorRow, 0);
     EXPECT_EQ(Editor.CursorColumn, 0);
     EXPECT_EQ(Editor.TextColor, 15);

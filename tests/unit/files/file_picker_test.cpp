@@ -163,7 +163,6 @@ TEST_F(FilePickerTest, TheNameItGivesBack) {
     EXPECT_TRUE(SameImage(before, Display()));
     EXPECT_EQ(Editor.CursorColumn, 2);
     EXPECT_EQ(Editor.ClearColor, 7);
-    EXPECT_EQ(Editor.FileList, nullptr);
 }
 
 TEST_F(FilePickerTest, NothingToListShowsNothing) {
@@ -263,4 +262,14 @@ TEST_F(FilePickerTest, NamesShowAsTheirGlyphsInTheNameFields) {
     EXPECT_EQ(ReadFile("caf\xC3\xA9" "2.bbs"), PageOf({"@0F@xtf"}));
     RunKeys(Script("new", Key::AltS, "n", eAcute, "e.bbs", Key::Enter));
     EXPECT_EQ(ReadFile("n\xC3\xA9" "e.bbs"), PageOf({"@0F@new"}));
+}
+
+// The list comes up with the cursor hidden, the selected name on row 24
+// included (the cursor shows again once the selection has moved).
+TEST_F(FilePickerTest, TheListComesUpWithTheCursorHidden) {
+    WriteFile("a.bbs", "A\r\n");
+    WriteFile("b.bbs", "B\r\n");
+    RunKeys(Script(Key::AltL));
+    EXPECT_EQ(platform::HardwareCursor.StartLine, 32);
+    EXPECT_EQ(RowText(24, 0, 6), "a.bbs ");
 }

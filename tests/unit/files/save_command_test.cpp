@@ -5,7 +5,7 @@
 #include "files_test_support.h"
 #include "files/save_command.h"
 #include "files/screen_file.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/status_line.h"
 #include "files/file_command.h"
 #include "pages/page_list.h"
-#include "platform/headless/headless.h"
+#include "headless/headless.h"
 
 namespace {
 
@@ -289,7 +289,6 @@ TEST_F(BadInputTest, APickerOfTenThousandFiles) {
     RunKeys(with({Key::AltL}, toTheMiddle));
     EXPECT_STREQ(Editor.FileName, "F05000");
     EXPECT_EQ(RowText(0, 0, 7), "middle ");
-    EXPECT_EQ(Editor.FileList, nullptr);
 }
 
 TEST_F(BadInputTest, NamesThatAreNotUtf8AreDeletedByTheirBytes) {

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "help/quick_help.h"
+#include "editor/quick_help.h"
 #include "test_support.h"
 
 namespace {

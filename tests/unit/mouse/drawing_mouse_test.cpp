@@ -2,6 +2,7 @@
 // colours, highlight and the block menu out.
 #include "../block/block_test_support.h"
 
+#include "block/block_command.h"  // LastMarkedBlock
 #include "block/block_menu.h"
 #include "core/read_key.h"
 
@@ -103,10 +104,10 @@ TEST(DrawingMouse, TheReleaseOpensTheBlockMenuOnTheDraggedBlock) {
     MoveCursor(0, 0);
     Press({Click(3, 5), DragTo(4, 7), DragTo(5, 9), Release(5, 9)});
     EXPECT_EQ(RowText(5, 32, 16), "\xB5 Block Commands");  // the boxed menu is up
-    EXPECT_EQ(BlockRect.Top, 3);
-    EXPECT_EQ(BlockRect.Left, 5);
-    EXPECT_EQ(BlockRect.Bottom, 5);
-    EXPECT_EQ(BlockRect.Right, 9);
+    EXPECT_EQ(LastMarkedBlock().Top, 3);
+    EXPECT_EQ(LastMarkedBlock().Left, 5);
+    EXPECT_EQ(LastMarkedBlock().Bottom, 5);
+    EXPECT_EQ(LastMarkedBlock().Right, 9);
 
     // F fills the block in TextColor with the character the menu asks for.
     Start();
@@ -195,10 +196,10 @@ TEST(BlockMarkingMouse, AClickSetsEitherCorner) {
     MoveCursor(1, 1);
     Press({Key::AltB, Click(3, 4), Click(6, 9)});  // the second: the menu opens
     EXPECT_EQ(RowText(5, 32, 16), "\xB5 Block Commands");
-    EXPECT_EQ(BlockRect.Top, 3);
-    EXPECT_EQ(BlockRect.Left, 4);
-    EXPECT_EQ(BlockRect.Bottom, 6);
-    EXPECT_EQ(BlockRect.Right, 9);
+    EXPECT_EQ(LastMarkedBlock().Top, 3);
+    EXPECT_EQ(LastMarkedBlock().Left, 4);
+    EXPECT_EQ(LastMarkedBlock().Bottom, 6);
+    EXPECT_EQ(LastMarkedBlock().Right, 9);
 
     // A second corner above or left of the first is held at the first's row
     // and column; a click on the status line is no corner.
@@ -206,8 +207,8 @@ TEST(BlockMarkingMouse, AClickSetsEitherCorner) {
     DrawPattern();
     MoveCursor(1, 1);
     Press({Key::AltB, Click(5, 10), Click(24, 3), Click(2, 12)});
-    EXPECT_EQ(BlockRect.Top, 5);
-    EXPECT_EQ(BlockRect.Bottom, 5);
-    EXPECT_EQ(BlockRect.Left, 10);
-    EXPECT_EQ(BlockRect.Right, 12);
+    EXPECT_EQ(LastMarkedBlock().Top, 5);
+    EXPECT_EQ(LastMarkedBlock().Bottom, 5);
+    EXPECT_EQ(LastMarkedBlock().Left, 10);
+    EXPECT_EQ(LastMarkedBlock().Right, 12);
 }

@@ -35,17 +35,7 @@ inline void ExpectListInvariants() {
 
 // Runs the main loop on from the present state over more keys, checking the
 // invariants after each key, until the keys run out.
-inline void Continue(std::vector<KeyCode> keys) {
-    headless::SetKeys(std::move(keys));
-    try {
-        for (;;) {
-            DispatchKey(ReadKey());
-            ShowPosition();
-            ExpectListInvariants();
-        }
-    } catch (const headless::ScriptEnded&) {
-    }
-}
+inline void Continue(std::vector<KeyCode> keys) { RunFromHere(std::move(keys), ExpectListInvariants); }
 
 // Starts the editor and builds pages marked '1', '2', ... at (0, 0), each
 // added after the last; the last page is current.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/cursor.h"
 #include "unit/editing_support.h"
 
 using namespace editing;
@@ -52,7 +53,7 @@ TEST_F(Video, ScrollWindowMovesOnlyTheWindow) {
         FillPattern();
         Editor.ClearColor = 0x1E;
         PlaceCursor(7, 9);
-        ScrollWindow(c.Direction, c.Lines, c.Top, c.Left, c.Bottom, c.Right);
+        ScrollWindow(c.Direction, c.Lines, c.Top, c.Left, c.Bottom, c.Right, Editor.ClearColor);
         for (const RowSource& source : c.Rows) {
             for (int column = c.Left; column <= c.Right; ++column) {
                 const Cell want = source.From == kBlank ? Cell{' ', 0x1E} : PatternCell(source.From, column);
@@ -220,14 +221,6 @@ TEST_F(Video, CursorShapeAndBell) {
     Beep();
     EXPECT_EQ(headless::BellCount(), 1);
     EXPECT_EQ(FirstDifference(before), "");
-}
-
-TEST_F(Video, DetectDisplayKeepsTheColorDisplay) {
-    Editor.VideoSegment = 0;
-    Editor.VideoOffset = 5;
-    DetectDisplay();
-    EXPECT_EQ(Editor.VideoSegment, 0xB800);
-    EXPECT_EQ(Editor.VideoOffset, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The text entry field: keys in, the text and the field's row out.
-#include "screen/entry_field.h"
+#include "prompts/entry_field.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
+#include "prompts/prompt_rows.h"
 #include "screen/video.h"
 
 void ClearMessageRow(int row) {
@@ -25,14 +26,12 @@ void ShowMessageRows(int attribute1, const char* text1, int attribute2, const ch
                      bool beep) {
     const KeptState kept;
     const int lastRow = text2 != nullptr ? 24 : 23;
-    Cell* saved = lastRow == 24 ? Editor.MessageRowsSave : Editor.MessageRowSave;
-    SaveRect(23, 0, lastRow, 79, saved);
+    const KeptPromptRows rows(lastRow);
     for (int r = 23; r <= lastRow; ++r) ClearMessageRow(r);
     PutText(23, 0, attribute1, text1);
     if (text2 != nullptr) PutText(24, 0, attribute2, text2);
     if (beep) Beep();
     if (waitForKey) ReadAnyKey();
-    RestoreRect(23, 0, lastRow, 79, saved);
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ void ShowTwoLineMessage(int attribute1, const char* text1, int attribute2, const
 void AskYesNo(int attribute, const char* prompt, bool beep, std::string& answer) {
     // The editing cursor comes back as it was, like the messages' does.
     const KeptState kept;
-    SaveRect(23, 0, 23, 79, Editor.MessageRowSave);
+    const KeptPromptRows row23(23);
     Editor.CursorRow = 23;
     Editor.CursorColumn = 0;
     ClearToEndOfRow();
@@ -58,7 +57,6 @@ void AskYesNo(int attribute, const char* prompt, bool beep, std::string& answer)
     Editor.CursorColumn = static_cast<int>(std::strlen(prompt));
     SetCursor(23, Editor.CursorColumn);
     EditField(1, answer);
-    RestoreRect(23, 0, 23, 79, Editor.MessageRowSave);
 }
 
 bool IsYes(const std::string& answer) { return answer == "y" || answer == "Y"; }

@@ -1,4 +1,4 @@
-#include "screen/menu_click.h"
+#include "prompts/menu_click.h"
 
 int MenuEntryClicked(const MenuBox& box, const MouseEvent& event) {
     if (event.Action != MouseAction::Press || event.Button != 0) return kClickNowhere;

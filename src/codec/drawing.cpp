@@ -1,4 +1,4 @@
-#include "drawing.h"
+#include "codec/drawing.h"
 
 ScreenImage BlankImage(uint8_t attribute) {
     ScreenImage image;

@@ -1,5 +1,5 @@
 // Messages and yes/no questions on rows 23-24.
-#include "screen/message_line.h"
+#include "prompts/message_line.h"
 
 #include <functional>
 

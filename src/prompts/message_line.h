@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/entry_field.h"  // EditField, which the questions use
+#include "prompts/entry_field.h"  // EditField, which the questions use
 
 // Clears a message row (23 or 24) from column 0 in ClearColor; the editing
 // cursor and the hardware cursor go to its column 0.

@@ -1,4 +1,4 @@
-#include "screen/entry_field.h"
+#include "prompts/entry_field.h"
 
 #include <algorithm>
 

@@ -1,0 +1,130 @@
+#include "codec/format_registry.h"
+
+#include <cstring>
+
+#include "codec/ansi_format.h"
+#include "codec/screen_file_reader.h"
+
+namespace {
+
+std::string TooManyPages() {
+    return "the input holds more than " + std::to_string(kMaxPages) + " pages, the most a drawing may have";
+}
+
+bool ReadCodes(const Bytes& bytes, ColorCodeStyle style, Drawing& drawing, std::string& error) {
+    // One page more than allowed tells a text that goes on beyond them.
+    drawing.Images = DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07,
+                                      static_cast<size_t>(kMaxPages) + 1, style);
+    if (drawing.Images.size() > static_cast<size_t>(kMaxPages)) return error = TooManyPages(), false;
+    return true;
+}
+
+bool ReadWildCat(const Bytes& bytes, Drawing& drawing, std::string& error) {
+    return ReadCodes(bytes, ColorCodeStyle::WildCat, drawing, error);
+}
+bool ReadPCBoard(const Bytes& bytes, Drawing& drawing, std::string& error) {
+    return ReadCodes(bytes, ColorCodeStyle::PCBoard, drawing, error);
+}
+
+bool ReadAnsiArt(const Bytes& bytes, Drawing& drawing, std::string& error) {
+    drawing.Images.clear();
+    const AnsiPageSource pageAt = [&](size_t index) -> ScreenImage* {
+        while (drawing.Images.size() <= index) drawing.Images.push_back(BlankImage());
+        return &drawing.Images[index];
+    };
+    const AnsiReadResult result = ReadAnsi(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                           static_cast<size_t>(kMaxPages), pageAt);
+    if (result.TooLong) return error = TooManyPages(), false;
+    drawing.Sauce = result.Sauce;
+    drawing.IceColors = result.Sauce.IceColors;
+    return true;
+}
+
+const FormatEntry kFormatTable[] = {
+    {Format::WildCat, {"wildcat", "bbs", "wc"}, {".bbs", ".wc"}, "WildCat! @XY@ colour codes", ReadWildCat, true},
+    {Format::PCBoard, {"pcboard", "pcb"}, {".pcb"}, "PCBoard @Xhl colour codes", ReadPCBoard, true},
+    {Format::Ansi, {"ansi", "ans"}, {".ans"}, "ANSI art", ReadAnsiArt, true},
+    {Format::Utf8, {"utf8", "utf-8", "txt"}, {".txt", ".utf8"}, "UTF-8 text with colour escapes for a terminal",
+     nullptr, false},
+    {Format::Png, {"png"}, {".png"}, "a picture, 640x400 a page", nullptr, false},
+};
+
+// ASCII letters in lower case; other bytes (UTF-8 among them) as they are.
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool EndsWith(const std::string& text, const char* ending) {
+    const size_t length = std::strlen(ending);
+    return text.size() >= length && text.compare(text.size() - length, length, ending) == 0;
+}
+
+std::optional<Format> FormatOfEnding(const std::string& name) {
+    const std::string lower = Lower(name);
+    for (const FormatEntry& entry : kFormatTable)
+        for (const char* ending : entry.Endings)
+            if (EndsWith(lower, ending)) return entry.Id;
+    return std::nullopt;
+}
+
+// ESC [ anywhere in the bytes: screen files have no use for it, ANSI art
+// starts nearly every colour with it.
+bool HoldsEscapeSequence(std::span<const uint8_t> bytes) {
+    const uint8_t* at = bytes.data();
+    size_t size = bytes.size();
+    while (size > 1) {
+        const void* found = std::memchr(at, 27, size - 1);
+        if (found == nullptr) return false;
+        const uint8_t* esc = static_cast<const uint8_t*>(found);
+        if (esc[1] == '[') return true;
+        size -= static_cast<size_t>(esc + 1 - at);
+        at = esc + 1;
+    }
+    return false;
+}
+
+bool EndsInSauce(std::span<const uint8_t> bytes) {
+    return bytes.size() >= kSauceSize && std::memcmp(bytes.data() + bytes.size() - kSauceSize, "SAUCE00", 7) == 0;
+}
+
+}  // namespace
+
+std::span<const FormatEntry> FormatTable() { return kFormatTable; }
+
+const FormatEntry& EntryOfFormat(Format format) {
+    for (const FormatEntry& entry : kFormatTable)
+        if (entry.Id == format) return entry;
+    return kFormatTable[0];  // every Format has its row
+}
+
+std::optional<Format> ParseFormat(const std::string& name) {
+    const std::string lower = Lower(name);
+    for (const FormatEntry& entry : kFormatTable)
+        for (const char* known : entry.Names)
+            if (lower == known) return entry.Id;
+    return std::nullopt;
+}
+
+std::string FormatName(Format format) { return EntryOfFormat(format).Names.front(); }
+
+bool CanRead(Format format) { return EntryOfFormat(format).Read != nullptr; }
+
+std::optional<Format> DetectFormat(const std::string& name, std::span<const uint8_t> bytes,
+                                   std::optional<Format> chosen) {
+    if (chosen) return chosen;
+    const std::optional<Format> byName = FormatOfEnding(name);
+    const bool nameTellsAReader = byName && CanRead(*byName) && *byName != Format::WildCat;
+    if (!nameTellsAReader && (EndsInSauce(bytes) || HoldsEscapeSequence(bytes))) return Format::Ansi;
+    return byName;
+}
+
+bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error) {
+    drawing = Drawing{};
+    const FormatEntry& entry = EntryOfFormat(format);
+    if (entry.Read == nullptr) return error = FormatName(format) + " can only be written", false;
+    if (!entry.Read(bytes, drawing, error)) return false;
+    if (drawing.Images.empty()) drawing.Images.push_back(BlankImage());
+    return true;
+}
