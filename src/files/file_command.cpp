@@ -68,12 +68,12 @@ void LoadFile(const std::string& name) {
 
 void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
-    HideCursor();
-    Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
     const bool fromCommandLine = !startName.empty();
     // Unsaved work is said before the picker opens (a load can be undone).
     if (!deleteMode && !fromCommandLine && DrawingFile.Unsaved)
         ShowMessage(Palette::Error, kUnsavedChangesText, true, false);
+    HideCursor();
+    Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
     const std::string name = fromCommandLine ? startName : PickFile();
     if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine);
 }

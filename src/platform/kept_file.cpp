@@ -77,6 +77,33 @@ private:
     sigset_t previous_{};
 };
 
+// While writing, SIGXFSZ (the file-size limit) would end the program: it is
+// held back and a signal the writes raised is dropped; the write reports
+// EFBIG instead.
+class SizeSignalHeld {
+public:
+    SizeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        sigemptyset(&held_);
+        if (sigismember(&pending, SIGXFSZ) != 1) sigaddset(&held_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    }
+    ~SizeSignalHeld() {
+        sigset_t now;
+        sigpending(&now);
+        if (sigismember(&held_, SIGXFSZ) == 1 && sigismember(&now, SIGXFSZ) == 1) {
+            const timespec noWait{0, 0};
+            sigtimedwait(&held_, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+private:
+    sigset_t held_{};
+    sigset_t previous_{};
+};
+
 }  // namespace
 
 int KeptFile::Create(const std::string& path) {
@@ -117,12 +144,14 @@ int KeptFile::Take(const std::string& path) {
 int KeptFile::WriteAt(uint64_t offset, const void* bytes, size_t count) {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    const SizeSignalHeld held;
     return WriteAllAt(descriptor_, offset, static_cast<const uint8_t*>(bytes), count);
 }
 
 int KeptFile::Truncate(uint64_t size) {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    const SizeSignalHeld held;
     return ftruncate(descriptor_, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
@@ -136,6 +165,7 @@ int KeptFile::Replace(const void* bytes, size_t count) {
     if (descriptor_ < 0) return EBADF;
     const std::string temporary = DirectoryOf(path_) + "/." + path_.substr(path_.rfind('/') + 1) + ".new";
     const EndingSignalsHeld held;  // no signal ends the program between the two names
+    const SizeSignalHeld sizeHeld;
     unlink(temporary.c_str());     // one left by an editor that was killed here
     const int descriptor = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return errno;
