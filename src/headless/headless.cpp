@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <deque>
 #include <utility>
 
@@ -50,6 +52,26 @@ std::function<bool(KeyCode key)> ScriptedKeyHook;
 bool KeepStateDirectory = false;
 
 namespace {
+
+// The state directory of the headless runs, made on the first run and
+// removed at exit: no test, fuzzer or bench ever touches the user's own
+// recovery files.
+std::string ownStateHome;
+
+void RemoveOwnStateHome() {
+    std::error_code ignored;
+    if (!ownStateHome.empty()) std::filesystem::remove_all(ownStateHome, ignored);
+}
+
+void UseOwnStateHome() {
+    if (!ownStateHome.empty()) return;
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tessela-headless-state-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    ownStateHome = pattern;
+    setenv("XDG_STATE_HOME", ownStateHome.c_str(), 1);
+    std::atexit(RemoveOwnStateHome);
+}
 
 // Removes what earlier runs left in the state directory.
 void EmptyStateDirectory() {
@@ -99,6 +121,7 @@ void ResetEditor() {
 RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,
                     std::function<bool(size_t)> allocationFailure) {
     ResetEditor();
+    UseOwnStateHome();
     if (!std::exchange(KeepStateDirectory, false)) EmptyStateDirectory();
     ResetRecords();
     SetKeys(std::move(keys));
