@@ -49,6 +49,8 @@ void RunEditor(KeySource keys, UpdateHook onUpdate) {
 
 long UpdateCount() { return updates; }
 
+MouseEvent mouse;
+
 }  // namespace bench
 
 namespace platform {
@@ -71,11 +73,11 @@ KeyCode WaitForKey() {
     return key;
 }
 
-// The bench types no mouse reports.
-const MouseEvent& LastMouseEvent() {
-    static const MouseEvent none;
-    return none;
-}
+// Nothing is typed ahead in the bench.
+bool KeyWaiting() { return false; }
+
+// The report the key source set last (none unless it sets one).
+const MouseEvent& LastMouseEvent() { return bench::mouse; }
 
 void ExitProcess(int) { throw bench::RunEnded{}; }
 void WriteStandardOutput(const std::string&) {}
@@ -85,9 +87,9 @@ void PauseMouse(bool) {}
 
 // Nobody types while a command runs in the bench: the wait is only for the
 // command's output (or its end), up to the timeout.
-std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
-    pollfd wait{descriptor, POLLIN, 0};
-    poll(&wait, 1, timeoutMs);  // a descriptor of -1 is not waited on
+std::string WaitForTypedBytes(int output, int childEvents, int timeoutMs) {
+    pollfd waits[2] = {{output, POLLIN, 0}, {childEvents, POLLIN, 0}};
+    poll(waits, 2, timeoutMs);  // a descriptor of -1 is not waited on
     return "";
 }
 

@@ -20,4 +20,7 @@ void RunEditor(KeySource keys, UpdateHook onUpdate);
 // Updates the screen has had in the current run.
 long UpdateCount();
 
+// The report a Key::Mouse from the key source stands for; set it first.
+extern MouseEvent mouse;
+
 }  // namespace bench

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawings.h"
+#include "codec/ansi_format.h"
 #include "codec/screen_file_reader.h"
 #include "codec/screen_file_writer.h"
 #include "report.h"
@@ -45,6 +46,15 @@ void MeasureDrawing(const char* name, std::vector<ScreenImage> (*make)(size_t), 
         file = EncodeScreenFile(pointers.data(), pointers.size(), ScreenRectangle{});
         writeSeconds = std::min(writeSeconds, Seconds(std::chrono::steady_clock::now() - start));
     }
+    // The ANSI writer on the same drawing, its MB/s of its own output.
+    double ansiSeconds = 1e9;
+    size_t ansiSize = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string art = WriteAnsi(pointers.data(), pointers.size(), ScreenRectangle{}, nullptr, false);
+        ansiSeconds = std::min(ansiSeconds, Seconds(std::chrono::steady_clock::now() - start));
+        ansiSize = art.size();
+    }
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
     double readSeconds = 1e9;
     size_t pagesRead = 0;
@@ -67,6 +77,12 @@ void MeasureDrawing(const char* name, std::vector<ScreenImage> (*make)(size_t), 
     const std::string beside = Format("memcpy %.0f MB/s", megabytes / copySeconds);
     report.push_back({Format("Screen file writer, %s (%s)", name, size.c_str()),
                       Format("%.0f MB/s", megabytes / writeSeconds), beside});
+    // The goal: the ANSI writer within 1.5x of the screen file writer's MB/s.
+    const double ansiRate = static_cast<double>(ansiSize) / 1e6 / ansiSeconds;
+    const double wildCatRate = megabytes / writeSeconds;
+    report.push_back({Format("ANSI writer, %s (%.1f MiB of art)", name, static_cast<double>(ansiSize) / (1 << 20)),
+                      Format("%.0f MB/s%s", ansiRate, ansiRate * 1.5 >= wildCatRate ? "" : " **below 1/1.5 of the screen file writer**"),
+                      Format("screen file writer %.0f MB/s", wildCatRate)});
     const bool whole = pagesRead == pageCount;  // the cells themselves are the unit tests' concern
     report.push_back({Format("Screen file reader, %s (same file; %zu pages read)", name, pagesRead),
                       Format("%.0f MB/s%s", megabytes / readSeconds, whole ? "" : " **not every page read**"),

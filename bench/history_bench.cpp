@@ -53,7 +53,7 @@ StepCost TypedCharacters() {
     StartHistory();
     const auto start = Clock::now();
     for (int i = 0; i < kTypedSteps; ++i) {
-        BeginStep(StepScope::ShownPage);
+        BeginStep();
         TypeChar('a' + i % 26);
         EndStep();
     }
@@ -78,7 +78,7 @@ StepCost FullPages() {
     }
     const auto start = Clock::now();
     for (int i = 0; i < kPageSteps; ++i) {
-        BeginStep(StepScope::ShownPage);
+        BeginStep();
         std::memcpy(&platform::DisplayMemory, pages[i % 2].data(), pages[i % 2].size() * sizeof(Cell));
         platform::WrittenDisplayRows = platform::kAllDisplayRows;  // written past the video services
         EndStep();

@@ -1,6 +1,6 @@
 // The benchmark: one table of figures, Tessela's beside a yardstick measured
 // in the same run. Usage: tessela_bench TESSELA [--nano PATH] [--vim PATH]
-// [--only bytes|throughput|files|history|terminal|paste]. Exits with status 1 when a
+// [--ansilove PATH] [--only bytes|throughput|files|history|terminal|paste|scale]. Exits with status 1 when a
 // correctness check behind a figure failed (never because of a time).
 #include <cstdio>
 #include <cstring>
@@ -10,15 +10,16 @@
 
 int main(int argc, char** argv) {
     bench::Programs programs;
-    std::string only;  // --only bytes|throughput|files|history|terminal|paste: one part alone
+    std::string only;  // --only bytes|throughput|files|history|terminal|paste|scale: one part alone
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--nano") == 0 && i + 1 < argc) programs.Nano = argv[++i];
         else if (std::strcmp(argv[i], "--vim") == 0 && i + 1 < argc) programs.Vim = argv[++i];
+        else if (std::strcmp(argv[i], "--ansilove") == 0 && i + 1 < argc) programs.Ansilove = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         else programs.Tessela = argv[i];
     }
     auto wanted = [&](const char* part) { return only.empty() || only == part; };
-    if (programs.Tessela.empty() && (wanted("terminal") || wanted("paste"))) {
+    if (programs.Tessela.empty() && (wanted("terminal") || wanted("paste") || wanted("scale"))) {
         std::fprintf(stderr, "usage: %s TESSELA [--nano PATH] [--vim PATH] [--only PART]\n", argv[0]);
         return 2;
     }
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     if (wanted("paste")) {
         std::fprintf(stderr, "pseudo-terminal: a paste...\n");
         bench::MeasurePaste(programs, report);
+    }
+    if (wanted("scale")) {
+        std::fprintf(stderr, "9,999 pages: keys, pictures, memory...\n");
+        bench::MeasureScale(programs, report);
     }
 
     const int wrong = bench::PrintReport(report);

@@ -1,5 +1,6 @@
 // The real programs on a pseudo-terminal (80x25, TERM=xterm-256color): key to
 // first output byte, bytes per key, idle cost, the lone ESC, and a paste.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,6 +293,23 @@ std::string PastedText() {
     return text;
 }
 
+// The most memory the process has held so far (VmHWM), in kB.
+long PeakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+std::string Megabytes(long kilobytes) { return Format("%.1f MB", static_cast<double>(kilobytes) * 1024 / 1e6); }
+
+long long ModifiedNs(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return -1;
+    return static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 // The paste: each program past its start (the editor on its blank drawing,
@@ -325,6 +343,43 @@ void MeasurePaste(const Programs& programs, Report& report) {
     unlink(text.c_str());
 }
 
+void MeasureMemory(const Programs& programs, const std::string& drawing, Report& report) {
+    // The drawing's own memory: a page image of 4000 bytes a page.
+    const double own = 9999.0 * 4000 / 1e6;
+    PtyProgram editor("Tessela", {programs.Tessela, drawing});
+    editor.Settle(300);
+    editor.Send(" ");  // past the title: the file is loaded
+    editor.Settle(1000);
+    const long loaded = PeakKb(editor.Pid());
+    for (int i = 0; i < 100; ++i) {
+        editor.Send(std::string(1, static_cast<char>('a' + i % 26)));
+        editor.Settle(5);
+    }
+    editor.Settle(300);
+    const long typed = PeakKb(editor.Pid());
+    const long long before = ModifiedNs(drawing);
+    // ALT-S, the proposed name, yes to replacing it.
+    editor.Send("\x1bs");
+    editor.Settle(300);
+    editor.Send("\r");
+    editor.Settle(300);
+    editor.Send("y\r");
+    editor.Settle(1500);
+    const long saved = PeakKb(editor.Pid());
+    const bool wasSaved = ModifiedNs(drawing) != before;
+    std::string beside = Format("the drawing's own size %.1f MB", own);
+    if (!programs.Vim.empty()) {
+        PtyProgram vim("vim", {programs.Vim, "-u", "NONE", "-i", "NONE", "-N", "-n", drawing});
+        vim.Settle(3000);
+        beside += "; vim holding the file " + Megabytes(PeakKb(vim.Pid()));
+    }
+    const auto ratio = [own](long kb) { return Format(" (%.2fx)", static_cast<double>(kb) * 1024 / 1e6 / own); };
+    report.push_back({"Memory for 9,999 pages (peak resident): loaded at start-up; 100 characters typed; saved with ALT-S",
+                      Megabytes(loaded) + ratio(loaded) + "; " + Megabytes(typed) + ratio(typed) + "; " +
+                          Megabytes(saved) + ratio(saved) + (wasSaved ? "" : " (the save did not happen)"),
+                      beside, !wasSaved});
+}
+
 void MeasureTerminal(const Programs& programs, Report& report) {
     const std::string text = TextFile();
     std::vector<Subject> subjects;
@@ -341,10 +396,19 @@ void MeasureTerminal(const Programs& programs, Report& report) {
 
     // Idle: every program started and left alone at once, for 10 s.
     std::vector<std::string> idle;
+    std::string commandWait;
     {
         std::vector<std::unique_ptr<PtyProgram>> running = StartAll(subjects);
+        // And one more editor, waiting for an ALT-T command that says nothing.
+        PtyProgram waiting("Tessela", {programs.Tessela});
+        waiting.Settle(300);
+        for (const char* keys : {" ", "\x1bt", "\r", "sleep 30\r"}) {
+            waiting.Send(keys);
+            waiting.Settle(300);
+        }
         std::vector<IdleCost> before;
         for (auto& program : running) before.push_back(ReadCost(program->Pid()));
+        const IdleCost waitingBefore = ReadCost(waiting.Pid());
         std::this_thread::sleep_for(std::chrono::seconds(10));
         for (size_t i = 0; i < running.size(); ++i) {
             // Anything written while idle counts against it too.
@@ -353,6 +417,9 @@ void MeasureTerminal(const Programs& programs, Report& report) {
             if (written > 0) line += Format(", %zu B written", written);
             idle.push_back(line);
         }
+        const size_t written = waiting.Settle(1);
+        commandWait = DescribeIdle(waitingBefore, ReadCost(waiting.Pid()));
+        if (written > 0) commandWait += Format(", %zu B written", written);
     }
 
     std::vector<std::string> typing, moves, escape;
@@ -390,6 +457,8 @@ void MeasureTerminal(const Programs& programs, Report& report) {
                       beside(typing)});
     report.push_back({"Key to first output byte, cursor move (median / p95, bytes per key)", moves[0], beside(moves)});
     report.push_back({"Idle 10 s after the title", idle[0], beside(idle)});
+    report.push_back({"Waiting 10 s for an ALT-T command that says nothing (sleep 30)", commandWait,
+                      "the idle editor in the same 10 s: " + idle[0]});
     report.push_back({"Lone ESC closing the quick help: ESC to first output byte", escape[0],
                       beside(escape) + " (vim: ESC leaving insert mode, with defaults.vim's ttimeoutlen=100)"});
     unlink(text.c_str());

@@ -32,8 +32,14 @@ struct Programs {
     std::string Tessela;
     std::string Nano;  // empty: not installed
     std::string Vim;
+    std::string Ansilove;  // empty: not installed
 };
 void MeasureTerminal(const Programs& programs, Report& report);
 void MeasurePaste(const Programs& programs, Report& report);
+// Keys with 9,999 pages beside one page, pictures beside ansilove, the
+// memory for 9,999 pages (MeasureMemory, on a pseudo-terminal, with the
+// file of such a drawing).
+void MeasureScale(const Programs& programs, Report& report);
+void MeasureMemory(const Programs& programs, const std::string& drawing, Report& report);
 
 }  // namespace bench

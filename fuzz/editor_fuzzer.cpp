@@ -95,7 +95,7 @@ int failingStep = -1;
 
 void Arm(int choice) {
     if (choice < 128) allocationsBeforeFailure = choice;
-    else failingStep = (choice - 128) % 6;  // each of the six file steps
+    else failingStep = (choice - 128) % platform::kFileStepCount;  // each of the file steps
 }
 
 bool FailThisAllocation(size_t) {

@@ -57,8 +57,12 @@ bool PickCorners(BlockRectangle& block) {
     if (Editor.CursorRow < 0) return false;
     block.Top = static_cast<int16_t>(Editor.CursorRow);
     block.Left = static_cast<int16_t>(Editor.CursorColumn);
-    PickLowerRightCorner(block.Top, block.Left);
+    int top = block.Top;
+    int left = block.Left;
+    PickLowerRightCorner(top, left);  // a click may move the first corner
     if (Editor.CursorRow < 0) return false;
+    block.Top = static_cast<int16_t>(top);
+    block.Left = static_cast<int16_t>(left);
     block.Bottom = static_cast<int16_t>(Editor.CursorRow);
     block.Right = static_cast<int16_t>(Editor.CursorColumn);
     return true;

@@ -59,6 +59,23 @@ void ClearMessageRow() {
     Editor.CursorColumn = column;
 }
 
+// The cell a click names on the drawing, or false for a click elsewhere.
+bool ClickedCell(KeyCode key, int& row, int& column) {
+    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
+    if (LastMouse().Row > kLastDrawingRow) return false;
+    row = LastMouse().Row;
+    column = LastMouse().Column;
+    return true;
+}
+
+void MoveEditingCursor(int row, int column) {
+    Editor.CursorRow = row;
+    Editor.CursorColumn = column;
+    SetCursor(row, column);
+}
+
+}  // namespace
+
 // A corner's prompt on the cleared row 24: the words in yellow, then
 // "SPACE]  [ESC] Aborts" with the key names in bright white, each piece
 // following the one before.
@@ -84,23 +101,6 @@ void HighlightBetween(int row, int column, int toRow, int toColumn) {
     const int right = std::max(column, toColumn);
     for (int r = std::min(row, toRow); r <= std::max(row, toRow); ++r) InvertRowSpan(r, left, right);
 }
-
-// The cell a click names on the drawing, or false for a click elsewhere.
-bool ClickedCell(KeyCode key, int& row, int& column) {
-    if (!IsMouse(key, MouseAction::Press) || LastMouse().Button != 0) return false;
-    if (LastMouse().Row > kLastDrawingRow) return false;
-    row = LastMouse().Row;
-    column = LastMouse().Column;
-    return true;
-}
-
-void MoveEditingCursor(int row, int column) {
-    Editor.CursorRow = row;
-    Editor.CursorColumn = column;
-    SetCursor(row, column);
-}
-
-}  // namespace
 
 void PickUpperLeftCorner() {
     ShowCornerPrompt("Move to Upper Left Corner and Press [");
@@ -131,7 +131,7 @@ void PickUpperLeftCorner() {
     }
 }
 
-void PickLowerRightCorner(int top, int left) {
+void PickLowerRightCorner(int& top, int& left) {
     ShowCornerPrompt("Move to Lower Right Corner and Press [");
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
     // Each key adds or takes away the one row or column span at the cursor;
@@ -139,7 +139,11 @@ void PickLowerRightCorner(int top, int left) {
     for (;;) {
         const KeyCode key = ReadKey();
         if (int row, column; ClickedCell(key, row, column)) {
-            MoveEditingCursor(std::max<int>(row, top), std::max<int>(column, left));
+            // A click above or left of the first corner marks the rectangle
+            // between the two, as a drag there does: the first corner moves.
+            MoveEditingCursor(std::max(row, top), std::max(column, left));
+            top = std::min(row, top);
+            left = std::min(column, left);
             HighlightBetween(top, left, Editor.CursorRow, Editor.CursorColumn);
             return;
         }

@@ -39,10 +39,18 @@ void PickUpperLeftCorner();
 // Starts on the first corner (top, left), which is highlighted; the
 // highlight always covers (top, left) to the cursor. ESC restores the display
 // from the current page.
-void PickLowerRightCorner(int top, int left);
+void PickLowerRightCorner(int& top, int& left);
 // A click on the drawing sets the corner of either step at the clicked cell,
-// as moving there and pressing SPACE would (the second corner never above or
-// left of the first).
+// as moving there and pressing SPACE would; a click for the second corner
+// above or left of the first marks the rectangle between the two, as a drag
+// does (top and left move to the click, the cursor to the far corner).
+
+// A corner's prompt on row 24, cleared first: the words in yellow, then
+// "SPACE]  [ESC] Aborts" with the key names in bright white.
+void ShowCornerPrompt(const char* words);
+// The highlight over the rectangle between two cells, in either order, on
+// the unmarked picture of the page's image.
+void HighlightBetween(int row, int column, int toRow, int toColumn);
 
 // Marks the block between (row, column) and the pointer while the left
 // button is held, the highlight following it; starts with the pointer at

@@ -20,6 +20,8 @@ struct Drawing {
     Pages Images;             // the pages, at least one
     SauceRecord Sauce;        // the input's SAUCE record, when it had one
     bool IceColors = false;   // attribute bit 7 is a bright background, not blink
+    int CutFrom = 0;          // art wider than 80 columns: the last column (from 1) that was cut, else 0
+    size_t Unmapped = 0;      // UTF-8 characters without a code page 437 form, read as '?'
 };
 
 // A page of spaces in light grey on black, as a cleared screen.

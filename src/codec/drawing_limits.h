@@ -9,10 +9,10 @@
 // message) or refused (the converter).
 constexpr int kMaxPages = 9999;
 
-// The largest screen file the editor reads whole; a larger one is not
-// loaded. It holds the file beside the pages and the undo history.
-constexpr size_t kMaxScreenFileBytes = 32u * 1024 * 1024;
-
-// The largest input the converter reads, a file or standard input; it holds
-// only the input and the output.
+// The largest input the converter reads, a file or standard input, and the
+// largest file the editor reads: room for 9999 pages of densely coloured art
+// (the editor's own ANSI of such a drawing takes about 48 MB). The editor
+// hands the file's bytes back to the system as it reads them, and its undo
+// history keeps no copy of the drawing.
 constexpr size_t kMaxConvertInputBytes = 64u * 1024 * 1024;
+constexpr size_t kMaxScreenFileBytes = kMaxConvertInputBytes;

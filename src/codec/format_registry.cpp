@@ -14,7 +14,7 @@ std::string TooManyPages() {
 bool ReadCodes(const Bytes& bytes, ColorCodeStyle style, Drawing& drawing, std::string& error) {
     // One page more than allowed tells a text that goes on beyond them.
     drawing.Images = DecodeScreenText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0x07,
-                                      static_cast<size_t>(kMaxPages) + 1, style);
+                                      static_cast<size_t>(kMaxPages) + 1, style, &drawing.Sauce);
     if (drawing.Images.size() > static_cast<size_t>(kMaxPages)) return error = TooManyPages(), false;
     return true;
 }
@@ -37,6 +37,8 @@ bool ReadAnsiArt(const Bytes& bytes, Drawing& drawing, std::string& error) {
     if (result.TooLong) return error = TooManyPages(), false;
     drawing.Sauce = result.Sauce;
     drawing.IceColors = result.Sauce.IceColors;
+    drawing.CutFrom = result.Cut ? result.Widest : 0;
+    drawing.Unmapped = result.Unmapped;
     return true;
 }
 
@@ -85,8 +87,58 @@ bool HoldsEscapeSequence(std::span<const uint8_t> bytes) {
     return false;
 }
 
-bool EndsInSauce(std::span<const uint8_t> bytes) {
-    return bytes.size() >= kSauceSize && std::memcmp(bytes.data() + bytes.size() - kSauceSize, "SAUCE00", 7) == 0;
+bool IsHexDigit(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f'); }
+
+// How many colour codes of each style the bytes hold: WildCat's @hh@ and
+// PCBoard's @Xhh (neither is ever the other).
+struct CodeCounts {
+    size_t WildCat = 0;
+    size_t PCBoard = 0;
+};
+CodeCounts CountColorCodes(std::span<const uint8_t> bytes) {
+    CodeCounts counts;
+    const uint8_t* const end = bytes.data() + bytes.size();
+    for (const uint8_t* at = bytes.data(); end - at >= 4;) {
+        const void* found = std::memchr(at, '@', static_cast<size_t>(end - at - 3));
+        if (found == nullptr) break;
+        const uint8_t* sign = static_cast<const uint8_t*>(found);
+        if (IsHexDigit(sign[1]) && IsHexDigit(sign[2]) && sign[3] == '@') ++counts.WildCat;
+        else if (sign[1] == 'X' && IsHexDigit(sign[2]) && IsHexDigit(sign[3])) ++counts.PCBoard;
+        at = sign + 1;
+    }
+    return counts;
+}
+
+// What a SAUCE record's own data type says: character data of type ANSi or
+// ANSiMation is ANSI art, of type PCBoard a PCBoard screen; nothing else
+// names one of the formats.
+std::optional<Format> FormatOfSauce(const SauceRecord& sauce) {
+    if (!sauce.Present || sauce.Record.size() != kSauceSize) return std::nullopt;
+    const auto dataType = static_cast<uint8_t>(sauce.Record[94]), fileType = static_cast<uint8_t>(sauce.Record[95]);
+    if (dataType != 1) return std::nullopt;
+    if (fileType == 1 || fileType == 2) return Format::Ansi;
+    if (fileType == 4) return Format::PCBoard;
+    return std::nullopt;
+}
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// The format the bytes themselves tell, or none: a picture by its signature;
+// ANSI escapes; more PCBoard codes than WildCat ones, or the other way round
+// (the text before the SAUCE record and Ctrl-Z); then the record's data type.
+std::optional<Format> FormatOfContent(std::span<const uint8_t> bytes) {
+    if (bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0)
+        return Format::Png;
+    size_t textEnd = bytes.size();
+    const SauceRecord sauce = ReadSauce(bytes.data(), bytes.size(), textEnd);
+    if (const void* z = std::memchr(bytes.data(), 0x1A, textEnd))
+        textEnd = static_cast<size_t>(static_cast<const uint8_t*>(z) - bytes.data());
+    const std::span<const uint8_t> text = bytes.first(textEnd);
+    if (HoldsEscapeSequence(text)) return Format::Ansi;
+    const CodeCounts codes = CountColorCodes(text);
+    if (codes.PCBoard > codes.WildCat) return Format::PCBoard;
+    if (codes.WildCat > codes.PCBoard) return Format::WildCat;
+    return FormatOfSauce(sauce);
 }
 
 }  // namespace
@@ -114,10 +166,8 @@ bool CanRead(Format format) { return EntryOfFormat(format).Read != nullptr; }
 std::optional<Format> DetectFormat(const std::string& name, std::span<const uint8_t> bytes,
                                    std::optional<Format> chosen) {
     if (chosen) return chosen;
-    const std::optional<Format> byName = FormatOfEnding(name);
-    const bool nameTellsAReader = byName && CanRead(*byName) && *byName != Format::WildCat;
-    if (!nameTellsAReader && (EndsInSauce(bytes) || HoldsEscapeSequence(bytes))) return Format::Ansi;
-    return byName;
+    if (const std::optional<Format> byContent = FormatOfContent(bytes)) return byContent;
+    return FormatOfEnding(name);
 }
 
 bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error) {

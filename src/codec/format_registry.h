@@ -34,10 +34,14 @@ std::string FormatName(Format format);
 bool CanRead(Format format);
 
 // The format of a file. `chosen`, when given, is the user's choice and
-// stands. Otherwise the name's ending (in either case) tells it. `bytes` are
-// the file's, when it is being read (empty when it is about to be written):
-// where the ending tells no format that can be read, or WildCat, a file that
-// ends in a SAUCE record or holds ESC [ is ANSI art. None when nothing tells.
+// stands. Otherwise the content decides, where `bytes` (the file's, when it
+// is being read; empty when it is about to be written) tell: ANSI escapes
+// (ESC [) make ANSI art, more PCBoard @Xhh codes than WildCat @hh@ codes a
+// PCBoard screen and the other way round a WildCat one (the text before a
+// SAUCE record and Ctrl-Z counts), then a SAUCE record's own data type
+// (ANSi, PCBoard), and a PNG signature a picture. Where the bytes tell
+// nothing the name's ending (in either case) breaks the tie. None when
+// nothing tells.
 std::optional<Format> DetectFormat(const std::string& name, std::span<const uint8_t> bytes,
                                    std::optional<Format> chosen);
 

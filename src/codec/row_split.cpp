@@ -51,10 +51,11 @@ void SplitRowPlain(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int
     split.Visible[0] = split.Visible[1] = 0;
     for (int column = 0; column < kScreenColumns; ++column) {
         const Cell cell = cells[column];
-        split.Characters[column] = cell.Character;
+        const uint8_t character = WritableCharacter(cell.Character);
+        split.Characters[column] = character;
         split.Colors[column] = cell.Attribute;
         if (column > 0 && cell.Attribute != cells[column - 1].Attribute) SetBit(split.Changes, column);
-        if (cell.Character != ' ' || (cell.Attribute & 0x70) != 0) SetBit(split.Visible, column);
+        if (character != ' ' || (cell.Attribute & 0x70) != 0) SetBit(split.Visible, column);
     }
     std::fill(std::begin(split.Characters) + kScreenColumns, std::end(split.Characters), 0);
     std::fill(std::begin(split.Colors) + kScreenColumns, std::end(split.Colors), 0);
@@ -68,6 +69,7 @@ void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int 
     const __m128i spaces = _mm_set1_epi8(' ');
     const __m128i background = _mm_set1_epi8(0x70);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i ctrlZ = _mm_set1_epi8(kEndOfText);
     const auto* source = reinterpret_cast<const __m128i*>(cells);
     __m128i before = zero;  // the previous 16 colours; byte 15 is the colour before the next ones
     uint64_t changes[5];
@@ -76,7 +78,10 @@ void SplitRowWide(const Cell (&cells)[kScreenColumns], uint8_t colorBefore, int 
         // 16 cells: the low bytes are the characters, the high bytes the colours.
         const __m128i first = _mm_loadu_si128(source + 2 * block);
         const __m128i second = _mm_loadu_si128(source + 2 * block + 1);
-        const __m128i characters = _mm_packus_epi16(_mm_and_si128(first, lowBytes), _mm_and_si128(second, lowBytes));
+        const __m128i raw = _mm_packus_epi16(_mm_and_si128(first, lowBytes), _mm_and_si128(second, lowBytes));
+        // NUL and Ctrl-Z become spaces (WritableCharacter).
+        const __m128i unwritable = _mm_or_si128(_mm_cmpeq_epi8(raw, zero), _mm_cmpeq_epi8(raw, ctrlZ));
+        const __m128i characters = _mm_or_si128(_mm_andnot_si128(unwritable, raw), _mm_and_si128(unwritable, spaces));
         const __m128i colors = _mm_packus_epi16(_mm_srli_epi16(first, 8), _mm_srli_epi16(second, 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Characters + 16 * block), characters);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(split.Colors + 16 * block), colors);

@@ -1,4 +1,5 @@
-// A row of cells taken apart for the screen-file writer: its characters and
+// A row of cells taken apart for the screen-file writer: its characters (as
+// they are written) and
 // its colours each as a row of bytes, and a bit per column for where the
 // colour changes and for the cells that show. Two ways to the same result:
 // cell by cell, and 16 cells at a time on processors with SSE2.
@@ -11,6 +12,16 @@
 
 // Room after the last column for copies of 16 bytes at a time.
 constexpr size_t kRowSlack = 16;
+
+// Ctrl-Z: where a reader of a screen file takes its text to end.
+constexpr uint8_t kEndOfText = 0x1A;
+
+// The byte a cell's character is written as. A reader takes NUL and Ctrl-Z
+// as the end of the text, so they cannot stand for themselves: both go out
+// as a space (the PC shows code 0 as a blank; the arrow of code 26 is lost).
+constexpr uint8_t WritableCharacter(uint8_t character) {
+    return character == 0 || character == kEndOfText ? uint8_t{' '} : character;
+}
 
 struct SplitRow {
     uint8_t Characters[kScreenColumns + kRowSlack];

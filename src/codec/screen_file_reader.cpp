@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codec/row_split.h"
 #include "codec/text_scan.h"
 
 namespace {
@@ -36,6 +37,13 @@ int ColorCodeAt(const uint8_t* text, size_t size, size_t at, ColorCodeStyle styl
     return high * 16 + low;
 }
 
+// Whether nothing but colour codes stands from `at` to the end of the text
+// (or to a zero byte): no character, no line end, nothing to show.
+bool OnlyCodesFrom(const uint8_t* text, size_t size, size_t at, ColorCodeStyle style) {
+    while (ColorCodeAt(text, size, at, style) >= 0) at += 4;
+    return at >= size || text[at] == 0;
+}
+
 // How many times the byte occurs: counted in blocks of 255 with a byte
 // counter, which the compiler turns into wide compares and adds.
 size_t CountByte(const uint8_t* text, size_t size, uint8_t byte) {
@@ -56,6 +64,9 @@ void StartScreenText(ScreenTextReader& reader, const uint8_t* text, size_t size,
     reader.Style = style;
     reader.Text = text;
     reader.Size = text == nullptr ? 0 : size;
+    if (reader.Size > 0) reader.Sauce = ReadSauce(text, reader.Size, reader.Size);
+    if (const void* z = reader.Size > 0 ? std::memchr(text, kEndOfText, reader.Size) : nullptr)
+        reader.Size = static_cast<size_t>(static_cast<const uint8_t*>(z) - text);
     // Files that lost their CR bytes on the way (LF line ends only) would read
     // as one wrapped stream; in a file without any CR each LF ends a line.
     if (reader.Size > 0 && std::memchr(text, '\r', reader.Size) == nullptr) reader.LineEnd = '\n';
@@ -109,7 +120,7 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
             // wraps at 80 keeps its byte for the next row.
             if (b == '\r') position += 2;
             else if (b == lineEnd) position += 1;
-            if (byteAt(position) == 0) {
+            if (byteAt(position) == 0 || OnlyCodesFrom(text, size, position, style)) {
                 reader.Ended = true;
                 break;
             }
@@ -131,7 +142,7 @@ bool ReadScreenPage(ScreenTextReader& reader, ScreenImage& image) {
 }
 
 std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint8_t clearColor, size_t maxPages,
-                                          ColorCodeStyle style) {
+                                          ColorCodeStyle style, SauceRecord* sauce) {
     ScreenImage blank;
     for (auto& row : blank.Cells)
         for (auto& cell : row) cell = Cell{' ', clearColor};
@@ -147,5 +158,6 @@ std::vector<ScreenImage> DecodeScreenText(const uint8_t* text, size_t size, uint
         pages.push_back(blank);
         more = ReadScreenPage(reader, pages.back());
     }
+    if (sauce != nullptr) *sauce = reader.Sauce;
     return pages;
 }

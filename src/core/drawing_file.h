@@ -7,23 +7,17 @@
 // it came from (or, for a drawing that has no file, to any name).
 #pragma once
 
-#include <string>
-
-#include "platform/file_identity.h"
-
 struct DrawingFileState {
     bool Unsaved = false;         // the drawing differs from its file
     bool MatchedThisKey = false;  // the key running now loaded or saved it whole
-    // The file on disk as it was when the drawing last matched it (at the
-    // load or the save), to tell whether it changed on disk since.
-    platform::FileIdentity Disk;
 };
 
 extern DrawingFileState DrawingFile;
 
-// A load of `name`, or a whole save under it, has just succeeded.
-void MarkDrawingLoaded(const std::string& name);
-void MarkDrawingSaved(const std::string& name);
+// A load, or a whole save to the drawing's file, has just succeeded (the
+// file's identity is Editor.FileOnDisk).
+void MarkDrawingLoaded();
+void MarkDrawingSaved();
 // The main loop, after each key: `changed` when the key's step changed the
 // drawing.
 void EndDrawingKey(bool changed);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_identity.h"
 #include "shared/types.h"
 
 // Sizes of the editor's texts (zero-terminated byte strings).
@@ -30,7 +31,8 @@ struct EditorState {
     ScreenPage* CurrentPage = nullptr;  // the page shown on the display
     int InsertMode = 0;               // 0 overwrite, -1 insert
     std::string CurrentDirectory;     // the working directory as the picker shows it
-    std::string FileSauce;            // the SAUCE record (comment block first) of the ANSI file loaded; empty for none
+    platform::FileIdentity FileOnDisk;  // FileName's file as the last load or save of it left it
+    std::string FileSauce;            // the SAUCE record (comment block first) of the file loaded; empty for none
 };
 
 extern EditorState Editor;

@@ -1,5 +1,6 @@
 #include "core/read_key.h"
 
+#include "platform/display.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -31,6 +32,11 @@ KeyCode ReadKey() {
 }
 
 const MouseEvent& LastMouse() { return lastMouse; }
+
+bool KeyTypedAhead() {
+    platform::UpdateDisplay();
+    return platform::KeyWaiting();
+}
 
 bool IsMouse(KeyCode key, MouseAction action) { return key == Key::Mouse && lastMouse.Action == action; }
 

@@ -15,6 +15,10 @@ KeyCode ReadKey();
 // that a drag that left the canvas still ends.
 const MouseEvent& LastMouse();
 
+// For work that takes a while: brings the screen up to date and says,
+// without waiting, whether a key has been typed (ReadKey then takes it).
+bool KeyTypedAhead();
+
 // A wait for any key, as a message's "press any key": a mouse press counts as
 // a key; the wheel, drags and releases do not.
 KeyCode ReadAnyKey();

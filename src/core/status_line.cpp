@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/draw_modes.h"
 #include "core/editor_state.h"
 #include "screen/palette.h"
 #include "screen/video.h"
@@ -19,8 +20,9 @@ void PutTwoDigits(char* at, int value) {
 PieceText Position() {
     // "(%02d,%02d) ", filled in by hand: it is written after every key, and a
     // printf would cost more than the rest of the key. Numbers beyond two
-    // digits (never on the grid) go through printf.
-    const int row = Editor.CursorRow + 1;
+    // digits (never on the grid) go through printf. With pixels on the row
+    // is the pixel row, 1-48.
+    const int row = (Tools.Pixels ? CursorPixelRow() : Editor.CursorRow) + 1;
     const int column = Editor.CursorColumn + 1;
     PieceText piece{"(00,00) ", Palette::StatusPosition};
     if (row >= 0 && row < 100 && column >= 0 && column < 100) {
@@ -34,7 +36,23 @@ PieceText Position() {
 
 PieceText Color() { return {"Color ", Editor.TextColor}; }
 
-PieceText Mode() { return {"Text ", Palette::StatusMode}; }
+// "Text", or with pixels on "Pix " ("Pen " with the pen down).
+PieceText Mode() {
+    if (!Tools.Pixels) return {"Text", Palette::StatusMode};
+    if (Tools.Pen) return {"Pen ", Palette::StatusMode};
+    return {"Pix ", Palette::StatusMode};
+}
+
+// The mirror in one column: blank when off, ↔ left-right, ↕ up-down, ┼ both.
+PieceText Mirror() {
+    switch (Tools.Mirror) {
+        case MirrorMode::Off: break;
+        case MirrorMode::LeftRight: return {"\x1D", Palette::StatusMode};
+        case MirrorMode::UpDown: return {"\x12", Palette::StatusMode};
+        case MirrorMode::Both: return {"\xC5", Palette::StatusMode};
+    }
+    return {"", Palette::StatusMode};
+}
 
 PieceText Insert() {
     if (Editor.InsertMode != 0) return {"INS ", Palette::StatusInsert};
@@ -69,6 +87,8 @@ PieceText SetCharacters() {
 
 // What a click on a piece does, as the key that does it.
 KeyCode OpenColorDialog() { return Key::AltA; }
+KeyCode TogglePixelMode() { return Key::AltV; }
+KeyCode CycleMirrorMode() { return Key::AltM; }
 KeyCode ToggleInsertMode() { return Key::Ins; }
 KeyCode GoToNextPage() { return Key::CtrlPgDn; }
 KeyCode SelectNextSet() { return Key::AltF1 + (Editor.CharacterSet + 1) % 10; }
@@ -76,7 +96,8 @@ KeyCode SelectNextSet() { return Key::AltF1 + (Editor.CharacterSet + 1) % 10; }
 constexpr StatusPieceLayout kLayout[] = {
     {StatusPiece::Position, 8, Position, nullptr},
     {StatusPiece::Color, 6, Color, OpenColorDialog},
-    {StatusPiece::Mode, 5, Mode, nullptr},
+    {StatusPiece::Mode, 4, Mode, TogglePixelMode},
+    {StatusPiece::Mirror, 1, Mirror, CycleMirrorMode},
     {StatusPiece::Insert, 4, Insert, ToggleInsertMode},
     {StatusPiece::Page, 9, Page, GoToNextPage},
     {StatusPiece::SetNumber, 7, SetNumber, SelectNextSet},
@@ -139,7 +160,10 @@ void ShowPosition() { DrawPiece(StatusPiece::Position); }
 
 void ShowColor() { DrawPiece(StatusPiece::Color); }
 
-void ShowMode() { DrawPiece(StatusPiece::Mode); }
+void ShowMode() {
+    DrawPiece(StatusPiece::Mode);
+    DrawPiece(StatusPiece::Mirror);
+}
 
 void ShowInsert() { DrawPiece(StatusPiece::Insert); }
 

@@ -1,4 +1,4 @@
-// The status line on row 24: position, colour sample, mode, insert mode,
+// The status line on row 24: position, colour sample, mode and mirror, insert mode,
 // page, character set. It is one layout of pieces, each a fixed run of
 // columns: the same layout draws each piece and tells which piece a mouse
 // click is on, so a click can never fall on another piece than it shows.
@@ -11,7 +11,7 @@
 #include "shared/types.h"
 
 // The pieces, left to right (the order of StatusLayout()).
-enum class StatusPiece { Position, Color, Mode, Insert, Page, SetNumber, SetCharacters };
+enum class StatusPiece { Position, Color, Mode, Mirror, Insert, Page, SetNumber, SetCharacters };
 
 // What a piece shows now: its text and colour. A shorter text is filled with
 // blanks to the piece's width when drawn.
@@ -38,9 +38,9 @@ int PieceColumn(StatusPiece piece);
 KeyCode StatusLineClick(int column);
 
 void DrawStatusLine();    // every piece, left to right
-void ShowPosition();      // columns 0-7: "(rr,cc) "
+void ShowPosition();      // columns 0-7: "(rr,cc) " (rr the pixel row with pixels on)
 void ShowColor();         // columns 8-13: "Color " in TextColor
-void ShowMode();          // columns 14-18: "Text "
+void ShowMode();          // columns 14-18: "Text", "Pix " or "Pen ", then the mirror's mark
 void ShowInsert();        // columns 19-22: "INS " or blanks
 void ShowPage();          // columns 23-31: "Pg nn,nn "
 void ShowCharacterSet();  // columns 32-79: "Set:nn " and the set's ten characters

@@ -1,6 +1,7 @@
 #include "editor/fresh_start.h"
 
 #include "block/block_command.h"
+#include "core/draw_modes.h"
 #include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "pages/history.h"
@@ -19,5 +20,6 @@ void ResetEditorState() {
     }
     ResetBlockCommands();
     Editor = EditorState{};
+    Tools = DrawModes{};  // pixels, pen and mirror off
     Editor.CurrentPage = &Editor.FirstPage;
 }

@@ -8,6 +8,10 @@
 #include "core/cursor.h"
 #include "core/status_line.h"
 #include "dos/dos_commands.h"
+#include "draw/fill_command.h"
+#include "draw/mirror_keys.h"
+#include "draw/pixel_tools.h"
+#include "draw/shape_command.h"
 #include "editor/mouse_command.h"
 #include "editor/quick_help.h"
 #include "files/file_command.h"
@@ -23,10 +27,11 @@ namespace {
 // The actions that take more than one call.
 
 void Backspace() {
+    if (PixelKey(Key::Backspace)) return;
     if (Editor.CursorColumn == 0) return;  // no move to the row above
     Editor.CursorColumn -= 1;
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
-    DeleteChar(79, Editor.ClearColor);
+    DeleteMirrored();
 }
 
 void MoveTo(int row, int column) {
@@ -37,6 +42,7 @@ void MoveTo(int row, int column) {
 }
 
 void NextRow() {
+    if (PixelKey(Key::Enter)) return;
     Editor.CursorColumn = 0;
     CursorDown();
     ShowPosition();
@@ -50,67 +56,80 @@ void TakeColorUnderCursor() {
 
 void SaveCurrentPage() { SaveScreen(*Editor.CurrentPage->Buffer); }
 
-constexpr UndoScope Page = UndoScope::ShownPage;
-constexpr UndoScope Drawing = UndoScope::WholeDrawing;
+// The keys that work on pixels while half-block pixels are on (PixelKey),
+// and as ever without them.
+void Up() { if (!PixelKey(Key::Up)) { CursorUp(); ShowPosition(); } }
+void Down() { if (!PixelKey(Key::Down)) { CursorDown(); ShowPosition(); } }
+void Left() { if (!PixelKey(Key::Left)) { CursorLeft(); ShowPosition(); } }
+void Right() { if (!PixelKey(Key::Right)) { CursorRight(); ShowPosition(); } }
+void Delete() { if (!PixelKey(Key::Del)) DeleteMirrored(); }
+void PenKey() { PixelKey(Key::Tab); }
+void Typed(KeyCode key) { if (!PixelKey(key)) TypeMirrored(key); }
+
+constexpr UndoScope Step = UndoScope::Step;
 
 // After a command that changes what the status line shows, the whole line is
 // drawn again; after every other key the main loop redraws the position.
 // The quick help lists the rows of each group in this order.
 constexpr KeyCommand kKeyTable[] = {
     // The commands, as the quick help lists them.
-    {Key::AltA, ListedCommand("ALT-A", "Change Text Color"), Drawing, [] { SelectColor(false); DrawStatusLine(); }},
-    {Key::AltB, ListedCommand("ALT-B", "Block Commands"), Drawing, BlockCommand},
-    {Key::AltC, ListedCommand("ALT-C", "Clear Screen"), Drawing,
+    {Key::AltA, ListedCommand("ALT-A", "Change Text Color"), Step, [] { SelectColor(false); DrawStatusLine(); }},
+    {Key::AltB, ListedCommand("ALT-B", "Block Commands"), Step, BlockCommand},
+    {Key::AltC, ListedCommand("ALT-C", "Clear Screen"), Step,
      [] { ClearScreenCommand(); ClearScreen(); SaveCurrentPage(); DrawStatusLine(); }},
-    {Key::AltD, ListedCommand("ALT-D", "Set Default Clear Screen Color"), Drawing, [] { SelectColor(true); }},
-    {Key::AltE, ListedCommand("ALT-E", "Page Commands"), Drawing, [] { PageCommands(); DrawStatusLine(); }},
-    {Key::AltH, ListedCommand("ALT-H", "Display Quick Help"), Drawing, QuickHelp},
-    {Key::AltI, ListedCommand("ALT-I", "Insert Line"), Page, InsertRow},
-    {Key::AltK, ListedCommand("ALT-K", "Delete a File"), Drawing, [] { FileCommand(true); }},
-    {Key::AltL, ListedCommand("ALT-L", "Load File"), Drawing, [] { FileCommand(false); DrawStatusLine(); }},
-    {Key::AltO, ListedCommand("ALT-O", "Change Drive/Dir"), Drawing, ChangeDirectoryCommand},
-    {Key::AltP, ListedCommand("ALT-P", "Paste Cut Block"), Drawing, PasteClipboard},
-    {Key::AltS, ListedCommand("ALT-S", "Save Screen to File"), Drawing, [] { SaveCommand(0, 0, 23, 79); }},
-    {Key::AltT, ListedCommand("ALT-T", "Run Dos Command"), Drawing, [] { RunDosCommand(); DrawStatusLine(); }},
-    {Key::AltU, ListedCommand("ALT-U", "Use Color Under Cursor"), Page, TakeColorUnderCursor},
-    {Key::AltW, ListedCommand("ALT-W", "Insert WildCat Macro"), Drawing, MacroCommand},
-    {Key::AltX, ListedCommand("ALT-X", "Exit Tessela"), Drawing, ExitCommand},
-    {Key::AltY, ListedCommand("ALT-Y", "Delete Line"), Page, DeleteRow},
-    {Key::AltZ, ListedCommand("ALT-Z", "Shell to DOS"), Drawing, ShellCommand},
-    {Key::AltG, ListedCommand("ALT-G", "Blink or Bright Backgrounds"), Drawing, ToggleBrightBackgrounds},
+    {Key::AltD, ListedCommand("ALT-D", "Set Default Clear Screen Color"), Step, [] { SelectColor(true); }},
+    {Key::AltE, ListedCommand("ALT-E", "Page Commands"), Step, [] { PageCommands(); DrawStatusLine(); }},
+    {Key::AltH, ListedCommand("ALT-H", "Display Quick Help"), Step, QuickHelp},
+    {Key::AltI, ListedCommand("ALT-I", "Insert Line"), Step, InsertRow},
+    {Key::AltK, ListedCommand("ALT-K", "Delete a File"), Step, [] { FileCommand(true); }},
+    {Key::AltL, ListedCommand("ALT-L", "Load File"), Step, [] { FileCommand(false); DrawStatusLine(); }},
+    {Key::AltO, ListedCommand("ALT-O", "Change Drive/Dir"), Step, ChangeDirectoryCommand},
+    {Key::AltP, ListedCommand("ALT-P", "Paste Cut Block"), Step, PasteClipboard},
+    {Key::AltS, ListedCommand("ALT-S", "Save Screen to File"), Step, [] { SaveCommand(0, 0, 23, 79); }},
+    {Key::AltT, ListedCommand("ALT-T", "Run Dos Command"), Step, [] { RunDosCommand(); DrawStatusLine(); }},
+    {Key::AltU, ListedCommand("ALT-U", "Use Color Under Cursor"), Step, TakeColorUnderCursor},
+    {Key::AltW, ListedCommand("ALT-W", "Insert WildCat Macro"), Step, MacroCommand},
+    {Key::AltX, ListedCommand("ALT-X", "Exit Tessela"), Step, ExitCommand},
+    {Key::AltY, ListedCommand("ALT-Y", "Delete Line"), Step, DeleteRow},
+    {Key::AltZ, ListedCommand("ALT-Z", "Shell to DOS"), Step, ShellCommand},
+    {Key::AltG, ListedCommand("ALT-G", "Blink or Bright Backgrounds"), Step, ToggleBrightBackgrounds},
+    {Key::AltF, ListedCommand("ALT-F", "Flood Fill"), Step, FillCommand},
+    {Key::AltM, ListedCommand("ALT-M", "Cycle Mirror Mode"), Step, CycleMirror},
+    {Key::AltR, ListedCommand("ALT-R", "Draw Line, Box or Ellipse"), Step, ShapeCommand},
+    {Key::AltV, ListedCommand("ALT-V", "Half-Block Pixels On/Off"), Step, TogglePixels},
+    {Key::CtrlZ, ListedCommand("CTRL-Z", "Undo"), UndoScope::NotAStep, UndoCommand},
+    {Key::CtrlY, ListedCommand("CTRL-Y", "Redo"), UndoScope::NotAStep, RedoCommand},
 
     // The movement and page keys at the foot of the help.
-    {Key::PgUp, ListedKey("PgUp", "Place Cursor at Row 1 Column 1"), Page, [] { MoveTo(0, 0); }},
-    {Key::PgDn, ListedKey("PgDn", "Place Cursor at Row 24 Column 80"), Page, [] { MoveTo(23, 79); }},
-    {Key::Home, ListedKey("HOME", "Place Cursor at Start of Line"), Page, [] { MoveTo(Editor.CursorRow, 0); }},
-    {Key::End, ListedKey("END ", "Place Cursor at End of Line"), Page, [] { MoveTo(Editor.CursorRow, 79); }},
-    {KeyRun{Key::AltF1, Key::AltF10}, ListedKey("ALT F1-F10", "Select Character Sets 1-10"), Page,
+    {Key::PgUp, ListedKey("PgUp", "Place Cursor at Row 1 Column 1"), Step, [] { MoveTo(0, 0); }},
+    {Key::PgDn, ListedKey("PgDn", "Place Cursor at Row 24 Column 80"), Step, [] { MoveTo(23, 79); }},
+    {Key::Home, ListedKey("HOME", "Place Cursor at Start of Line"), Step, [] { MoveTo(Editor.CursorRow, 0); }},
+    {Key::End, ListedKey("END ", "Place Cursor at End of Line"), Step, [] { MoveTo(Editor.CursorRow, 79); }},
+    {KeyRun{Key::AltF1, Key::AltF10}, ListedKey("ALT F1-F10", "Select Character Sets 1-10"), Step,
      [](KeyCode key) { Editor.CharacterSet = key - Key::AltF1; ShowCharacterSet(); }},
-    {Key::CtrlEnd, ListedKey("CTRL-END", "Delete to End of Line"), Page, ClearToEndOfRow},
-    {Key::CtrlPgUp, ListedKey("CTRL-PGUP", "Previous Page (if multi page)"), Drawing,
+    {Key::CtrlEnd, ListedKey("CTRL-END", "Delete to End of Line"), Step, ClearToEndOfRow},
+    {Key::CtrlPgUp, ListedKey("CTRL-PGUP", "Previous Page (if multi page)"), Step,
      [] { SaveCurrentPage(); PreviousPage(); DrawStatusLine(); }},
-    {Key::CtrlPgDn, ListedKey("CTRL-PGDN", "Next Page (if multi page)"), Drawing,
+    {Key::CtrlPgDn, ListedKey("CTRL-PGDN", "Next Page (if multi page)"), Step,
      [] { SaveCurrentPage(); NextPage(); DrawStatusLine(); }},
 
     // Keys the help does not list.
-    {KeyRun{32, 126}, kNotListed, Page, [](KeyCode key) { TypeChar(key); }},
-    {KeyRun{Key::F1, Key::F10}, kNotListed, Page,
-     [](KeyCode key) { TypeChar(CharacterSetTable[Editor.CharacterSet][key - Key::F1]); }},
-    {Key::Backspace, kNotListed, Page, Backspace},
-    {Key::Enter, kNotListed, Page, NextRow},
-    {Key::CtrlEnter, kNotListed, Page, NextRow},
-    {Key::Up, kNotListed, Page, [] { CursorUp(); ShowPosition(); }},
-    {Key::Down, kNotListed, Page, [] { CursorDown(); ShowPosition(); }},
-    {Key::Left, kNotListed, Page, [] { CursorLeft(); ShowPosition(); }},
-    {Key::Right, kNotListed, Page, [] { CursorRight(); ShowPosition(); }},
-    {Key::Ins, kNotListed, Page, ToggleInsert},
-    {Key::Del, kNotListed, Page, [] { DeleteChar(79, Editor.ClearColor); }},
-    {Key::Tab, kNotListed, Page, nullptr},  // Tab, Shift-Tab and Esc do nothing
-    {Key::ShiftTab, kNotListed, Page, nullptr},
-    {Key::Esc, kNotListed, Page, nullptr},
-    {Key::Mouse, kNotListed, Drawing, MouseCommand},
-    {Key::CtrlZ, kNotListed, UndoScope::NotAStep, UndoCommand},
-    {Key::CtrlY, kNotListed, UndoScope::NotAStep, RedoCommand},
+    {KeyRun{32, 126}, kNotListed, Step, Typed},
+    {KeyRun{Key::F1, Key::F10}, kNotListed, Step,
+     [](KeyCode key) { TypeMirrored(CharacterSetTable[Editor.CharacterSet][key - Key::F1]); }},
+    {Key::Backspace, kNotListed, Step, Backspace},
+    {Key::Enter, kNotListed, Step, NextRow},
+    {Key::CtrlEnter, kNotListed, Step, NextRow},
+    {Key::Up, kNotListed, Step, Up},
+    {Key::Down, kNotListed, Step, Down},
+    {Key::Left, kNotListed, Step, Left},
+    {Key::Right, kNotListed, Step, Right},
+    {Key::Ins, kNotListed, Step, ToggleInsert},
+    {Key::Del, kNotListed, Step, Delete},
+    {Key::Tab, kNotListed, Step, PenKey},  // the pen with pixels on; else Tab, Shift-Tab and Esc do nothing
+    {Key::ShiftTab, kNotListed, Step, nullptr},
+    {Key::Esc, kNotListed, Step, nullptr},
+    {Key::Mouse, kNotListed, Step, MouseCommand},
 };
 
 }  // namespace

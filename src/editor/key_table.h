@@ -8,11 +8,11 @@
 #include "help/help_screen.h"
 #include "shared/types.h"
 
-// How undo and redo see a key's command.
+// How undo and redo see a key's command. The history learns which pages a
+// command touched as it runs (pages/history.h), so a step needs no scope.
 enum class UndoScope {
-    ShownPage,     // it changes the page shown at most: only that page is compared after it
-    WholeDrawing,  // it may change any page or the page list: the whole drawing is compared
-    NotAStep,      // undo and redo themselves: no step is opened around them
+    Step,      // a step of the history is opened around it
+    NotAStep,  // undo and redo themselves: no step is opened around them
 };
 
 // A run of key codes, first to last; F1-F10 is one.

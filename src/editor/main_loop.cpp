@@ -20,6 +20,11 @@ void ShowTitle() {
     HideCursor();
     PutText(0, 32, Palette::TitleName, "Tessela");
     PutText(5, 29, Palette::TitleRelease, "Release " TESSELA_VERSION);
+    // The way in and the way out, for a first run.
+    PutText(12, 28, Palette::Key, "ALT-H");
+    PutText(12, 33, Palette::Text, " Help");
+    PutText(12, 41, Palette::Key, "ALT-X");
+    PutText(12, 46, Palette::Text, " Exit");
     PutText(24, 23, 143, "Press Any Key to Continue");
     ReadAnyKey();
     SetCursorShape(6, 7);
@@ -48,25 +53,18 @@ void InitEditor() {
     Editor.CursorEndLine = 7;
 }
 
-namespace {
-
-StepScope StepScopeOf(UndoScope scope) {
-    return scope == UndoScope::ShownPage ? StepScope::ShownPage : StepScope::WholeDrawing;
-}
-
-}  // namespace
-
 void DispatchKey(KeyCode key) {
     const KeyCommand* command = CommandOfKey(key);
     // A key without a row does nothing, but is a step like any other: what a
     // command cut short left unrecorded goes into it.
-    const UndoScope scope = command != nullptr ? command->Scope : UndoScope::WholeDrawing;
+    const UndoScope scope = command != nullptr ? command->Scope : UndoScope::Step;
     if (scope == UndoScope::NotAStep) {
         command->Run(key);
         return;
     }
-    // Every other key is one step of the history if it changed the drawing.
-    HistoryStep step(StepScopeOf(scope));
+    // Every other key is one step of the history if it changed the drawing;
+    // the history compares only what the command touched.
+    HistoryStep step;
     if (command != nullptr) command->Run(key);
     step.Close();
 }

@@ -2,6 +2,9 @@
 
 #include "block/block_command.h"
 #include "core/cursor.h"
+#include "core/draw_modes.h"
+#include "draw/fill_command.h"
+#include "draw/pixel_tools.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "editor/main_loop.h"
@@ -39,7 +42,15 @@ void Press(const MouseEvent& event) {
         if (event.Button == 0) ClickStatusLine(event.Column);
         return;
     }
-    if (event.Button == 2) {
+    if (Tools.Pixels && (event.Button == 0 || event.Button == 2)) {
+        PixelStroke();  // sets or clears pixels until the release
+    } else if (Tools.Pixels && event.Button == 1) {
+        Editor.CursorRow = event.Row;  // the middle button fills where it is pressed
+        Editor.CursorColumn = event.Column;
+        Tools.LowerPixel = false;
+        SetCursor(event.Row, event.Column);
+        FillCommand();
+    } else if (event.Button == 2) {
         TakeColorAt(event.Row, event.Column);
     } else if (event.Button == 0) {
         Editor.CursorRow = event.Row;

@@ -6,67 +6,55 @@
 #include "codec/ansi_format.h"
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "files/load_progress.h"
 #include "files/screen_file.h"
 #include "pages/page_list.h"
 #include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
-namespace {
+AnsiTarget AnsiSaveTarget;
 
-// The pages of the drawing by number while the art is read into them: page
-// 1 first, each further one linked on when the reader first reaches it.
-class LoadedPages {
-public:
-    LoadedPages() : pages_{&Editor.FirstPage} {}
-
-    ScreenImage* At(size_t index) {
-        while (pages_.size() <= index) {
-            ScreenPage* page = AppendPage();
-            if (page == nullptr) return nullptr;
-            pages_.push_back(page);
-        }
-        return pages_[index]->Buffer;
-    }
-
-private:
-    std::vector<ScreenPage*> pages_;
-};
-
-// The record kept from the load, as ReadSauce finds it.
-SauceRecord KeptSauce() {
-    size_t end = 0;
-    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
+AnsiTarget NextAnsiTarget(const AnsiTarget& target) {
+    // DOS wrap, DOS CR LF, UTF-8 CR LF, UTF-8 wrap, and round again.
+    const bool crlf = target.LineEnds == AnsiLineEnds::CrLf;
+    if (!target.Utf8) return crlf ? AnsiTarget{AnsiLineEnds::CrLf, true} : AnsiTarget{AnsiLineEnds::CrLf, false};
+    return crlf ? AnsiTarget{AnsiLineEnds::Wrap, true} : AnsiTarget{AnsiLineEnds::Wrap, false};
 }
 
-}  // namespace
+std::string AnsiTargetLabel(const AnsiTarget& target) {
+    return std::string("F2 ANSI: ") + (target.Utf8 ? "UTF-8" : "DOS") +
+           (target.LineEnds == AnsiLineEnds::CrLf ? ", CR LF" : ", Wrap");
+}
 
-bool ReadAnsiText(const uint8_t* text, size_t size) {
-    Editor.CurrentPage = &Editor.FirstPage;
-    ClearScreen();
-    SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
-    ResetPages();
-
-    LoadedPages pages;
-    const AnsiReadResult result =
-        ReadAnsi(text, size, kMaxPages, [&pages](size_t index) { return pages.At(index); });
+LoadOutcome ReadAnsiText(const uint8_t* text, size_t size, LoadProgress* progress) {
+    // Page 1 first, each further one added when the reader first reaches it.
+    NewDrawing drawing;
+    const auto pageAt = [&drawing, progress](size_t index) -> ScreenImage* {
+        while (drawing.Count() <= index) {
+            // Given up: no more pages, and what was read goes.
+            if (progress != nullptr && drawing.Count() > 0 && !progress->Reached(0, drawing.Count())) return nullptr;
+            if (drawing.AddPage() == nullptr) return nullptr;
+        }
+        return drawing.Page(index);
+    };
+    if (pageAt(0) == nullptr) {
+        ReportNoPageMemory();
+        return LoadOutcome::NotLoaded;
+    }
+    const AnsiReadResult result = ReadAnsi(text, size, kMaxPages, pageAt);
+    if (progress != nullptr && progress->GivenUp()) return LoadOutcome::NotLoaded;
     Editor.FileSauce = result.Sauce.Present ? result.Sauce.Comments + result.Sauce.Record : std::string();
     SetBrightBackgrounds(result.Sauce.IceColors);
-
-    Editor.CurrentPage = &Editor.FirstPage;
-    Editor.PageNumber = 1;
-    RestoreScreen(*Editor.FirstPage.Buffer);
-    // Art beyond the last page the drawing may have is told as a page that
-    // cannot be had, as for a screen file.
-    if (result.NoPage || result.TooLong) {
-        ReportNoPageMemory();
-        return false;
-    }
-    if (result.Cut) {
-        ShowMessage(Palette::Error, "Lines Wider Than 80 Columns Were Cut", true, true);
-        return false;
-    }
-    return true;
+    AnsiSaveTarget = AnsiTarget{result.FullRowsEndCrLf ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap, result.Utf8};
+    drawing.Replace();
+    const LoadOutcome outcome = result.NoPage         ? LoadOutcome::Part
+                                : result.TooLong      ? LoadOutcome::TooManyPages
+                                : result.Cut          ? LoadOutcome::Cut
+                                : result.Unmapped > 0 ? LoadOutcome::Unmapped
+                                                      : LoadOutcome::Whole;
+    ReportLoadOutcome(outcome, result.Unmapped);
+    return outcome;
 }
 
 int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
@@ -83,7 +71,8 @@ int WriteAnsiFile(platform::OutputFile& file, const ScreenRectangle& area) {
     SauceRecord sauce = KeptSauce();
     if (!sauce.Present && brightBackgrounds) sauce = MakeSauce("");
     const std::string art =
-        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds);
+        WriteAnsi(images.data(), images.size(), area, sauce.Present ? &sauce : nullptr, brightBackgrounds,
+                  AnsiSaveTarget);
     const int error = platform::WriteOutputFile(file, art.data(), art.size());
     RestoreCursorShape();
     RestoreScreen(*Editor.CurrentPage->Buffer);

@@ -11,12 +11,17 @@ Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes) {
     return Format::WildCat;
 }
 
-bool ReadDrawingText(Format format, const uint8_t* text, size_t size) {
-    if (format == Format::Ansi) return ReadAnsiText(text, size);
-    // Screen files have no SAUCE record, and bit 7 blinks on a BBS.
-    Editor.FileSauce.clear();
-    SetBrightBackgrounds(false);
-    return ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat);
+LoadOutcome ReadDrawingText(Format format, const uint8_t* text, size_t size, LoadProgress* progress) {
+    if (format == Format::Ansi) return ReadAnsiText(text, size, progress);
+    const LoadOutcome outcome =
+        ReadScreenText(text, size, format == Format::PCBoard ? ColorCodeStyle::PCBoard : ColorCodeStyle::WildCat, progress);
+    // Bit 7 blinks on a BBS (the screen file's SAUCE record is kept by the
+    // reader); saved as ANSI art, a screen file goes to DOS callers.
+    if (outcome != LoadOutcome::NotLoaded) {
+        SetBrightBackgrounds(false);
+        AnsiSaveTarget = AnsiTarget{};
+    }
+    return outcome;
 }
 
 int WriteDrawingFile(platform::OutputFile& file, const std::string& name, const ScreenRectangle& area) {

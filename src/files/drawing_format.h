@@ -11,6 +11,8 @@
 
 #include "codec/format_registry.h"
 #include "codec/screen_file_writer.h"  // ScreenRectangle
+#include "files/load_outcome.h"
+#include "files/load_progress.h"
 #include "platform/files.h"
 
 // The format the editor reads a file in (bytes: the file's) or writes it in
@@ -19,9 +21,9 @@ Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes);
 
 // Replaces the drawing with the file's text read in its format (and sets how
 // bit 7 shows: as the file's SAUCE record says for ANSI art, blink for
-// screen files). False when the drawing holds only part of the file; the user
-// has been told why.
-bool ReadDrawingText(Format format, const uint8_t* text, size_t size);
+// screen files). Returns how the load ended; the user has been told when the
+// drawing does not hold the whole file.
+LoadOutcome ReadDrawingText(Format format, const uint8_t* text, size_t size, LoadProgress* progress = nullptr);
 
 // Writes the area (the whole drawing: every page) in the format of the name
 // into the open file.

@@ -43,7 +43,8 @@ struct FileText {
 
 void LoadFile(const std::string& name) {
     FileText text;
-    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size)) {
+    platform::FileIdentity identity;
+    switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size, &identity)) {
         case platform::ReadOutcome::OpenFailed:
         case platform::ReadOutcome::ReadFailed:
             // A file that cannot be read whole is not loaded at all.
@@ -54,14 +55,23 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const bool whole = ReadDrawingText(EditorFormatOf(name, {text.Bytes, text.Size}), text.Bytes, text.Size);
+    const Format format = EditorFormatOf(name, {text.Bytes, text.Size});
+    LoadOutcome outcome;
+    {
+        LoadProgress progress(text.Bytes, text.Size);
+        outcome = ReadDrawingText(format, text.Bytes, text.Size, &progress);
+    }
+    if (outcome == LoadOutcome::NotLoaded) return;  // the drawing, its name and its file as they were
     // The save proposes this name. One the field could not hold would save
     // under another name, and a drawing that holds only part of the file
     // would cut the file short: no name is proposed then.
+    const bool whole = HoldsWholeFile(outcome);
     if (whole && name.size() < sizeof Editor.FileName) std::memcpy(Editor.FileName, name.c_str(), name.size() + 1);
     else Editor.FileName[0] = '\0';
+    // Kept to tell, at the next save, whether another program changed it.
+    Editor.FileOnDisk = Editor.FileName[0] != '\0' ? identity : platform::FileIdentity{};
     // Only a drawing that holds the whole file, under its name, is its file.
-    if (Editor.FileName[0] != '\0') MarkDrawingLoaded(name);
+    if (Editor.FileName[0] != '\0') MarkDrawingLoaded();
 }
 
 }  // namespace
@@ -79,6 +89,7 @@ void FileCommand(bool deleteMode, const std::string& startName) {
 }
 
 void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
+    const std::string asGiven = name;
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
     // (SCREENG. for SCREEN); it gets one more look without them.
@@ -88,6 +99,15 @@ void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
             name.pop_back();
             found = platform::FindNormalFile(name);
         }
+    }
+    if (!found && fromCommandLine && !deleteMode && platform::NameIsFree(asGiven) &&
+        asGiven.size() < sizeof Editor.FileName) {
+        // A file named at start that is not there yet is a new drawing under
+        // that name: the first save proposes it, as any editor would.
+        ShowMessage(Palette::Text, "New File", true, false);
+        std::memcpy(Editor.FileName, asGiven.c_str(), asGiven.size() + 1);
+        Editor.FileOnDisk = platform::FileIdentity{};
+        return;
     }
     if (!found) {
         ShowMessage(Palette::Error, "File Not Found", true, true);

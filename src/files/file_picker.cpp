@@ -17,40 +17,68 @@
 
 namespace {
 
-constexpr int kScreenful = 126;  // 21 rows of 6
-constexpr int kPerRow = 6;
-constexpr int kSlotWidth = 13;
-constexpr size_t kShownNameWidth = 12;
-constexpr char kGoesOnMark = static_cast<char>(175);  // »
+constexpr char kGoesOnMark = static_cast<char>(175);     // »
+constexpr char kCameFromMark = static_cast<char>(174);   // «
+
+// How many cells a name's glyphs take.
+size_t GlyphCount(const std::string& name) {
+    size_t count = 0;
+    for (size_t at = 0; at < name.size(); ++count) at += platform::GlyphOfText(std::string_view(name).substr(at)).Length;
+    return count;
+}
+
+}  // namespace
+
+PickerLayout LayoutFor(const FileListTable& table) {
+    size_t longest = 0;
+    for (int i = 0; i < table.Count; ++i) longest = std::max(longest, GlyphCount(table.Names[i]));
+    // Six columns of 12 as long as every name fits; otherwise the fewest
+    // columns cut off the fewest names, down to one name a row.
+    for (int slot : {13, 16, 20, 26, 40}) {
+        if (longest <= static_cast<size_t>(slot - 1)) return {80 / slot, slot};
+    }
+    return {1, 80};
+}
+
+namespace {
 
 // Where entry i of the screenful starting at start stands.
-int EntryRow(int index, int start) { return (index - start) / kPerRow + 2; }
-int EntryColumn(int index, int start) { return ((index - start) % kPerRow) * kSlotWidth; }
+int EntryRow(const PickerLayout& layout, int index, int start) { return (index - start) / layout.PerRow + 2; }
+int EntryColumn(const PickerLayout& layout, int index, int start) {
+    return ((index - start) % layout.PerRow) * layout.SlotWidth;
+}
 
 // The entry of the screenful starting at start under a cell, or -1 for the
 // gaps between the slots and the rows outside the list.
-int EntryAt(int row, int column, int start) {
-    if (row < 2 || row > 22 || column % kSlotWidth >= static_cast<int>(kShownNameWidth)) return -1;
-    const int slot = column / kSlotWidth;
-    if (slot >= kPerRow) return -1;
-    return start + (row - 2) * kPerRow + slot;
+int EntryAt(const PickerLayout& layout, int row, int column, int start) {
+    if (row < 2 || row > 22 || column % layout.SlotWidth >= layout.NameWidth()) return -1;
+    const int slot = column / layout.SlotWidth;
+    if (slot >= layout.PerRow) return -1;
+    return start + (row - 2) * layout.PerRow + slot;
 }
 
-void PutEntry(const FileListTable& table, int index, int start, int attribute) {
-    PutText(EntryRow(index, start), EntryColumn(index, start), attribute,
-            DisplayName(table.Names[index], kShownNameWidth).c_str());
+void PutEntry(const FileListTable& table, const PickerLayout& layout, int index, int start, int attribute) {
+    PutText(EntryRow(layout, index, start), EntryColumn(layout, index, start), attribute,
+            DisplayName(table.Names[index], static_cast<size_t>(layout.NameWidth())).c_str());
 }
 
-// The selected name in full (as far as the row goes) on row 24.
+// The selected name whole on row 24; one longer than the row shows its end,
+// marked that it begins further left.
+std::string WholeName(const FileListTable& table, int index) {
+    std::string shown = DisplayName(table.Names[index], 4096);
+    if (shown.size() > 80) shown = kCameFromMark + shown.substr(shown.size() - 79);
+    return shown;
+}
 void ShowSelectedName(const FileListTable& table, int index) {
     ClearMessageRow(24);
-    PutText(24, 0, Palette::Typed, DisplayName(table.Names[index], 80).c_str());
+    PutText(24, 0, Palette::Typed, WholeName(table, index).c_str());
 }
 
 // The open picker: its list, released when the picker ends however it ends,
 // and the screenful shown (entries Start to End - 1) with its selection.
 struct Picker {
     FileListTable Table;
+    PickerLayout Layout;
     int Start = 0;
     int End = 0;
     int Selected = 0;
@@ -66,17 +94,17 @@ struct Picker {
 // left to the caller).
 void ShowScreenful(Picker& picker, int start, int selected) {
     picker.Start = start;
-    picker.End = std::min(start + kScreenful, picker.Table.Count);
+    picker.End = std::min(start + picker.Layout.Screenful(), picker.Table.Count);
     picker.Selected = picker.Highlighted = selected;
-    DrawFileEntries(picker.Table, picker.Start, picker.End);
-    PutEntry(picker.Table, selected, start, Palette::PickerSelected);
+    DrawFileEntries(picker.Table, picker.Layout, picker.Start, picker.End);
+    PutEntry(picker.Table, picker.Layout, selected, start, Palette::PickerSelected);
 }
 
 // The screenful before, with its last entry selected, and the one after,
 // with its first; row 24 shows the selected name.
 void PageBack(Picker& picker) {
-    const int start = picker.Start - kScreenful;
-    ShowScreenful(picker, start, std::min(start + kScreenful, picker.Table.Count) - 1);
+    const int start = picker.Start - picker.Layout.Screenful();
+    ShowScreenful(picker, start, std::min(start + picker.Layout.Screenful(), picker.Table.Count) - 1);
     ShowSelectedName(picker.Table, picker.Selected);
 }
 void PageForward(Picker& picker) {
@@ -91,7 +119,7 @@ KeyCode ClickKey(Picker& picker) {
     if (event.Action == MouseAction::WheelUp) return Key::Up;
     if (event.Action == MouseAction::WheelDown) return Key::Down;
     if (event.Action != MouseAction::Press || event.Button != 0) return 0;
-    const int index = EntryAt(event.Row, event.Column, picker.Start);
+    const int index = EntryAt(picker.Layout, event.Row, event.Column, picker.Start);
     if (index < 0 || index >= picker.End) return 0;
     if (index == picker.Clicked && index == picker.Selected) return Key::Enter;
     picker.Selected = picker.Clicked = index;
@@ -106,7 +134,7 @@ void MoveSelection(Picker& picker, KeyCode key) {
     const bool after = picker.End < picker.Table.Count;
     switch (key) {
         case Key::Up:
-            if (selected - picker.Start >= kPerRow) selected -= kPerRow;
+            if (selected - picker.Start >= picker.Layout.PerRow) selected -= picker.Layout.PerRow;
             else if (before) PageBack(picker);
             break;
         case Key::Left:
@@ -118,7 +146,7 @@ void MoveSelection(Picker& picker, KeyCode key) {
             else if (after) PageForward(picker);
             break;
         case Key::Down:
-            if (selected + kPerRow < picker.End) selected += kPerRow;
+            if (selected + picker.Layout.PerRow < picker.End) selected += picker.Layout.PerRow;
             else if (after) PageForward(picker);
             break;
         case Key::PgUp:
@@ -136,8 +164,8 @@ void MoveSelection(Picker& picker, KeyCode key) {
 // Redraws the two entries concerned and row 24 when the selection moved.
 void ShowSelection(Picker& picker) {
     if (picker.Selected == picker.Highlighted) return;
-    PutEntry(picker.Table, picker.Highlighted, picker.Start, Palette::PickerList);
-    PutEntry(picker.Table, picker.Selected, picker.Start, Palette::PickerSelected);
+    PutEntry(picker.Table, picker.Layout, picker.Highlighted, picker.Start, Palette::PickerList);
+    PutEntry(picker.Table, picker.Layout, picker.Selected, picker.Start, Palette::PickerSelected);
     picker.Highlighted = picker.Selected;
     ShowSelectedName(picker.Table, picker.Selected);
 }
@@ -202,7 +230,7 @@ void DrawPickerHeader() {
     // The directory centred on a line of exactly 80 cells; a longer one shows
     // its end, marked that it begins further left.
     std::string directory = DisplayName(Editor.CurrentDirectory, 4096);
-    if (directory.size() > 80) directory = static_cast<char>(174) + directory.substr(directory.size() - 79);
+    if (directory.size() > 80) directory = kCameFromMark + directory.substr(directory.size() - 79);
     std::string line((80 - directory.size()) / 2, ' ');
     line += directory;
     line.resize(80, ' ');
@@ -213,9 +241,9 @@ void DrawPickerHeader() {
     PutText(23, 52, Palette::MenuLabel, ") or make selection above   ");
 }
 
-void DrawFileEntries(const FileListTable& table, int first, int end) {
+void DrawFileEntries(const FileListTable& table, const PickerLayout& layout, int first, int end) {
     ScrollWindow(kScrollUp, 0, 2, 0, 22, 79, Palette::PickerList);
-    for (int i = first; i < end; ++i) PutEntry(table, i, first, Palette::PickerList);
+    for (int i = first; i < end; ++i) PutEntry(table, layout, i, first, Palette::PickerList);
 }
 
 std::string PickFile() {
@@ -225,12 +253,13 @@ std::string PickFile() {
     std::string name;
     Picker picker;
     if (ListFiles(picker.Table) <= 0) return name;
+    picker.Layout = LayoutFor(picker.Table);
 
     DrawPickerHeader();
     ShowScreenful(picker, 0, 0);
     // Row 24 is blank from the header: the name goes on it with the cursor
     // still hidden.
-    PutText(24, 0, Palette::Typed, DisplayName(picker.Table.Names[0], 80).c_str());
+    PutText(24, 0, Palette::Typed, WholeName(picker.Table, 0).c_str());
     Editor.CursorRow = 24;
     Editor.CursorColumn = 0;
     const KeyCode key = ChooseInList(picker, name);

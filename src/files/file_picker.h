@@ -1,5 +1,6 @@
 // The file picker: the current directory's files, 126 to a screenful in 21
-// rows of 6, chosen with the arrow and page keys or by typing a name.
+// rows of 6 (fewer, wider columns when a name needs them), chosen with the
+// arrow and page keys or by typing a name.
 #pragma once
 
 #include <string>
@@ -18,10 +19,23 @@ std::string PickFile();
 // the bytes of their names; returns their number, or -1 without memory.
 int ListFiles(FileListTable& table);
 
+// The columns of the list: PerRow slots of SlotWidth cells a row, each
+// name shown in all but the slot's last cell.
+struct PickerLayout {
+    int PerRow = 6;
+    int SlotWidth = 13;
+    int NameWidth() const { return SlotWidth - 1; }
+    int Screenful() const { return 21 * PerRow; }
+};
+// Six columns of 12 cells while every name fits in 12; else the most columns
+// in which the longest name fits (5 of 15, 4 of 19, 3 of 25, 2 of 39), and
+// one a row (79 cells) for longer names.
+PickerLayout LayoutFor(const FileListTable& table);
+
 // Clears the screen and draws rows 0, 1 and 23 of the picker.
 void DrawPickerHeader();
 // Blanks rows 2-22 and draws the table's entries first to end - 1.
-void DrawFileEntries(const FileListTable& table, int first, int end);
+void DrawFileEntries(const FileListTable& table, const PickerLayout& layout, int first, int end);
 
 // How a name shows in at most width cells: printable ASCII as it is, other
 // UTF-8 characters as their PC glyph, and bytes that are not text as a

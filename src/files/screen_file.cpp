@@ -6,6 +6,7 @@
 #include "core/cursor.h"
 #include "core/editor_state.h"
 #include "codec/screen_file_reader.h"
+#include "files/load_progress.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
 #include "screen/video.h"
@@ -35,6 +36,14 @@ public:
         const ScreenImage& written = WritablePage(image);
         for (int row = area.Top; row <= area.Bottom; ++row)
             if (!AddRow(written, row, area, colorInForce, style)) return false;
+        return true;
+    }
+    // Appends bytes after the rows (a SAUCE record); false when memory runs out.
+    bool AddBytes(const std::string& extra) {
+        if (bytes_ == nullptr) return false;
+        if (capacity_ - size_ < extra.size() && !Reserve(size_ + extra.size())) return false;
+        std::memcpy(bytes_ + size_, extra.data(), extra.size());
+        size_ += extra.size();
         return true;
     }
     const uint8_t* Bytes() const { return bytes_; }
@@ -82,6 +91,13 @@ bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, const ScreenRec
     return true;
 }
 
+// The lines a save writes: the rectangle's rows of each page it writes.
+int LinesWritten(const ScreenRectangle& rectangle) {
+    const ScreenRectangle area = ClipToImage(rectangle);
+    const int pages = IsWholeDrawing(rectangle) ? Editor.PageCount : 1;
+    return area.Bottom >= area.Top ? pages * (area.Bottom - area.Top + 1) : 0;
+}
+
 // The size to reserve: the most a page's 24 lines can take (about 9.6 KiB),
 // so that the file never has to be copied into a larger block as it grows.
 // Only what the lines fill is touched: a plain page uses under 2.5 KiB of it.
@@ -102,7 +118,12 @@ int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area, Col
         // The whole file is in memory before the first byte goes out, so
         // that a file written in place is never left half old, half new.
         EncodedFile bytes(ExpectedSize(area));
-        if (EncodeDrawing(bytes, current, area, style)) error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
+        // The SAUCE record of the file loaded goes back after the text, its
+        // sizes brought up to date, the rest (iCE flag too) as it was.
+        const SauceRecord sauce = KeptSauce();
+        if (EncodeDrawing(bytes, current, area, style) &&
+            (!sauce.Present || bytes.AddBytes(SauceTrailer(sauce, bytes.Size(), LinesWritten(area), sauce.IceColors))))
+            error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;
@@ -110,32 +131,39 @@ int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area, Col
     return error;
 }
 
-bool ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style) {
-    Editor.CurrentPage = &Editor.FirstPage;
-    ClearScreen();
-    SaveScreen(*Editor.FirstPage.Buffer);  // every cell a space in ClearColor, row 24 too
-    ResetPages();
+SauceRecord KeptSauce() {
+    size_t end = 0;
+    return ReadSauce(reinterpret_cast<const uint8_t*>(Editor.FileSauce.data()), Editor.FileSauce.size(), end);
+}
 
+LoadOutcome ReadScreenText(const uint8_t* text, size_t size, ColorCodeStyle style, LoadProgress* progress) {
     // Lines beyond the 24th go on further pages, added after the last one
     // (blank in ClearColor like any new page), with the colours carried on;
     // so a drawing saved with all its pages loads back with all of them.
+    NewDrawing drawing;
     ScreenTextReader reader;
     StartScreenText(reader, text, size, style);
-    ScreenPage* page = &Editor.FirstPage;
-    bool whole = true;
-    while (ReadScreenPage(reader, *page->Buffer)) {
-        ScreenPage* next = Editor.PageCount < kMaxPages ? AppendPage(page) : nullptr;  // page is the last one
-        if (next == nullptr) {
-            // What was read stays; page 1 is shown under the message.
-            RestoreScreen(*Editor.FirstPage.Buffer);
-            ReportNoPageMemory();
-            whole = false;
+    ScreenImage* page = drawing.AddPage();
+    if (page == nullptr) {
+        ReportNoPageMemory();
+        return LoadOutcome::NotLoaded;
+    }
+    LoadOutcome outcome = LoadOutcome::Whole;
+    while (ReadScreenPage(reader, *page)) {
+        if (progress != nullptr && !progress->Reached(reader.Position, drawing.Count())) return LoadOutcome::NotLoaded;
+        if (drawing.Count() == static_cast<size_t>(kMaxPages)) {
+            outcome = LoadOutcome::TooManyPages;
             break;
         }
-        page = next;
+        page = drawing.AddPage();
+        if (page == nullptr) {
+            outcome = LoadOutcome::Part;
+            break;
+        }
     }
-    Editor.CurrentPage = &Editor.FirstPage;
-    Editor.PageNumber = 1;
-    RestoreScreen(*Editor.FirstPage.Buffer);
-    return whole;
+    // What was read stays; page 1 is shown under a message.
+    Editor.FileSauce = reader.Sauce.Present ? reader.Sauce.Comments + reader.Sauce.Record : std::string();
+    drawing.Replace();
+    ReportLoadOutcome(outcome);
+    return outcome;
 }

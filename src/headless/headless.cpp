@@ -187,6 +187,15 @@ KeyCode WaitForKey() {
 
 const MouseEvent& LastMouseEvent() { return headless::lastMouse; }
 
+bool KeyWaiting() {
+    // A pause in the script is a look that finds nothing typed yet.
+    if (!headless::script.empty() && headless::script.front() == headless::Pause) {
+        headless::script.pop_front();
+        return false;
+    }
+    return !headless::script.empty();
+}
+
 void ExitProcess(int status) { throw headless::ProgramExited{status}; }
 
 void WriteStandardOutput(const std::string& text) { headless::output += text; }
@@ -195,7 +204,7 @@ void ClearTerminalScreen() {}
 
 void PauseMouse(bool) {}
 
-std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
+std::string WaitForTypedBytes(int descriptor, int childEvents, int timeoutMs) {
     // The scripted bytes are typed as a person would: once the command has
     // had a moment (a quarter of a second after its terminal has a foreground
     // process group) to get going; a Ctrl-C sent sooner can fall between the
@@ -210,8 +219,11 @@ std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
         runningSince = Clock::time_point{};
         return std::exchange(headless::childInput, std::string());
     }
-    pollfd wait{descriptor, POLLIN, 0};
-    poll(&wait, 1, timeoutMs);
+    // Bytes still to type are looked at again soon, however silent the command.
+    constexpr int kTypingLookMs = 20;
+    if (!headless::childInput.empty() && (timeoutMs < 0 || timeoutMs > kTypingLookMs)) timeoutMs = kTypingLookMs;
+    pollfd waits[2] = {{descriptor, POLLIN, 0}, {childEvents, POLLIN, 0}};
+    poll(waits, 2, timeoutMs);
     return "";
 }
 

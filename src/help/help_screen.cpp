@@ -63,11 +63,21 @@ std::vector<PlacedLine> LayOutHelp(std::span<const HelpLine> lines) {
     const int firstKeyRow = kLastKeyRow + 1 - keyRows;
     // A blank row between the commands and the keys, when there are keys.
     const int commandRows = (keyRows > 0 ? firstKeyRow - 1 : kLastKeyRow + 1) - kFirstCommandRow;
-    int longestCommand = 0;
-    for (size_t i : commands) longestCommand = std::max(longestCommand, NameLength(lines[i]));
+    // Each column of commands is a table of its own: its texts start one
+    // blank after its longest name.
+    int longestInColumn[kColumns] = {};
+    for (size_t i = 0; commandRows > 0 && i < commands.size(); ++i) {
+        const size_t column = i / static_cast<size_t>(commandRows);
+        if (column < std::size(longestInColumn))
+            longestInColumn[column] = std::max(longestInColumn[column], NameLength(lines[commands[i]]));
+    }
+    auto commandGap = [&](size_t line) {
+        const size_t index = static_cast<size_t>(std::find(commands.begin(), commands.end(), line) - commands.begin());
+        return longestInColumn[index / static_cast<size_t>(commandRows)] + 1;
+    };
 
     std::vector<PlacedLine> placed;
-    PlaceGroup(commands, kFirstCommandRow, commandRows, [&](size_t) { return longestCommand + 1; }, placed);
+    PlaceGroup(commands, kFirstCommandRow, commandRows, commandGap, placed);
     PlaceGroup(keys, firstKeyRow, keyRows, [&](size_t line) { return NameLength(lines[line]) + 1; }, placed);
     std::sort(placed.begin(), placed.end(), [](const PlacedLine& a, const PlacedLine& b) { return a.Line < b.Line; });
     return placed;

@@ -35,8 +35,8 @@ struct PlacedLine {
 // (column 40). The keys take as many rows as half their lines need, ending
 // on row 23; the commands take the rows from 6 down to the blank row above
 // the keys. A command's text starts one blank after the longest command
-// name, a key's one blank after its own name. Lines that do not fit, and
-// lines of no group, get no place.
+// name of its column, a key's one blank after its own name. Lines that do
+// not fit, and lines of no group, get no place.
 std::vector<PlacedLine> LayOutHelp(std::span<const HelpLine> lines);
 
 // ALT-H's screen: shows the lines over the whole display until any key,

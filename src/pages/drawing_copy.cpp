@@ -9,6 +9,15 @@ namespace {
 
 constexpr size_t kDrawingBytes = kDrawingCells * sizeof(Cell);
 
+PageCopy* NewPageCopy(ScreenImage* live, size_t index) {
+    PageCopy* copy = platform::Allocate<PageCopy>();
+    if (copy == nullptr) return nullptr;
+    copy->Live = live;
+    copy->Index = index;
+    std::memcpy(copy->Cells, LiveCells(live), kDrawingBytes);
+    return copy;
+}
+
 }  // namespace
 
 const Cell* LiveCells(const ScreenImage* image) {
@@ -22,35 +31,42 @@ size_t LivePageCount() {
     return count;
 }
 
-PageCopy* NewPageCopy(ScreenImage* live, const Cell* cells) {
-    PageCopy* copy = platform::Allocate<PageCopy>();
-    if (copy == nullptr) return nullptr;
-    copy->Live = live;
-    std::memcpy(copy->Cells, cells, kDrawingBytes);
-    return copy;
+void ForgetTouched(DrawingCopy& copy) {
+    for (size_t i = 0; i < copy.TouchedCount; ++i) platform::Release(copy.Touched[i]);
+    copy.TouchedCount = 0;
+    copy.OrderChanged = false;
+    copy.Lost = false;
 }
 
 void ReleaseCopy(DrawingCopy& copy) {
-    for (size_t i = 0; i < copy.Count; ++i) platform::Release(copy.Pages[i]);
-    platform::Release(copy.Pages, copy.Count);
-    copy.Pages = nullptr;
+    ForgetTouched(copy);
+    platform::Release(copy.Touched, copy.TouchedRoom);
+    copy.Touched = nullptr;
+    copy.TouchedRoom = 0;
+    platform::Release(copy.Shown);
+    copy.Shown = nullptr;
+    platform::Release(copy.Order, copy.Count);
+    copy.Order = nullptr;
     copy.Count = 0;
     copy.FileName[0] = '\0';
     copy.Taken = false;
 }
 
+bool TakeShown(DrawingCopy& copy) {
+    platform::Release(copy.Shown);
+    copy.Shown = NewPageCopy(Editor.CurrentPage->Buffer, static_cast<size_t>(Editor.PageNumber - 1));
+    return copy.Shown != nullptr;
+}
+
 bool TakeCopy(DrawingCopy& copy) {
     ReleaseCopy(copy);
     const size_t count = LivePageCount();
-    copy.Pages = platform::Allocate<PageCopy*>(count);
-    if (copy.Pages == nullptr) return false;
-    for (ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next) {
-        PageCopy* pageCopy = NewPageCopy(page->Buffer, LiveCells(page->Buffer));
-        if (pageCopy == nullptr) {
-            ReleaseCopy(copy);
-            return false;
-        }
-        copy.Pages[copy.Count++] = pageCopy;
+    copy.Order = platform::Allocate<ScreenImage*>(count);
+    if (copy.Order == nullptr) return false;
+    for (ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next) copy.Order[copy.Count++] = page->Buffer;
+    if (!TakeShown(copy)) {
+        ReleaseCopy(copy);
+        return false;
     }
     std::memcpy(copy.FileName, Editor.FileName, sizeof copy.FileName);
     copy.Taken = true;
@@ -58,13 +74,37 @@ bool TakeCopy(DrawingCopy& copy) {
     return true;
 }
 
+PageCopy* CopyOf(const DrawingCopy& copy, const ScreenImage* image) {
+    if (copy.Shown != nullptr && copy.Shown->Live == image) return copy.Shown;
+    for (size_t i = 0; i < copy.TouchedCount; ++i)
+        if (copy.Touched[i]->Live == image) return copy.Touched[i];
+    return nullptr;
+}
+
+bool CopyBeforeChange(DrawingCopy& copy, ScreenImage* image, size_t index) {
+    if (!copy.Taken || copy.Lost || CopyOf(copy, image) != nullptr) return true;
+    if (copy.TouchedCount == copy.TouchedRoom) {
+        const size_t room = copy.TouchedRoom == 0 ? 4 : copy.TouchedRoom * 2;
+        PageCopy** grown = platform::Allocate<PageCopy*>(room);
+        if (grown == nullptr) return copy.Lost = true, false;
+        if (copy.TouchedCount > 0) std::memcpy(grown, copy.Touched, copy.TouchedCount * sizeof(PageCopy*));
+        platform::Release(copy.Touched, copy.TouchedRoom);
+        copy.Touched = grown;
+        copy.TouchedRoom = room;
+    }
+    PageCopy* page = NewPageCopy(image, index);
+    if (page == nullptr) return copy.Lost = true, false;
+    copy.Touched[copy.TouchedCount++] = page;
+    return true;
+}
+
 bool CopyMatchesDrawing(const DrawingCopy& copy) {
-    if (!copy.Taken || copy.Count != LivePageCount()) return false;
+    if (!copy.Taken || copy.Count != LivePageCount() || copy.Shown == nullptr) return false;
     if (std::strcmp(copy.FileName, Editor.FileName) != 0) return false;
     size_t i = 0;
     for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next, ++i)
-        if (copy.Pages[i]->Live != page->Buffer ||
-            std::memcmp(copy.Pages[i]->Cells, LiveCells(page->Buffer), kDrawingBytes) != 0)
-            return false;
-    return true;
+        if (copy.Order[i] != page->Buffer) return false;
+    return copy.Shown->Live == Editor.CurrentPage->Buffer &&
+           copy.Shown->Index == static_cast<size_t>(Editor.PageNumber - 1) &&
+           std::memcmp(copy.Shown->Cells, LiveCells(copy.Shown->Live), kDrawingBytes) == 0;
 }

@@ -91,18 +91,32 @@ void ClearHistory() {
     TellRestarted();
 }
 
-void BeginStep(StepScope scope) {
+void BeginStep() {
     // Without a copy (memory ran out) the history starts again from here.
     if (!History.Copy.Taken) TakeCopy(History.Copy);
     History.Step.Open = true;
-    History.Step.Scope = scope;
     History.Step.Before = PlaceNow();
 }
 
-HistoryStep::HistoryStep(StepScope scope) {
+HistoryStep::HistoryStep() {
     if (History.Step.Open) return;
-    BeginStep(scope);
+    BeginStep();
     opened_ = true;
+}
+
+void NotePageShown(ScreenImage* image, size_t index) {
+    if (History.Step.Open) CopyBeforeChange(History.Copy, image, index);
+}
+
+void NotePageGoing(ScreenImage* image) {
+    if (!History.Step.Open) return;
+    // Its place is not needed: the list is walked when its order changed.
+    CopyBeforeChange(History.Copy, image, 0);
+    History.Copy.OrderChanged = true;
+}
+
+void NotePagesReordered() {
+    if (History.Step.Open) History.Copy.OrderChanged = true;
 }
 
 void HistoryStep::Close() {
@@ -121,6 +135,7 @@ HistoryFigures HistoryNow() {
     figures.RedoSteps = History.Log.RedoSteps();
     figures.Bytes = History.Log.Bytes();
     figures.HasCopy = History.Copy.Taken;
+    figures.PagesCompared = History.PagesCompared;
     return figures;
 }
 

@@ -18,6 +18,16 @@
 // the page shown and the cursor before and after, and the file name when it
 // changed. A command that changed nothing leaves no step.
 //
+// What a command touched. A command changes the picture of the page shown
+// (on the display, whose video services mark the rows they write, or in its
+// image) and no other page but through the page list, which tells the
+// history before another page is shown, before a page goes and when pages
+// came, went or moved (NotePageShown, NotePageGoing, NotePagesReordered).
+// So the copy holds only the page list's order and the cells of the pages a
+// step can change, each copied just before its first change; closing
+// compares those pages alone (for typing, only the rows written), and a key
+// that changed nothing compares nothing more than the rows it wrote.
+//
 // The records take at most kHistoryByteLimit bytes; when a step would go
 // past it, the oldest steps are dropped. If memory for a step cannot be
 // had, the change stands, the history is emptied and the bell sounds once.
@@ -27,13 +37,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// The most the step records may take, chunks and all. The copy of the
-// drawing (3848 bytes a page) comes on top.
-constexpr size_t kHistoryByteLimit = 64u * 1024 * 1024;
+#include "shared/types.h"
 
-// Which pages a command can change: a plain editing key changes the page
-// shown only, so only that page is compared after it.
-enum class StepScope { ShownPage, WholeDrawing };
+// The most the step records may take, chunks and all. The copy (8 bytes a
+// page, and 3848 for each page a step touches) comes on top.
+constexpr size_t kHistoryByteLimit = 64u * 1024 * 1024;
 
 // Forgets every step: the drawing as it is now is the starting point (after
 // the start-up load).
@@ -49,7 +57,7 @@ void ClearHistory();
 // goes into the next step.
 class HistoryStep {
 public:
-    explicit HistoryStep(StepScope scope);
+    HistoryStep();
     HistoryStep(const HistoryStep&) = delete;
     HistoryStep& operator=(const HistoryStep&) = delete;
     ~HistoryStep();
@@ -61,8 +69,16 @@ private:
 };
 
 // The same without the guard: open a step, close it and record it.
-void BeginStep(StepScope scope);
+void BeginStep();
 void EndStep();
+
+// From the page list, while a step is open (outside one they do nothing):
+// `image`, the page at `index` (from 0) of the list as it stands, is about
+// to be shown; a page's image is about to be released or written over; pages
+// came, went or moved.
+void NotePageShown(ScreenImage* image, size_t index);
+void NotePageGoing(ScreenImage* image);
+void NotePagesReordered();
 
 // Ctrl-Z and Ctrl-Y: the page of the step is shown, the cursor put where it
 // was before (undo) or after (redo) the step. With nothing to undo or redo,
@@ -77,6 +93,7 @@ struct HistoryFigures {
     size_t RedoSteps = 0;
     size_t Bytes = 0;      // the records' chunks
     bool HasCopy = false;  // false while memory for the copy could not be had
+    size_t PagesCompared = 0;  // pages whose cells the last closing compared
 };
 HistoryFigures HistoryNow();
 // Whether the history's copy is the drawing as it is now (it is between two

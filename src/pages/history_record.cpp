@@ -39,24 +39,24 @@ struct PagesAfter {
     }
 };
 
-// A copy's image and its index, sorted by image, to find the copy of an
-// image among many pages.
+// An image of the copy and its index, sorted by image, to find the copy of
+// an image among many pages.
 struct CopyIndex {
     const ScreenImage* Image;
     size_t Index;
 };
 
-// Finds each page's copy; false without memory for the search.
+// Finds each page's place in the copy; false without memory for the search.
 bool MatchPages(PagesAfter& after) {
     const DrawingCopy& copy = History.Copy;
     bool inPlace = after.Count == copy.Count;
-    for (size_t k = 0; inPlace && k < after.Count; ++k) inPlace = after.Images[k] == copy.Pages[k]->Live;
+    for (size_t k = 0; inPlace && k < after.Count; ++k) inPlace = after.Images[k] == copy.Order[k];
     if (inPlace) {
         for (size_t k = 0; k < after.Count; ++k) after.Source[k] = static_cast<long>(k);
     } else {
         CopyIndex* index = platform::Allocate<CopyIndex>(copy.Count);
         if (index == nullptr) return false;
-        for (size_t j = 0; j < copy.Count; ++j) index[j] = CopyIndex{copy.Pages[j]->Live, j};
+        for (size_t j = 0; j < copy.Count; ++j) index[j] = CopyIndex{copy.Order[j], j};
         auto byImage = [](const CopyIndex& a, const CopyIndex& b) { return std::less<const ScreenImage*>()(a.Image, b.Image); };
         std::sort(index, index + copy.Count, byImage);
         for (size_t k = 0; k < after.Count; ++k) {
@@ -109,16 +109,39 @@ void WriteOrder(StepWriter& writer, const PagesAfter& after) {
     }
 }
 
-size_t ChangedPages(const PagesAfter& after) {
-    size_t changed = 0;
-    for (size_t k = 0; k < after.Count; ++k)
-        if (after.Source[k] != kNewPage &&
-            !SameCells(History.Copy.Pages[after.Source[k]]->Cells, LiveCells(after.Images[k])))
-            ++changed;
-    return changed;
+// The cells of a kept page before the command, when the command can have
+// changed them; nullptr for a page it did not touch (the same as now).
+const Cell* CellsBefore(const ScreenImage* image) {
+    const PageCopy* page = CopyOf(History.Copy, image);
+    return page == nullptr ? nullptr : page->Cells;
 }
 
-void WriteRecord(const PagesAfter& after, bool pagesChanged, size_t changed) {
+// A kept page whose cells the command changed.
+bool KeptPageChanged(const ScreenImage* image) {
+    const Cell* before = CellsBefore(image);
+    return before != nullptr && !SameCells(before, LiveCells(image));
+}
+
+// The pages the step touched, in the list's order: each the index after and
+// its copy (the list's order unchanged, so the index is the one copied).
+struct TouchedPage {
+    size_t Index;
+    const PageCopy* Copy;
+};
+
+void WriteChangedPages(StepWriter& writer, const TouchedPage* pages, size_t count) {
+    size_t changed = 0;
+    for (size_t i = 0; i < count; ++i) changed += !SameCells(pages[i].Copy->Cells, LiveCells(pages[i].Copy->Live));
+    writer.Number(changed);
+    for (size_t i = 0; i < count; ++i) {
+        const Cell* now = LiveCells(pages[i].Copy->Live);
+        if (SameCells(pages[i].Copy->Cells, now)) continue;
+        writer.Number(pages[i].Index);
+        writer.Difference(pages[i].Copy->Cells, now, kDrawingCells);
+    }
+}
+
+void WriteRecord(const PagesAfter& after, bool pagesChanged) {
     StepWriter& writer = History.Writer;
     const DrawingCopy& copy = History.Copy;
     const bool nameChanged = !SameName();
@@ -129,8 +152,9 @@ void WriteRecord(const PagesAfter& after, bool pagesChanged, size_t changed) {
         writer.Number(copy.Count);
         writer.Number(after.Count);
         WriteOrder(writer, after);
+        // A page that went was copied before it went.
         for (size_t j = 0; j < copy.Count; ++j)
-            if (!after.Kept[j]) writer.Cells(copy.Pages[j]->Cells, kDrawingCells);
+            if (!after.Kept[j]) writer.Cells(CellsBefore(copy.Order[j]), kDrawingCells);
         for (size_t k = 0; k < after.Count; ++k)
             if (after.Source[k] == kNewPage) writer.Cells(LiveCells(after.Images[k]), kDrawingCells);
     }
@@ -138,62 +162,50 @@ void WriteRecord(const PagesAfter& after, bool pagesChanged, size_t changed) {
         WriteName(writer, copy.FileName);
         WriteName(writer, Editor.FileName);
     }
+    size_t changed = 0;
+    for (size_t k = 0; k < after.Count; ++k) changed += after.Source[k] != kNewPage && KeptPageChanged(after.Images[k]);
     writer.Number(changed);
     for (size_t k = 0; k < after.Count; ++k) {
-        if (after.Source[k] == kNewPage) continue;
-        const Cell* before = copy.Pages[after.Source[k]]->Cells;
-        const Cell* now = LiveCells(after.Images[k]);
-        if (SameCells(before, now)) continue;
+        if (after.Source[k] == kNewPage || !KeptPageChanged(after.Images[k])) continue;
         writer.Number(k);
-        writer.Difference(before, now, kDrawingCells);
+        writer.Difference(CellsBefore(after.Images[k]), LiveCells(after.Images[k]), kDrawingCells);
     }
 }
 
-// The copy made the drawing after the command: new pages copied, pages
-// gone released, changed cells taken over. False, with the copy as it was,
-// without memory for it.
-bool UpdateCopy(const PagesAfter& after) {
+// The copy made the drawing after the command: the order, the name and the
+// page shown. False, with the copy as it was, without memory for it.
+bool UpdateCopy(ScreenImage** order, size_t count) {
     DrawingCopy& copy = History.Copy;
-    PageCopy** pages = platform::Allocate<PageCopy*>(after.Count);
-    if (pages == nullptr) return false;
-    for (size_t k = 0; k < after.Count; ++k) {
-        if (after.Source[k] != kNewPage) {
-            pages[k] = copy.Pages[after.Source[k]];
-            continue;
-        }
-        pages[k] = NewPageCopy(after.Images[k], LiveCells(after.Images[k]));
-        if (pages[k] == nullptr) {
-            for (size_t n = 0; n < k; ++n)
-                if (after.Source[n] == kNewPage) platform::Release(pages[n]);
-            platform::Release(pages, after.Count);
-            return false;
-        }
+    PageCopy* shown = copy.Shown;
+    copy.Shown = nullptr;
+    if (!TakeShown(copy)) {
+        copy.Shown = shown;
+        return false;
     }
-    for (size_t j = 0; j < copy.Count; ++j)
-        if (!after.Kept[j]) platform::Release(copy.Pages[j]);
-    for (size_t k = 0; k < after.Count; ++k)
-        if (after.Source[k] != kNewPage) std::memcpy(pages[k]->Cells, LiveCells(after.Images[k]), kDrawingBytes);
-    platform::Release(copy.Pages, copy.Count);
-    copy.Pages = pages;
-    copy.Count = after.Count;
+    platform::Release(shown);
+    platform::Release(copy.Order, copy.Count);
+    copy.Order = order;
+    copy.Count = count;
     std::memcpy(copy.FileName, Editor.FileName, sizeof copy.FileName);
+    ForgetTouched(copy);
     return true;
 }
 
-// After a key that changes the page shown only: that page compared alone.
-bool ShownPageOnly() {
+// Whether every page the command can have changed is one copied, each in
+// its place: the order of the list as recorded, the page shown at the end
+// among them.
+bool OrderKept() {
     const DrawingCopy& copy = History.Copy;
-    const size_t shown = static_cast<size_t>(Editor.PageNumber - 1);
-    return History.Step.Scope == StepScope::ShownPage && static_cast<size_t>(Editor.PageCount) == copy.Count &&
-           shown < copy.Count && copy.Pages[shown]->Live == Editor.CurrentPage->Buffer &&
-           History.Step.Before.Page == shown && SameName();
+    return !copy.OrderChanged && static_cast<size_t>(Editor.PageCount) == copy.Count &&
+           CopyOf(copy, Editor.CurrentPage->Buffer) != nullptr;
 }
 
-// Only the rows of the display written since the copy was last brought up
-// to date can differ from it; of those, the first and the last that do
-// bound what is compared, recorded and copied.
+// After a key that touched the page shown only, and left it shown: only
+// the rows of the display written since the copy was last brought up to
+// date can differ from it; of those, the first and the last that do bound
+// what is compared, recorded and copied.
 void EndShownPageStep() {
-    PageCopy* page = History.Copy.Pages[Editor.PageNumber - 1];
+    PageCopy* page = History.Copy.Shown;
     const uint32_t written = platform::WrittenDisplayRows & ((1u << (kLastDrawingRow + 1)) - 1);
     if (written == 0) return;
     const auto rowDiffers = [&](int row) {
@@ -201,6 +213,7 @@ void EndShownPageStep() {
                            kScreenColumns * sizeof(Cell)) != 0;
     };
     int first = std::countr_zero(written), last = 31 - std::countl_zero(written);
+    History.PagesCompared = 1;
     while (first <= last && !rowDiffers(first)) ++first;
     while (last >= first && !rowDiffers(last)) --last;
     if (first > last) return;
@@ -233,22 +246,73 @@ void EndShownPageStep() {
     KeepRecord();
 }
 
-void EndWholeDrawingStep() {
+// The list's order kept, other pages touched (a page shown in passing, the
+// name changed): each touched page compared, in the list's order.
+void EndTouchedPagesStep() {
+    DrawingCopy& copy = History.Copy;
+    const size_t count = copy.TouchedCount + 1;
+    TouchedPage* pages = platform::Allocate<TouchedPage>(count);
+    if (pages == nullptr) {
+        LoseHistory();
+        return;
+    }
+    pages[0] = TouchedPage{copy.Shown->Index, copy.Shown};
+    for (size_t i = 0; i < copy.TouchedCount; ++i) pages[i + 1] = TouchedPage{copy.Touched[i]->Index, copy.Touched[i]};
+    std::sort(pages, pages + count, [](const TouchedPage& a, const TouchedPage& b) { return a.Index < b.Index; });
+    History.PagesCompared = count;
+    bool changed = !SameName();
+    for (size_t i = 0; i < count && !changed; ++i) changed = !SameCells(pages[i].Copy->Cells, LiveCells(pages[i].Copy->Live));
+    if (changed) {
+        StepWriter& writer = History.Writer;
+        const bool nameChanged = !SameName();
+        writer.Number(nameChanged ? kNameChanged : 0);
+        WritePlace(writer, History.Step.Before);
+        WritePlace(writer, PlaceNow());
+        if (nameChanged) {
+            WriteName(writer, copy.FileName);
+            WriteName(writer, Editor.FileName);
+        }
+        WriteChangedPages(writer, pages, count);
+    }
+    platform::Release(pages, count);
+    // The order stays; the page shown may be another.
+    ScreenImage** order = copy.Order;
+    copy.Order = nullptr;
+    if (!UpdateCopy(order, copy.Count)) {
+        copy.Order = order;
+        History.Writer.Clear();
+        LoseHistory();
+        return;
+    }
+    if (changed) KeepRecord();
+}
+
+// Pages came, went or moved: the list is walked and matched with the copy.
+void EndReorderedStep() {
     PagesAfter after;
     if (!ReadPagesAfter(after)) {
         LoseHistory();
         return;
     }
+    // Every page that went must have been copied before it went.
+    for (size_t j = 0; j < History.Copy.Count; ++j)
+        if (!after.Kept[j] && CellsBefore(History.Copy.Order[j]) == nullptr) {
+            LoseHistory();
+            return;
+        }
+    History.PagesCompared = History.Copy.TouchedCount + 1;
     const bool pagesChanged = !SameOrder(after);
-    const size_t changed = ChangedPages(after);
-    if (!pagesChanged && changed == 0 && SameName()) return;
-    WriteRecord(after, pagesChanged, changed);
-    if (!UpdateCopy(after)) {
+    bool changed = pagesChanged || !SameName();
+    for (size_t k = 0; k < after.Count && !changed; ++k)
+        changed = after.Source[k] != kNewPage && KeptPageChanged(after.Images[k]);
+    if (changed) WriteRecord(after, pagesChanged);
+    if (!UpdateCopy(after.Images, after.Count)) {
         History.Writer.Clear();
         LoseHistory();
         return;
     }
-    KeepRecord();
+    after.Images = nullptr;  // the copy's order now
+    if (changed) KeepRecord();
 }
 
 }  // namespace
@@ -256,9 +320,13 @@ void EndWholeDrawingStep() {
 void EndStep() {
     if (!History.Step.Open) return;
     History.Step.Open = false;
+    History.PagesCompared = 0;
     if (!History.Copy.Taken) return;
-    if (ShownPageOnly()) EndShownPageStep();
-    else EndWholeDrawingStep();
+    DrawingCopy& copy = History.Copy;
+    if (copy.Lost) LoseHistory();
+    else if (!OrderKept()) EndReorderedStep();
+    else if (copy.TouchedCount == 0 && copy.Shown->Live == Editor.CurrentPage->Buffer && SameName()) EndShownPageStep();
+    else EndTouchedPagesStep();
     // The copy is the drawing now (or was taken again): no row differs.
     if (History.Copy.Taken) platform::WrittenDisplayRows = 0;
 }

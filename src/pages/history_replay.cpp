@@ -52,7 +52,7 @@ void ReadNames(StepReader& reader, const StepHeader& header, bool forwards, char
     std::memcpy(name, forwards ? after : before, kNameTextSize);
 }
 
-void CopyIntoImage(const PageCopy& page) { std::memcpy(&page.Live->Cells[0][0], page.Cells, kDrawingBytes); }
+Cell* DrawingCells(ScreenImage* image) { return &image->Cells[0][0]; }
 
 // Shows the page of `place` with its cursor, the page list as the copy has it.
 void ShowPlace(const StepPlace& place, const char* name) {
@@ -74,19 +74,33 @@ void ShowPlace(const StepPlace& place, const char* name) {
     SetCursor(Editor.CursorRow, Editor.CursorColumn);
 }
 
-// The changed cells of kept pages; `pageOf` gives the copy a page index
+// The copy of the page shown after a replay. Its memory is had before the
+// replay changes anything, so that the copy always follows.
+PageCopy* TakeSpareShown() {
+    PageCopy* spare = History.Copy.Shown;
+    History.Copy.Shown = nullptr;
+    return spare;
+}
+
+void KeepShown(PageCopy* spare) {
+    spare->Live = Editor.CurrentPage->Buffer;
+    spare->Index = static_cast<size_t>(Editor.PageNumber - 1);
+    std::memcpy(spare->Cells, &Editor.CurrentPage->Buffer->Cells[0][0], kDrawingBytes);
+    History.Copy.Shown = spare;
+}
+
+// The changed cells of kept pages; `pageOf` gives the image a page index
 // after the step refers to (nullptr: none).
 template <typename PageOf>
 void ApplyDifferences(StepReader& reader, PageOf pageOf) {
     const size_t changed = reader.Number();
     for (size_t i = 0; i < changed; ++i) {
-        PageCopy* page = pageOf(reader.Number());
+        ScreenImage* page = pageOf(reader.Number());
         if (page == nullptr) {
             reader.SkipCells(kDrawingCells);
             continue;
         }
-        reader.ApplyDifference(page->Cells, kDrawingCells);
-        CopyIntoImage(*page);
+        reader.ApplyDifference(DrawingCells(page), kDrawingCells);
     }
 }
 
@@ -96,17 +110,17 @@ void ReplayInPlace(StepReader& reader, const StepHeader& header, bool forwards) 
     std::memcpy(name, Editor.FileName, sizeof name);
     ReadNames(reader, header, forwards, name);
     SaveScreen(*Editor.CurrentPage->Buffer);  // every image current before any is changed
-    ApplyDifferences(reader, [](size_t k) { return k < History.Copy.Count ? History.Copy.Pages[k] : nullptr; });
+    ApplyDifferences(reader, [](size_t k) { return k < History.Copy.Count ? History.Copy.Order[k] : nullptr; });
     ShowPlace(forwards ? header.After : header.Before, name);
 }
 
 // The page list rebuilt for a step that changed it: which copy each page
 // comes from, the pages that come back, the records for them.
 struct Rebuild {
-    long* Source = nullptr;       // per page after the step: its index before, or -1
-    bool* KeptBefore = nullptr;   // per page before the step: still there after
-    PageCopy** Target = nullptr;  // the copies of the pages as the replay leaves them
-    bool* Fresh = nullptr;        // per target page: it comes back (new copy, new image)
+    long* Source = nullptr;          // per page after the step: its index before, or -1
+    bool* KeptBefore = nullptr;      // per page before the step: still there after
+    ScreenImage** Target = nullptr;  // the images of the pages as the replay leaves them
+    bool* Fresh = nullptr;           // per target page: it comes back (a new image)
     size_t TargetCount = 0;
     ScreenPage* Records = nullptr;  // spare page records, linked by Next
 
@@ -120,7 +134,6 @@ struct Rebuild {
     void ReleaseFresh() {
         for (size_t i = 0; i < TargetCount; ++i)
             if (Fresh[i] && Target[i] != nullptr) {
-                platform::Release(Target[i]->Live);
                 platform::Release(Target[i]);
                 Target[i] = nullptr;
             }
@@ -154,15 +167,10 @@ bool Prepare(Rebuild& rebuild, const StepHeader& header, bool forwards) {
     for (size_t i = 0; i < to; ++i) {
         if (rebuild.Target[i] != nullptr) continue;
         rebuild.Fresh[i] = true;
-        PageCopy* page = platform::Allocate<PageCopy>();
-        ScreenImage* image = page == nullptr ? nullptr : platform::Allocate<ScreenImage>();
-        if (image == nullptr) {
-            platform::Release(page);
-            return false;
-        }
+        ScreenImage* image = platform::Allocate<ScreenImage>();
+        if (image == nullptr) return false;
         for (Cell& cell : image->Cells[kStatusRow]) cell = Cell{' ', 7};
-        page->Live = image;
-        rebuild.Target[i] = page;
+        rebuild.Target[i] = image;
     }
     for (size_t i = from; i < to; ++i) {
         ScreenPage* record = platform::Allocate<ScreenPage>();
@@ -179,7 +187,7 @@ void Relink(Rebuild& rebuild) {
     ScreenPage* spare = Editor.FirstPage.Next;
     ScreenPage* previous = &Editor.FirstPage;
     Editor.FirstPage.Prev = nullptr;
-    Editor.FirstPage.Buffer = rebuild.Target[0]->Live;
+    Editor.FirstPage.Buffer = rebuild.Target[0];
     for (size_t i = 1; i < rebuild.TargetCount; ++i) {
         ScreenPage* record = spare;
         if (record != nullptr) spare = spare->Next;
@@ -188,7 +196,7 @@ void Relink(Rebuild& rebuild) {
             rebuild.Records = record->Next;
         }
         record->Prev = previous;
-        record->Buffer = rebuild.Target[i]->Live;
+        record->Buffer = rebuild.Target[i];
         previous->Next = record;
         previous = record;
     }
@@ -207,24 +215,22 @@ void ReadWholePages(StepReader& reader, const Rebuild& rebuild, const StepHeader
     for (size_t j = 0; j < header.CountBefore; ++j)
         if (!rebuild.KeptBefore[j]) {
             if (forwards) reader.SkipCells(kDrawingCells);
-            else reader.Cells(rebuild.Target[j]->Cells, kDrawingCells);
+            else reader.Cells(DrawingCells(rebuild.Target[j]), kDrawingCells);
         }
     for (size_t k = 0; k < header.CountAfter; ++k)
         if (rebuild.Source[k] < 0) {
-            if (forwards) reader.Cells(rebuild.Target[k]->Cells, kDrawingCells);
+            if (forwards) reader.Cells(DrawingCells(rebuild.Target[k]), kDrawingCells);
             else reader.SkipCells(kDrawingCells);
         }
 }
 
-// The pages the replay takes away, image and copy: those the step brought
-// (undo) or took away (redo).
+// The images the replay takes away: those the step brought (undo) or took
+// away (redo).
 void ReleaseGoingPages(const Rebuild& rebuild, bool forwards) {
     const DrawingCopy& copy = History.Copy;
     for (size_t i = 0; i < copy.Count; ++i) {
         const bool goes = forwards ? !rebuild.KeptBefore[i] : rebuild.Source[i] < 0;
-        if (!goes) continue;
-        platform::Release(copy.Pages[i]->Live);
-        platform::Release(copy.Pages[i]);
+        if (goes) platform::Release(copy.Order[i]);
     }
 }
 
@@ -239,15 +245,15 @@ bool ReplayPages(StepReader& reader, const StepHeader& header, bool forwards) {
     Rebuild rebuild;
     rebuild.Source = platform::Allocate<long>(after);
     rebuild.KeptBefore = platform::Allocate<bool>(before);
-    rebuild.Target = platform::Allocate<PageCopy*>(to);
+    rebuild.Target = platform::Allocate<ScreenImage*>(to);
     rebuild.Fresh = platform::Allocate<bool>(to);
     if (rebuild.Source == nullptr || rebuild.KeptBefore == nullptr || rebuild.Target == nullptr || rebuild.Fresh == nullptr)
         return false;
     ReadOrder(reader, after, before, rebuild);
     for (size_t k = 0; k < after; ++k) {
         if (rebuild.Source[k] < 0) continue;
-        if (forwards) rebuild.Target[k] = copy.Pages[rebuild.Source[k]];
-        else rebuild.Target[rebuild.Source[k]] = copy.Pages[k];
+        if (forwards) rebuild.Target[k] = copy.Order[rebuild.Source[k]];
+        else rebuild.Target[rebuild.Source[k]] = copy.Order[k];
     }
     if (!Prepare(rebuild, header, forwards)) {
         rebuild.ReleaseFresh();
@@ -259,17 +265,15 @@ bool ReplayPages(StepReader& reader, const StepHeader& header, bool forwards) {
     char name[kNameTextSize];
     std::memcpy(name, Editor.FileName, sizeof name);
     ReadNames(reader, header, forwards, name);
-    ApplyDifferences(reader, [&](size_t k) -> PageCopy* {
+    ApplyDifferences(reader, [&](size_t k) -> ScreenImage* {
         if (k >= after) return nullptr;
-        if (!forwards) return copy.Pages[k];
-        return rebuild.Source[k] < 0 ? nullptr : copy.Pages[rebuild.Source[k]];
+        if (!forwards) return copy.Order[k];
+        return rebuild.Source[k] < 0 ? nullptr : copy.Order[rebuild.Source[k]];
     });
-    for (size_t i = 0; i < to; ++i)
-        if (rebuild.Fresh[i]) CopyIntoImage(*rebuild.Target[i]);
     ReleaseGoingPages(rebuild, forwards);
     Relink(rebuild);
-    platform::Release(copy.Pages);
-    copy.Pages = rebuild.Target;
+    platform::Release(copy.Order);
+    copy.Order = rebuild.Target;
     copy.Count = to;
     rebuild.Target = nullptr;
     ShowPlace(forwards ? header.After : header.Before, name);
@@ -279,11 +283,15 @@ bool ReplayPages(StepReader& reader, const StepHeader& header, bool forwards) {
 bool Replay(const StepRecord& record, bool forwards) {
     StepReader reader(record.Data, record.Size);
     const StepHeader header = ReadHeader(reader);
+    PageCopy* shown = TakeSpareShown();
     if ((header.Flags & kPagesChanged) == 0) {
         ReplayInPlace(reader, header, forwards);
-        return true;
+    } else if (!ReplayPages(reader, header, forwards)) {
+        History.Copy.Shown = shown;
+        return false;
     }
-    return ReplayPages(reader, header, forwards);
+    KeepShown(shown);
+    return true;
 }
 
 }  // namespace

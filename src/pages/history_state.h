@@ -32,7 +32,6 @@ struct StepPlace {
 
 struct OpenStep {
     bool Open = false;  // a command is running between BeginStep and EndStep
-    StepScope Scope = StepScope::WholeDrawing;
     StepPlace Before;
 };
 
@@ -41,6 +40,7 @@ struct HistoryState {
     StepLog Log;       // the steps
     StepWriter Writer; // the record being made
     OpenStep Step;     // the command under way
+    size_t PagesCompared = 0;  // the pages the last closing compared
 };
 
 extern HistoryState History;

@@ -43,6 +43,35 @@ void ResetPages();
 // when none is given): a caller appending page after page passes the page it
 // appended last, so that each append is one step, not a walk of the list.
 ScreenPage* AppendPage(ScreenPage* from = nullptr);
+// A drawing read apart from the page list (a load), page after page, which
+// replaces the drawing only when it is complete: until then the drawing is
+// as it was. Pages it still holds go with it.
+class NewDrawing {
+public:
+    NewDrawing() = default;
+    NewDrawing(const NewDrawing&) = delete;
+    NewDrawing& operator=(const NewDrawing&) = delete;
+    ~NewDrawing();
+
+    // A blank page (spaces in ClearColor, row 24 too) after the last one;
+    // nullptr, with nothing added, without memory for it.
+    ScreenImage* AddPage();
+    size_t Count() const { return count_; }
+    // Page `index` (from 0) of those added.
+    ScreenImage* Page(size_t index) const;
+
+    // The drawing becomes these pages (at least one must have been added),
+    // page 1 shown; the cursor stays where it is.
+    void Replace();
+
+private:
+    ScreenPage* first_ = nullptr;  // records linked by Next and Prev
+    ScreenPage* last_ = nullptr;
+    ScreenPage** index_ = nullptr;  // the records by number, indexRoom_ of them
+    size_t indexRoom_ = 0;
+    size_t count_ = 0;
+};
+
 // The message for a page that cannot be had: "Unable to Allocate New Screen
 // Page" on row 23 in light red until a key, then the current page's image is
 // shown again and the cursor and ClearColor are put back.

@@ -27,11 +27,11 @@ void RunCommandLine(const std::string& commandLine);
 // and puts its cursor at the top left.
 void ClearTerminalScreen();
 
-// Waits until the user types, `descriptor` is readable or has hung up, or
-// timeoutMs pass (-1: no limit; a descriptor of -1 is not waited on). Returns
-// the bytes typed, as the terminal sent them (not made into keys); empty when
-// none were.
-std::string WaitForTypedBytes(int descriptor, int timeoutMs);
+// Waits until the user types, `output` is readable or has hung up,
+// `childEvents` is readable, or timeoutMs pass (-1: no limit; a descriptor of
+// -1 is not waited on). Returns the bytes typed, as the terminal sent them
+// (not made into keys); empty when none were.
+std::string WaitForTypedBytes(int output, int childEvents, int timeoutMs);
 
 // While a command runs, the mouse is the terminal's: its reports are switched
 // off (paused true) and back on afterwards, so that no mouse report is typed

@@ -6,6 +6,7 @@
 // ever hands to a shell.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ extern char** environ;
 namespace platform {
 namespace {
 
-constexpr int kTickMs = 100;            // how often a command whose terminal is silent is looked at
+constexpr int kTickMs = 100;  // how often the command is looked at when its end cannot be waited for
 constexpr size_t kMostPerRound = 65536;  // output taken between two looks at the keys
 
 // The pseudo-terminal's two ends: the master stays with the editor, the
@@ -111,6 +112,41 @@ bool TakeOutput(int master, CommandScreen& screen) {
     return true;
 }
 
+// While the command runs, SIGCHLD is held back from the editor and read
+// from a descriptor instead, which the wait for keys and output also waits
+// on: the editor wakes when the command ends or stops, and not otherwise.
+class ChildEvents {
+public:
+    ChildEvents() {
+        sigset_t child;
+        sigemptyset(&child);
+        sigaddset(&child, SIGCHLD);
+        if (sigprocmask(SIG_BLOCK, &child, &saved_) != 0) return;
+        blocked_ = true;
+        descriptor_ = signalfd(-1, &child, SFD_NONBLOCK | SFD_CLOEXEC);
+    }
+    ~ChildEvents() {
+        if (descriptor_ >= 0) close(descriptor_);
+        if (blocked_) sigprocmask(SIG_SETMASK, &saved_, nullptr);
+    }
+    ChildEvents(const ChildEvents&) = delete;
+    ChildEvents& operator=(const ChildEvents&) = delete;
+
+    // -1 when there is none (the wait then looks every kTickMs).
+    int Descriptor() const { return descriptor_; }
+    // Takes the signals that came; waitpid then says what happened.
+    void Drain() const {
+        signalfd_siginfo info;
+        while (descriptor_ >= 0 && read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        }
+    }
+
+private:
+    sigset_t saved_{};
+    bool blocked_ = false;
+    int descriptor_ = -1;
+};
+
 void ShowCommandScreen(const CommandScreen& screen, const HardwareCursorState& shape) {
     screen.CopyTo(DisplayMemory);
     WrittenDisplayRows = kAllDisplayRows;
@@ -148,6 +184,7 @@ void RunCommandLine(const std::string& commandLine) {
 
     const HardwareCursorState shape = HardwareCursor;
     InterruptsIgnored whileWaiting;
+    const ChildEvents childEvents;  // before the fork: no end of the child is missed
     const pid_t child = fork();
     if (child == 0) {
         close(started[0]);
@@ -176,7 +213,9 @@ void RunCommandLine(const std::string& commandLine) {
     bool ended = false, hungUp = false;
     PauseMouse(true);
     while (!ended) {
-        const std::string typed = WaitForTypedBytes(hungUp ? -1 : terminal.Master, kTickMs);
+        const int events = childEvents.Descriptor();
+        const std::string typed = WaitForTypedBytes(hungUp ? -1 : terminal.Master, events, events >= 0 ? -1 : kTickMs);
+        childEvents.Drain();
         if (!typed.empty()) WriteToCommand(typed.data(), typed.size(), &terminal.Master);
         if (!hungUp) hungUp = !TakeOutput(terminal.Master, screen);
         int status = 0;

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/cp437_text.h"
+
 namespace platform {
 
-// The Unicode character each code shows as. Codes 1-31 and 127 are the PC's
-// glyphs (☺ ☻ ♥ ... ▲ ▼, ⌂), never control codes; code 0 shows as a blank.
-extern const char32_t Cp437Table[256];
+// The Unicode character each code shows as (☺ ☻ ♥ ... ▲ ▼, ⌂ for 1-31 and 127;
+// code 0 a blank).
+inline constexpr const char32_t (&Cp437Table)[256] = kCp437Unicode;
 
 // The UTF-8 bytes of a code's glyph (1 to 3 bytes).
 std::string_view Cp437Utf8(uint8_t code);
@@ -21,19 +23,8 @@ std::string_view Cp437Utf8(uint8_t code);
 // character (Greek beta for the sharp s, the micro sign's Greek mu, ...).
 int Cp437FromUnicode(char32_t character);
 
-// One UTF-8 character at the front of some bytes. A well-formed one has its
-// value and length; a malformed one (a stray continuation byte, an impossible
-// lead, a sequence cut by a byte that does not continue it, an overlong form,
-// a surrogate, a value past U+10FFFF) has the number of bytes that make up
-// the bad stretch; bytes that end inside a character are Incomplete, with
-// all of them as the length.
-struct Utf8Character {
-    size_t Length;
-    char32_t Value;
-    bool Valid;
-    bool Incomplete;
-};
-Utf8Character DecodeUtf8(std::string_view bytes);
+using ::DecodeUtf8;
+using ::Utf8Character;
 
 // The code page 437 glyph that stands for the character of a text at its
 // front, and the bytes it takes: printable ASCII as itself, a UTF-8

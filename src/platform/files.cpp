@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/memory.h"
+#include "platform/path_parts.h"
 
 namespace platform {
 
@@ -21,11 +22,22 @@ int InjectedFailure(FileStep step, const std::string& name) { return FileFailure
 
 }  // namespace
 
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a, b;
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool FindNormalFile(const std::string& name, uint64_t* size) {
     struct stat status;
     if (name.empty() || stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     if (size != nullptr) *size = static_cast<uint64_t>(status.st_size);
     return true;
+}
+
+bool NameIsFree(const std::string& name) {
+    struct stat status;
+    return !name.empty() && lstat(name.c_str(), &status) != 0 && errno == ENOENT;
 }
 
 int ListNormalFiles(std::vector<std::string>& names) {
@@ -64,7 +76,8 @@ ssize_t ReadSome(int descriptor, void* into, size_t count, const std::string& na
 
 }  // namespace
 
-ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size) {
+ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, size_t& size,
+                          FileIdentity* identity) {
     text = nullptr;
     size = 0;
     const int descriptor = open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -77,6 +90,7 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
     };
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return fail(ReadOutcome::OpenFailed);
+    if (identity != nullptr) *identity = IdentityOf(status);
     if (static_cast<uint64_t>(status.st_size) > cap) return fail(ReadOutcome::NoBuffer);
     // The size is a first guess: the file may grow while it is read, and some
     // files (under /proc) say 0. Two zero bytes always follow the text.
@@ -116,11 +130,27 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
 }
 
 int DeleteFile(const std::string& name) {
+    // The check and the removal are of one entry of one directory: opened
+    // once, and the entry compared before it goes, so that nothing put in
+    // its place meanwhile is removed.
+    const std::string base = BaseOf(name);
+    if (base.empty()) return EISDIR;
+    const int directory = open(DirectoryOf(name).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return errno;
+    const auto done = [directory](int error) {
+        close(directory);
+        return error;
+    };
+    struct stat checked;
+    if (fstatat(directory, base.c_str(), &checked, AT_SYMLINK_NOFOLLOW) != 0) return done(errno);
     // A file the user may not write is read-only: not deleted, even where
     // its directory would allow it.
-    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    if (const int injected = InjectedFailure(FileStep::Delete, name); injected != 0) return injected;
-    return unlink(name.c_str()) == 0 ? 0 : errno;
+    if (faccessat(directory, base.c_str(), W_OK, AT_EACCESS) != 0) return done(errno);
+    if (const int injected = InjectedFailure(FileStep::Delete, name); injected != 0) return done(injected);
+    struct stat now;
+    if (fstatat(directory, base.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return done(errno);
+    if (!SameEntry(now, checked)) return done(EAGAIN);
+    return done(unlinkat(directory, base.c_str(), 0) == 0 ? 0 : errno);
 }
 
 }  // namespace platform

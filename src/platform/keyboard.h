@@ -11,6 +11,11 @@ namespace platform {
 // decoded or input is waiting, nothing is drawn. Implemented by the backend.
 KeyCode WaitForKey();
 
+// Whether a key has been typed and waits to be read, without waiting for
+// one (what input is there is read and decoded first). Implemented by the
+// backend.
+bool KeyWaiting();
+
 // The report of the last Key::Mouse that WaitForKey gave, in screen cells.
 // Implemented by the backend.
 const MouseEvent& LastMouseEvent();

@@ -1,5 +1,9 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -12,5 +16,14 @@ void* AllocateBuffer(size_t bytes) {
 }
 
 void FreeBuffer(void* block) { std::free(block); }
+
+void ReleaseFront(void* block, size_t bytes) {
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    // Only pages wholly inside the block's front: the allocator's own bytes
+    // before and after it are never touched.
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
 
 }  // namespace platform

@@ -16,6 +16,10 @@ extern std::function<bool(size_t bytes)> AllocationFailureHook;
 // cannot be had (or the hook says so).
 void* AllocateBuffer(size_t bytes);
 void FreeBuffer(void* block);
+// The first `bytes` of a block from AllocateBuffer will not be read again:
+// the whole memory pages among them go back to the system, and read as
+// zeros if they are read after all. The block stays the caller's.
+void ReleaseFront(void* block, size_t bytes);
 
 // Typed forms: an array of count value-initialised T, or nullptr.
 template <typename T>

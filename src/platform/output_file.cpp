@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -16,6 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/path_parts.h"
 
 namespace platform {
 
@@ -37,17 +39,26 @@ void SetPending(int directory, const std::string& name) {
 
 void ClearPending() { pendingDirectory = -1; }
 
-// The signals that end the program and remove the pending file, held back
-// while a file is made and recorded, so that none is made unrecorded.
+// The signals from outside that end the program (the terminal closed, a
+// kill, a timer, the CPU limit), held back while a file is made and
+// recorded, so that none is made unrecorded, and for the whole of a write in
+// place and its put-back, so that the old file or the new one is whole; one
+// that came meanwhile takes effect when they are let through again.
+// (SIGKILL cannot be held.)
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld() {
         sigset_t ending;
         sigemptyset(&ending);
-        for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, signalNumber);
+        for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                                 SIGIO, SIGPWR, SIGXCPU, SIGSTKFLT})
+            sigaddset(&ending, signalNumber);
+        for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) sigaddset(&ending, signalNumber);
         pthread_sigmask(SIG_BLOCK, &ending, &previous_);
     }
     ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
 private:
     sigset_t previous_{};
@@ -85,18 +96,6 @@ private:
     sigset_t held_{};
     sigset_t previous_{};
 };
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
@@ -255,7 +254,11 @@ int WriteFromStart(int descriptor, const uint8_t* bytes, size_t count, const std
     return 0;
 }
 
-// The same for a device or fifo, which has no offsets.
+// How long a device may take nothing before its write fails.
+constexpr int kDeviceStallMilliseconds = 2000;
+
+// The same for a character device, which has no offsets and is open
+// non-blocking: a wait while it takes nothing, up to kDeviceStallMilliseconds.
 int WriteStream(int descriptor, const uint8_t* bytes, size_t count, const std::string& name) {
     while (count > 0) {
         if (const int injected = InjectedFailure(FileStep::Write, name); injected != 0) return injected;
@@ -263,7 +266,12 @@ int WriteStream(int descriptor, const uint8_t* bytes, size_t count, const std::s
         const ssize_t written = write(descriptor, bytes, piece);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+            pollfd ready{descriptor, POLLOUT, 0};
+            const int polled = poll(&ready, 1, kDeviceStallMilliseconds);
+            if (polled == 0) return EAGAIN;
+            if (polled < 0 && errno != EINTR) return errno;
+            continue;
         }
         if (written == 0) return EIO;
         bytes += written;
@@ -288,33 +296,34 @@ void FlushDirectory(int directory) {
 }
 
 // The old bytes of a file written in place, read before it is overwritten,
-// so that a failed write can put them back.
+// so that a failed write can put them back: through the output descriptor
+// when it was opened for reading too, else through /proc.
 class OldContents {
 public:
     OldContents(int descriptor, const std::string& name) {
-        const int reader = open(DescriptorPath(descriptor).c_str(), O_RDONLY | O_CLOEXEC);
-        if (reader < 0) return;
+        const bool readable = (fcntl(descriptor, F_GETFL) & O_ACCMODE) == O_RDWR;
+        const int reader = readable ? descriptor : open(DescriptorPath(descriptor).c_str(), O_RDONLY | O_CLOEXEC);
+        if (reader < 0) {
+            error_ = errno;
+            return;
+        }
         struct stat status;
-        if (fstat(reader, &status) == 0 && status.st_size >= 0) {
+        if (fstat(reader, &status) != 0) {
+            error_ = errno;
+        } else {
             size_ = static_cast<size_t>(status.st_size);
             bytes_ = static_cast<uint8_t*>(AllocateBuffer(size_ + 1));
-            if (bytes_ != nullptr) {
-                size_t got = 0;
-                while (got < size_) {
-                    if (InjectedFailure(FileStep::Read, name) != 0) break;
-                    const ssize_t n = pread(reader, bytes_ + got, size_ - got, static_cast<off_t>(got));
-                    if (n < 0 && errno == EINTR) continue;
-                    if (n <= 0) break;
-                    got += static_cast<size_t>(n);
-                }
-                if (got != size_) Drop();
-            }
+            error_ = bytes_ == nullptr ? ENOMEM : Read(reader, name);
+            if (error_ != 0) Drop();
         }
-        close(reader);
+        if (reader != descriptor) close(reader);
     }
     ~OldContents() { Drop(); }
     OldContents(const OldContents&) = delete;
     OldContents& operator=(const OldContents&) = delete;
+
+    // 0 when the old bytes are kept, else why not.
+    int Error() const { return error_; }
 
     // Puts the old bytes back. They had their room on the disk, and they are
     // no larger than the file-size limit let them be, so what failed the new
@@ -332,25 +341,35 @@ public:
     }
 
 private:
+    int Read(int reader, const std::string& name) {
+        size_t got = 0;
+        while (got < size_) {
+            if (const int injected = InjectedFailure(FileStep::Read, name); injected != 0) return injected;
+            const ssize_t n = pread(reader, bytes_ + got, size_ - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno;
+            if (n == 0) return EIO;  // shorter than it said: changed under us
+            got += static_cast<size_t>(n);
+        }
+        return 0;
+    }
     void Drop() {
         FreeBuffer(bytes_);
         bytes_ = nullptr;
     }
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
+    int error_ = 0;
 };
 
 }  // namespace
 
 // The steps of opening and finishing, with access to the file's fields.
 struct OutputFileSteps {
+    // A character device, kept non-blocking: one that takes nothing for a
+    // while (a stopped terminal) fails the write instead of holding the
+    // editor.
     static int OpenDirect(OutputFile& file, int descriptor) {
-        const int flags = fcntl(descriptor, F_GETFL);
-        if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const int error = errno;
-            close(descriptor);
-            return error;
-        }
         file.descriptor_ = descriptor;
         file.method_ = OutputMethod::Direct;
         return 0;
@@ -430,39 +449,72 @@ struct OutputFileSteps {
         ClearPending();
     }
 
+    // Links the nameless new file under a name of its directory, through
+    // /proc/self/fd; 0 or the errno value.
+    static int LinkNameless(OutputFile& file, const std::string& name) {
+        if (const int injected = InjectedFailure(FileStep::LinkNameless, file.base_); injected != 0) return injected;
+        const std::string from = DescriptorPath(file.descriptor_);
+        return linkat(AT_FDCWD, from.c_str(), file.directory_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+
     // Gives the nameless new file a hidden name, recorded as pending.
     static int NameTheNewFile(OutputFile& file) {
-        const std::string from = DescriptorPath(file.descriptor_);
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             const std::string name = TemporaryName(file.base_, attempt);
             EndingSignalsHeld held;
-            if (linkat(AT_FDCWD, from.c_str(), file.directory_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const int error = LinkNameless(file, name);
+            if (error == 0) {
                 file.temporary_ = name;
                 file.nameless_ = false;
                 SetPending(file.directory_, name);
                 return 0;
             }
-            if (errno != EEXIST) return errno;
+            if (error != EEXIST) return error;
         }
         return EEXIST;
     }
 
+    // Where the nameless file cannot be given a name (no /proc): the bytes
+    // go again into a named new file made just like it.
+    static int WriteNamedInstead(OutputFile& file, const uint8_t* bytes, size_t count) {
+        struct stat made;
+        if (fstat(file.descriptor_, &made) != 0) return errno;
+        int named = -1;
+        const mode_t mode = file.replacesOld_ ? 0600 : 0666;  // a new name: what any new file gets there
+        if (const int error = MakeNamedTemporary(file.directory_, file.base_, mode, named, file.temporary_); error != 0)
+            return error;
+        if (file.replacesOld_ && !CopyIdentity(file.descriptor_, made, named)) {
+            close(named);
+            return EPERM;
+        }
+        close(file.descriptor_);
+        file.descriptor_ = named;
+        file.nameless_ = false;
+        int error = WriteFromStart(named, bytes, count, file.base_);
+        if (error == 0) error = Flush(named, file.base_, false);
+        return error;
+    }
+
     // The complete new file takes the target's name.
-    static int PutInPlace(OutputFile& file) {
+    static int PutInPlace(OutputFile& file, const uint8_t* bytes, size_t count) {
         if (file.nameless_ && !file.replacesOld_) {
             // A name not taken: the file gets it at once, never seen half
             // made (and a file made meanwhile under it is not replaced).
             if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
-            const std::string from = DescriptorPath(file.descriptor_);
-            if (linkat(AT_FDCWD, from.c_str(), file.directory_, file.base_.c_str(), AT_SYMLINK_FOLLOW) != 0)
-                return errno;
-            file.nameless_ = false;
-            return 0;
+            const int error = LinkNameless(file, file.base_);
+            if (error == 0) {
+                file.nameless_ = false;
+                return 0;
+            }
+            if (error == EEXIST) return error;
+        } else if (file.nameless_) {
+            // A name can only be linked while free: the new file gets a
+            // hidden one first, and the rename puts it over the old file at
+            // one stroke.
+            if (const int error = NameTheNewFile(file); error == EEXIST) return error;
         }
-        // A name can only be linked while free: the new file gets a hidden
-        // one first, and the rename puts it over the old file at one stroke.
         if (file.nameless_) {
-            if (const int error = NameTheNewFile(file); error != 0) return error;
+            if (const int error = WriteNamedInstead(file, bytes, count); error != 0) return error;
         }
         if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
         if (renameat(file.directory_, file.temporary_.c_str(), file.directory_, file.base_.c_str()) != 0)
@@ -481,7 +533,12 @@ struct OutputFileSteps {
             return error;
         }
         if (file.method_ == OutputMethod::InPlace) {
+            // No signal cuts this short: the old file or the new one, whole.
+            const EndingSignalsHeld ending;
             const OldContents old(file.descriptor_, name);
+            // Old bytes that cannot be kept could not be put back: the
+            // file is not touched (one made by this save has none).
+            if (old.Error() != 0 && !file.madeTarget_) return old.Error();
             // Overwritten from the start and cut afterwards, so that the
             // room the old bytes had is reused and a failure can put them back.
             int error = WriteFromStart(file.descriptor_, bytes, count, name);
@@ -492,7 +549,7 @@ struct OutputFileSteps {
         }
         int error = WriteFromStart(file.descriptor_, bytes, count, name);
         if (error == 0) error = Flush(file.descriptor_, name, false);
-        if (error == 0) error = PutInPlace(file);
+        if (error == 0) error = PutInPlace(file, bytes, count);
         return error;
     }
 };
@@ -505,21 +562,43 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
     struct stat link;
     const bool isLink = lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     if (isLink && !MayFollowLink(name, link)) return EACCES;
-    // No blocking on a fifo nobody reads; no terminal taken as ours.
-    const int descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (const int injected = InjectedFailure(FileStep::Open, name); injected != 0) return injected;
+    // What was checked is what is opened: a name that was no link is not
+    // followed should one be put there meanwhile, and a link must still be
+    // the one checked once its target is open.
+    const auto stillTheLinkChecked = [&] {
+        struct stat now;
+        return lstat(name.c_str(), &now) == 0 && SameEntry(now, link);
+    };
+    const int noFollow = isLink ? 0 : O_NOFOLLOW;
+    // No blocking on a fifo nobody reads; no terminal taken as ours. Open
+    // for reading too where allowed, so that a file written in place can
+    // have its old bytes read first.
+    int descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noFollow);
+    if (descriptor < 0 && errno == EACCES)
+        descriptor = open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noFollow);
     int error = 0;
     if (descriptor < 0) {
         if (errno != ENOENT) return errno;
         error = isLink ? OutputFileSteps::OpenThroughLink(file, name) : OutputFileSteps::OpenNew(file, name);
+        if (error == 0 && isLink && !stillTheLinkChecked()) error = EACCES;
+    } else if (isLink && !stillTheLinkChecked()) {
+        close(descriptor);
+        error = EACCES;
     } else {
         struct stat status;
         if (fstat(descriptor, &status) != 0) {
             error = errno;
             close(descriptor);
-        } else if (!S_ISREG(status.st_mode)) {
+        } else if (S_ISREG(status.st_mode)) {
+            error = OutputFileSteps::OpenExisting(file, name, descriptor, status, isLink);
+        } else if (S_ISCHR(status.st_mode)) {
             error = OutputFileSteps::OpenDirect(file, descriptor);
         } else {
-            error = OutputFileSteps::OpenExisting(file, name, descriptor, status, isLink);
+            // A fifo (whose reader may never read), a socket, a block
+            // device: no screen file goes there.
+            close(descriptor);
+            error = ENOTSUP;
         }
     }
     if (error != 0) AbandonOutputFile(file);
@@ -528,7 +607,10 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
 
 int WriteOutputFile(OutputFile& file, const void* bytes, size_t count) {
     if (file.descriptor_ < 0) return EBADF;
+    file.written_ = {};
     int error = OutputFileSteps::Write(file, static_cast<const uint8_t*>(bytes), count);
+    struct stat written;
+    if (error == 0 && fstat(file.descriptor_, &written) == 0) file.written_ = IdentityOf(written);
     const int closed = close(file.descriptor_) == 0 ? 0 : errno;  // gone either way; EINTR is not retried
     file.descriptor_ = -1;
     if (error == 0 && closed != 0 && file.method_ != OutputMethod::Replace) error = closed;

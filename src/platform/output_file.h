@@ -7,23 +7,29 @@
 // group, mode and extended attributes (ACLs among them) and is renamed over
 // it. The old file is written in place instead, keeping its inode, when it
 // has more than one hard link, when its directory takes no new file, or when
-// the new file could not be made just like it. Anything that is not a
-// regular file (a device, a fifo) is written directly and never replaced.
+// the new file could not be made just like it; no ending signal cuts that
+// write short. A character device (/dev/null) is written directly, never
+// waited on for long; anything else (a fifo, a socket, a block device) is
+// refused.
 //
 // Names are resolved by the kernel; a symbolic link in a sticky directory
 // that anybody may write is followed only when it belongs to the user or to
-// the directory's owner, as the kernel's protected-link rule has it.
+// the directory's owner, as the kernel's protected-link rule has it. What is
+// opened is what was checked: a name that was no link is never followed, and
+// a link must still be the one checked.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "platform/file_identity.h"
 
 namespace platform {
 
 // How the bytes reach the disk.
 enum class OutputMethod {
     None,     // nothing open
-    Direct,   // a device or fifo, written as it is
+    Direct,   // a character device, written as it is
     Replace,  // a new file put in place of the old one, or made under a new name
     InPlace,  // the old file itself, overwritten and cut to length
 };
@@ -39,6 +45,9 @@ public:
 
     OutputMethod Method() const { return method_; }
     bool IsOpen() const { return descriptor_ >= 0; }
+    // After WriteOutputFile succeeded: the file now under the name (Known
+    // false for a device).
+    const FileIdentity& Written() const { return written_; }
 
 private:
     friend int OpenOutputFile(const std::string& name, OutputFile& file);
@@ -55,11 +64,13 @@ private:
     bool replacesOld_ = false;  // an old file of that name is to be replaced
     bool madeTarget_ = false;  // the file was made by this save (through a link that led nowhere)
     unsigned long long device_ = 0, inode_ = 0;  // the file madeTarget_ speaks of
+    FileIdentity written_;   // the file as the last successful write left it
 };
 
 // Checks the name and prepares the output; nothing on disk changes yet but
 // a nameless or hidden new file. Returns 0 or an errno value (EACCES for a
-// file the user may not write).
+// file the user may not write, ENOTSUP for what is neither a regular file
+// nor a character device).
 int OpenOutputFile(const std::string& name, OutputFile& file);
 
 // The whole new contents in one call: written through (in pieces of

@@ -17,7 +17,7 @@ enum class ColorMode {
 };
 
 // The VGA palette: 0xRRGGBB of the 16 PC colours.
-extern const uint32_t VgaPaletteTable[16];
+inline constexpr const uint32_t (&VgaPaletteTable)[16] = kVgaPalette;
 
 // What the terminal shows, as far as the renderer has made it so.
 struct TerminalScreen {

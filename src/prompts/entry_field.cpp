@@ -61,8 +61,9 @@ public:
         MoveTo(end_);
     }
 
-    // Acts on a key that neither enters nor leaves the field.
-    void Act(KeyCode key) {
+    // Acts on a key that neither enters nor leaves the field; a key it has
+    // no use for goes to otherKey.
+    void Act(KeyCode key, const std::function<void(KeyCode)>& otherKey) {
         if (IsFieldCharacter(key)) {
             Type(key);
             return;
@@ -91,7 +92,12 @@ public:
                 Editor.InsertMode = Editor.InsertMode != 0 ? 0 : -1;
                 ShowModeCursor(Editor.InsertMode);
                 break;
-            default: break;  // Ctrl-Enter and every other key are ignored
+            default:  // Ctrl-Enter and every other key are ignored, unless the caller takes them
+                if (otherKey) {
+                    otherKey(key);
+                    SetCursor(Editor.CursorRow, column);
+                }
+                break;
         }
     }
 
@@ -170,7 +176,7 @@ private:
 
 }  // namespace
 
-bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
+bool EditField(int maxLength, std::string& text, KeyCode firstKey, const std::function<void(KeyCode)>& otherKey) {
     const int callerInsertMode = Editor.InsertMode;
     OpenField field(maxLength);
     Editor.InsertMode = 0;  // the field always starts in overwrite mode
@@ -192,7 +198,7 @@ bool EditField(int maxLength, std::string& text, KeyCode firstKey) {
             field.Forget();
             break;
         }
-        field.Act(key);
+        field.Act(key, otherKey);
     }
 
     field.ReadBack(text);

@@ -3,6 +3,7 @@
 // there.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/editor_state.h"  // KeyCode
@@ -13,7 +14,10 @@
 // Enter gives the text the field shows, or keeps the old one when the field
 // is empty; Esc keeps the old one. Returns true for Enter. A firstKey other
 // than 0 acts as the first key typed into the field.
-bool EditField(int maxLength, std::string& text, KeyCode firstKey = 0);
+// otherKey, when given, is offered each key the field has no use for (F2 at
+// the save prompt).
+bool EditField(int maxLength, std::string& text, KeyCode firstKey = 0,
+               const std::function<void(KeyCode)>& otherKey = {});
 
 // Whether a key types a character into a field: printable ASCII, and the PC
 // characters beyond it that a UTF-8 keyboard gives.

@@ -177,6 +177,17 @@ void WriteKeeper(StepWriter& out, const KeeperRecord& keeper) {
     WriteText(out, keeper.Path);
 }
 
+bool SessionRecord::operator==(const SessionRecord& o) const {
+    const auto sameDisk = [](const platform::FileIdentity& a, const platform::FileIdentity& b) {
+        return a.Known == b.Known && a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+               a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds;
+    };
+    return ChangedAt == o.ChangedAt && Page == o.Page && Row == o.Row && Column == o.Column && PageCount == o.PageCount &&
+           TextColor == o.TextColor && ClearColor == o.ClearColor && InsertMode == o.InsertMode &&
+           CharacterSet == o.CharacterSet && BrightBackgrounds == o.BrightBackgrounds && Unsaved == o.Unsaved &&
+           sameDisk(Disk, o.Disk) && FileName == o.FileName && Directory == o.Directory && Sauce == o.Sauce;
+}
+
 void WriteSession(StepWriter& out, const SessionRecord& session) {
     out.Number(static_cast<size_t>(session.ChangedAt));
     out.Number(session.Page);

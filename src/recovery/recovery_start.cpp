@@ -48,7 +48,7 @@ const char* DiskText(const FoundFile& file) {
     if (path.empty()) return "No File: The Drawing Was Never Saved";
     const platform::FileIdentity now = platform::IdentifyFile(path);
     if (!now.Known) return file.Contents.Session.Disk.Known ? "The File Is Gone From The Disk" : "No File Yet";
-    if (now == file.Contents.Session.Disk) return "The File Is As It Was";
+    if (platform::Unchanged(now, file.Contents.Session.Disk)) return "The File Is As It Was";
     return "The File On Disk Changed Since";
 }
 

@@ -23,7 +23,7 @@ SessionRecord SessionNow() {
     session.CharacterSet = Editor.CharacterSet;
     session.BrightBackgrounds = BrightBackgroundsShown();
     session.Unsaved = DrawingFile.Unsaved;
-    session.Disk = DrawingFile.Disk;
+    session.Disk = Editor.FileOnDisk;
     session.FileName = Editor.FileName;
     session.Directory = platform::GetWorkingDirectory();
     session.Sauce = Editor.FileSauce;
@@ -94,7 +94,7 @@ void ApplySession(const SessionRecord& session) {
     std::memcpy(Editor.FileName, session.FileName.c_str(), session.FileName.size() + 1);
     Editor.FileSauce = session.Sauce;
     DrawingFile.Unsaved = session.Unsaved;
-    DrawingFile.Disk = session.Disk;
+    Editor.FileOnDisk = session.Disk;
 }
 
 }  // namespace recovery

@@ -4,4 +4,12 @@
 // ANSI number into a PC colour.
 #pragma once
 
+#include <cstdint>
+
 constexpr int AnsiColor(int pcColor) { return (pcColor & 0x0A) | ((pcColor & 1) << 2) | ((pcColor & 4) >> 2); }
+
+// The VGA's sixteen colours as 0xRRGGBB, by PC colour number.
+inline constexpr uint32_t kVgaPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};

@@ -20,6 +20,9 @@ check help 0 "$convert" --help
 grep -q 'Usage: tessela-convert' "$work/out" || { echo "FAIL help text"; failures=$((failures + 1)); }
 check version 0 "$convert" --version
 check usage 2 "$convert" "$work/in.bbs"
+check unknown-option 2 "$convert" --bogus "$work/in.bbs" "$work/out.ans"
+check option-without-value 2 "$convert" "$work/in.bbs" "$work/out.ans" --from
+check colors-palette 2 "$convert" --colors palette "$work/in.bbs" -
 check unknown-ending 1 "$convert" "$work/in.bbs" "$work/out.xyz"
 grep -q 'name it with --to' "$work/err" || { echo "FAIL unknown ending message"; failures=$((failures + 1)); }
 check unknown-format 1 "$convert" --to gif "$work/in.bbs" "$work/out.gif"
@@ -38,7 +41,7 @@ tail -c 128 "$work/out.ans" | head -c 12 | cmp -s - <(printf 'SAUCE00Hello') || 
 
 # -- ends the options: a file whose name starts with - can be named.
 cp "$work/in.bbs" "$work/-dash.bbs"
-check dash-without-end 1 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
+check dash-without-end 2 sh -c "cd '$work' && '$convert' -dash.bbs out-dash.pcb"
 check options-end 0 sh -c "cd '$work' && '$convert' -- -dash.bbs -out.pcb"
 [ -f "$work/-out.pcb" ] || { echo "FAIL -- did not end the options"; failures=$((failures + 1)); }
 # Black on black is written so that it still looks the same, and said so.
@@ -52,6 +55,33 @@ printf '[999999;1HX' >"$work/tall.ans"
 check too-tall 1 "$convert" "$work/tall.ans" "$work/tall.png"
 grep -q 'more than 9999 pages' "$work/err" || { echo "FAIL page cap message"; failures=$((failures + 1)); }
 [ -e "$work/tall.png" ] && { echo "FAIL a picture of a refused input"; failures=$((failures + 1)); }
+
+# The ANSI targets and their options.
+printf '@1E@%080d\r\nnext\r\n' 0 >"$work/full.bbs"
+check line-ends-crlf 0 "$convert" --line-ends crlf "$work/full.bbs" "$work/crlf.ans"
+grep -qa "$(printf '%080d\r' 0)" "$work/crlf.ans" || { echo "FAIL --line-ends crlf: no CR LF after the full row"; failures=$((failures + 1)); }
+check line-ends-wrap 0 "$convert" --line-ends wrap "$work/full.bbs" "$work/wrap.ans"
+grep -qa "$(printf '%080d\r' 0)" "$work/wrap.ans" && { echo "FAIL --line-ends wrap: a CR LF after the full row"; failures=$((failures + 1)); }
+check line-ends-bad 2 "$convert" --line-ends lf "$work/full.bbs" "$work/bad.ans"
+grep -q 'takes wrap or crlf' "$work/err" || { echo "FAIL --line-ends message"; failures=$((failures + 1)); }
+check line-ends-not-ansi 2 "$convert" --line-ends crlf "$work/full.bbs" "$work/bad.pcb"
+grep -q 'is for ansi output' "$work/err" || { echo "FAIL --line-ends for a screen file"; failures=$((failures + 1)); }
+printf '@0F@\333caf\202\r\n' >"$work/cafe.bbs"
+check utf8 0 "$convert" --to ansi --utf8 "$work/cafe.bbs" "$work/cafe.utf8.ans"
+grep -qa "$(printf '\342\226\210caf\303\251')" "$work/cafe.utf8.ans" || { echo "FAIL --utf8 output"; failures=$((failures + 1)); }
+check utf8-back 0 "$convert" "$work/cafe.utf8.ans" "$work/cafe.back.bbs"
+cmp -s "$work/cafe.bbs" <(head -c 11 "$work/cafe.back.bbs") || { echo "FAIL UTF-8 art read back"; failures=$((failures + 1)); }
+# The input itself is not written over, by name or through a link, unless --force.
+cp "$work/in.bbs" "$work/self.bbs"
+ln -s "$work/self.bbs" "$work/self-link.bbs"
+check same-file 1 "$convert" "$work/self.bbs" "$work/self-link.bbs"
+grep -q 'is the input file; give --force' "$work/err" || { echo "FAIL same-file message"; failures=$((failures + 1)); }
+cmp -s "$work/in.bbs" "$work/self.bbs" || { echo "FAIL the input was changed"; failures=$((failures + 1)); }
+check same-file-forced 0 "$convert" --force "$work/self.bbs" "$work/self.bbs"
+# Art wider than 80 columns: converted, and the cut columns are told.
+{ printf '%0100d' 0; printf '\032SAUCE00'; head -c 87 /dev/zero; printf '\001\001\144\000'; head -c 30 /dev/zero; } >"$work/wide.ans"
+check wide 0 "$convert" "$work/wide.ans" "$work/wide.bbs"
+grep -q 'columns 81 to 100 are left out' "$work/err" || { echo "FAIL cut columns not told: $(cat "$work/err")"; failures=$((failures + 1)); }
 
 # A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
 awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"
@@ -87,6 +117,20 @@ for signal in TERM HUP; do
         hidden_files && { echo "FAIL SIG$signal after ${delay}s left: $(ls -A "$work")"; failures=$((failures + 1)); rm -f "$work"/.??*; }
     done
 done
+
+# Names and words in messages reach the terminal quoted: no control byte of
+# them on standard error, whichever message carries them.
+evil=$'x\e]2;PWNED\a'
+quoted_only() {  # quoted_only NAME: the message is there, quoted, with no ESC or BEL
+  if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$work/err" || ! grep -qF 'x\x1b]2;PWNED\x07' "$work/err"; then
+    echo "FAIL $1 message not quoted: $(od -c "$work/err" | head -3)"; failures=$((failures + 1))
+  fi
+}
+check evil-input 1 "$convert" "$work/$evil.bbs" "$work/out.bbs"; quoted_only "a missing input"
+check evil-ending 1 "$convert" "$work/in.bbs" "$work/$evil"; quoted_only "an unknown ending"
+check evil-format 1 "$convert" --to "$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown format"
+check evil-option 2 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
+check evil-output 1 "$convert" "$work/in.bbs" "$work/$evil/out.bbs"; quoted_only "an output that cannot be written"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "convert_cli: all checks passed"

@@ -283,3 +283,28 @@ TEST(VgaPalette, ColorsOptionTakesSixteenTwentyFourOrPalette) {
     EXPECT_EQ(run.Output().find("38;2;"), std::string::npos);
     EXPECT_EQ(run.Output().find("\x1b]4;"), std::string::npos);
 }
+
+// A burst of SIGTSTP (a user's repeated Ctrl-Z reaching the job, a script)
+// stops the editor once: after the shell continues it, it stays running and
+// takes keys, burst after burst.
+TEST(JobControl, ABurstOfStopSignalsStopsTheEditorOnce) {
+    Options options;
+    options.UnderShell = true;
+    EditorRun run(options);
+    ASSERT_GT(run.Pid(), 0);
+    ASSERT_TRUE(run.PassTitle()) << run.Output();
+    for (int burst = 0; burst < 8; ++burst) {
+        SCOPED_TRACE("burst " + std::to_string(burst));
+        for (int i = 0; i < 40; ++i) kill(run.Pid(), SIGTSTP);
+        ASSERT_EQ(run.JobEvent(5000), 'T');
+        run.Settle(50);
+        kill(run.Pid(), SIGCONT);
+        ASSERT_EQ(run.JobEvent(5000), 'C');
+        EXPECT_EQ(run.JobEvent(300), 0) << "stopped again after the continue";
+        if (HasFailure()) return;
+        const std::string typed(1, static_cast<char>('a' + burst));
+        const size_t seen = Count(run.Output(), typed);
+        run.Send(typed);
+        ASSERT_TRUE(run.WaitFor(typed, 5000, seen + 1)) << "no key taken after the continue";
+    }
+}

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "formats.h"
+#include "message_text.h"
 #include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
@@ -22,6 +23,11 @@ const char* const kOptionsUsage =
     "  --to FORMAT      the output format\n"
     "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
+    "  --line-ends wrap|crlf  ansi output: wrap (the default) ends a full 80-column row by the\n"
+    "                   terminal's wrap alone, for 80-column DOS-style callers; crlf ends every\n"
+    "                   row with CR LF, right in a terminal of any width\n"
+    "  --utf8           ansi output as UTF-8 with the bright colour codes, for modern terminals\n"
+    "  --force          write over the input file itself\n"
     "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
     "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
@@ -29,13 +35,21 @@ const char* const kOptionsUsage =
 
 std::string Usage() {
     return "Usage: tessela-convert [OPTIONS] [--] INPUT OUTPUT\n"
-           "Converts a screen file. Formats come from the file endings or are named:\n" +
+           "Converts a screen file. The input's format comes from its content (its ending breaks a tie),\n"
+           "the output's from its ending; --from and --to name them. The formats:\n" +
            FormatUsage() + kOptionsUsage;
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tessela-convert: %s\n", message.c_str());
+    ReportMessage(message);
     return 1;
+}
+
+// Wrong usage (an unknown option, an option without its value or with one
+// it does not take) is status 2, as a wrong number of names is.
+int WrongUsage(const std::string& message) {
+    ReportMessage(message + " (tessela-convert --help shows the usage)");
+    return 2;
 }
 
 // A signal that ends the program removes the new file of a write in
@@ -67,6 +81,7 @@ int Run(int argc, char** argv) {
     ConvertOptions options;
     options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
+    std::string ansiOnly;  // an option given that only ansi output takes
     int positional = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -84,39 +99,50 @@ int Run(int argc, char** argv) {
         } else if (word == "--version") {
             std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
-        } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font") {
-            if (i + 1 >= argc) return Fail(word + " needs a value");
+        } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font" ||
+                   word == "--line-ends") {
+            if (i + 1 >= argc) return WrongUsage(word + " needs a value");
             const std::string text = argv[++i];
-            if (word == "--from") from = text;
+            if (word == "--line-ends") {
+                if (text != "wrap" && text != "crlf") return WrongUsage("--line-ends takes wrap or crlf");
+                options.Ansi.LineEnds = text == "crlf" ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap;
+                ansiOnly = "--line-ends";
+            } else if (word == "--from") from = text;
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
             else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette")
                 options.TrueColor = *choice == platform::ColorChoice::TrueColor;
-            else return Fail("--colors takes 16 or 24");
+            else return WrongUsage("--colors takes 16 or 24");
         } else if (word == "--sauce") {
             options.Sauce = true;
+        } else if (word == "--utf8") {
+            options.Ansi.Utf8 = true;
+            ansiOnly = "--utf8";
+        } else if (word == "--force") {
+            options.Force = true;
         } else {
-            return Fail("unknown option " + word);
+            return WrongUsage("unknown option " + word);
         }
     }
     if (positional != 2) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
     }
-    // A format named with --from or --to stands; otherwise the name tells it.
+    // A format named with --from or --to stands; otherwise the output's name
+    // tells its format.
     const std::optional<Format> chosenInput = from.empty() ? std::nullopt : ParseFormat(from);
     if (!from.empty() && !chosenInput) return Fail("unknown format " + from);
     const std::optional<Format> chosenOutput = to.empty() ? std::nullopt : ParseFormat(to);
-    const auto inputFormat = FormatFromName(input, false, chosenInput);
-    if (!inputFormat) return Fail("cannot tell the format of " + input + "; name it with --from");
+    if (chosenInput && !CanRead(*chosenInput)) return Fail(FormatName(*chosenInput) + " can only be written");
     if (!to.empty() && !chosenOutput) return Fail("unknown format " + to);
     const auto outputFormat = FormatFromName(output, true, chosenOutput);
     if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
-    if (!CanRead(*inputFormat)) return Fail(FormatName(*inputFormat) + " can only be written");
+    if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return WrongUsage(ansiOnly + " is for ansi output");
+    // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
-    if (!Convert(input, *inputFormat, output, *outputFormat, options, error, notice)) return Fail(error);
-    if (!notice.empty()) std::fprintf(stderr, "tessela-convert: %s\n", notice.c_str());
+    if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);
+    if (!notice.empty()) ReportMessage(notice);
     return 0;
 }
 

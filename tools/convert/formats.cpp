@@ -40,7 +40,12 @@ Bytes WriteCodes(const Drawing& drawing, ColorCodeStyle style, std::string& noti
     notice = KeepLooksOfCodeColors(pages);
     std::vector<const ScreenImage*> images;
     for (const ScreenImage& page : pages) images.push_back(&page);
-    return EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
+    Bytes bytes = EncodeScreenFile(images.data(), images.size(), ScreenRectangle{}, style);
+    // The input's SAUCE record goes on, as for ANSI art.
+    if (drawing.Sauce.Present)
+        bytes += SauceTrailer(drawing.Sauce, bytes.size(), static_cast<int>(pages.size()) * kPageRows,
+                              drawing.Sauce.IceColors);
+    return bytes;
 }
 
 bool WriteWildCat(const Drawing& drawing, const ConvertOptions&, Bytes& out, std::string&, std::string& notice) {
@@ -52,15 +57,18 @@ bool WritePCBoard(const Drawing& drawing, const ConvertOptions&, Bytes& out, std
     return true;
 }
 
-// The input's SAUCE record goes on; --sauce makes one for an input without.
-bool WriteAnsiArt(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string&, std::string&) {
+// The input's SAUCE record goes on; --sauce makes one for an input without
+// (UTF-8 art goes without: a record says code page 437).
+bool WriteAnsiArt(const Drawing& drawing, const ConvertOptions& options, Bytes& out, std::string&,
+                  std::string& notice) {
     SauceRecord sauce = drawing.Sauce;
     if (!sauce.Present && options.Sauce) sauce = MakeSauce(options.Title);
     else if (sauce.Present && !options.Title.empty()) sauce = WithTitle(sauce, options.Title);
     std::vector<const ScreenImage*> images;
     for (const ScreenImage& page : drawing.Images) images.push_back(&page);
     out = WriteAnsi(images.data(), images.size(), ScreenRectangle{}, sauce.Present ? &sauce : nullptr,
-                    drawing.IceColors);
+                    drawing.IceColors, options.Ansi);
+    if (sauce.Present && options.Ansi.Utf8) notice = "the SAUCE record is left out: UTF-8 art carries none";
     return true;
 }
 
@@ -161,15 +169,37 @@ bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& o
     return WriteIn(format, drawing, options, out, error, notice);
 }
 
-bool Convert(const std::string& input, Format from, const std::string& output, Format to,
+std::string ReadNotice(const Drawing& drawing) {
+    std::string notice;
+    if (drawing.CutFrom > kScreenColumns)
+        notice = "lines wider than 80 columns were cut: columns 81 to " + std::to_string(drawing.CutFrom) + " are left out";
+    if (drawing.Unmapped > 0) {
+        if (!notice.empty()) notice += "; ";
+        notice += std::to_string(drawing.Unmapped) + (drawing.Unmapped == 1 ? " character" : " characters") +
+                  " without a code page 437 form read as ?";
+    }
+    return notice;
+}
+
+bool Convert(const std::string& input, std::optional<Format> from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice) {
+    if (!options.Force && input != "-" && output != "-" && platform::IsSameFile(input, output))
+        return error = output + " is the input file; give --force to write over it", false;
     Bytes bytes;
     if (!ReadInput(input, bytes, error)) return false;
+    // The content decides the input's format, the name breaks a tie, --from stands.
+    const std::optional<Format> format =
+        DetectFormat(input == "-" ? std::string() : input,
+                     {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, from);
+    if (!format) return error = "cannot tell the format of " + input + "; name it with --from", false;
     Drawing drawing;
-    if (!ReadDrawing(from, bytes, drawing, error)) return false;
+    if (!ReadDrawing(*format, bytes, drawing, error)) return false;
     bytes.clear();
     bytes.shrink_to_fit();
     Bytes out;
-    if (!WriteDrawing(to, drawing, options, out, error, notice)) return false;
+    std::string written;
+    if (!WriteDrawing(to, drawing, options, out, error, written)) return false;
+    notice = ReadNotice(drawing);
+    if (!written.empty()) notice += (notice.empty() ? "" : "; ") + written;
     return WriteOutput(output, out, error);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "codec/ansi_format.h"
 #include "codec/drawing.h"
 #include "codec/format_registry.h"
 
@@ -15,6 +16,8 @@ struct ConvertOptions {
     std::string Title;        // the title of that record; empty keeps the input's
     bool TrueColor = false;  // utf8 output in 24-bit colour
     std::string FontPath;     // the console font for png output; empty for the default
+    AnsiTarget Ansi;          // ansi output: its line ends, and UTF-8 for modern terminals
+    bool Force = false;       // the output may be the input file itself
 };
 
 // The format of a file named on the command line: the one chosen with
@@ -30,6 +33,14 @@ std::string FormatUsage();
 bool WriteDrawing(Format format, const Drawing& drawing, const ConvertOptions& options, Bytes& out,
                   std::string& error, std::string& notice);
 
+// What reading the drawing left out or changed, for the user (empty when
+// nothing): columns cut beyond 80, characters read as '?'.
+std::string ReadNotice(const Drawing& drawing);
+
 // Reads the input, converts, writes the output whole (never a partial file).
-bool Convert(const std::string& input, Format from, const std::string& output, Format to,
+// The input's format is `from` when given, else what DetectFormat makes of
+// its bytes and name.
+// An output that is the input file itself (the same file, by any name) is
+// refused unless options.Force.
+bool Convert(const std::string& input, std::optional<Format> from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice);

@@ -1,12 +1,14 @@
 #include "png_render.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "png_encoder.h"
 #include "platform/renderer.h"
 
 const char* const kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
@@ -170,32 +172,67 @@ std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, b
 
 namespace {
 
-void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<Bytes*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+// The picture is an indexed image of four bits a pixel, its palette the
+// sixteen VGA colours: a sixth of the bytes of RGB for deflate to look at,
+// and never more colours than that. A pixel's index is its colour's number
+// (0-15), so the black rows below row 23 are zero bytes.
+constexpr size_t kPackedRowBytes = RowBytes(kPictureWidth);
+
+// For each byte of glyph bits, the four bytes of its eight pixels as a mask:
+// a nibble of ones for a pixel of the glyph, zero for the background.
+struct NibbleMasks {
+    uint32_t Of[256];
+    constexpr NibbleMasks() : Of{} {
+        for (int bits = 0; bits < 256; ++bits) {
+            uint32_t mask = 0;
+            for (int x = 0; x < 8; ++x) {
+                if ((bits & (0x80 >> x)) == 0) continue;
+                // Pixel x is the high nibble of byte x / 2 when x is even;
+                // the bytes are stored in order, lowest address first.
+                const int byte = x / 2, shift = byte * 8 + ((x % 2 == 0) ? 4 : 0);
+                mask |= 0xFu << shift;
+            }
+            Of[bits] = mask;
+        }
+    }
+};
+constexpr NibbleMasks kNibbleMasks;
+static_assert(std::endian::native == std::endian::little, "the masks are stored lowest byte first");
+
+// The sixteen pixel rows of one text row into rows (16 x kPackedRowBytes).
+void RenderTextRow(const Cell* cells, const ConsoleFont& font, const GlyphMap& glyphs, bool iceColors, uint8_t* rows) {
+    static const uint8_t kNoGlyph[16] = {};
+    for (int column = 0; column < kScreenColumns; ++column) {
+        const Cell cell = cells[column];
+        const uint32_t fg = (cell.Attribute & 0x0Fu) * 0x11111111u;
+        const uint32_t bg = ((cell.Attribute >> 4) & (iceColors ? 0x0Fu : 0x07u)) * 0x11111111u;
+        const int glyph = cell.Character == 0 ? -1 : glyphs.Of[cell.Character];
+        const uint8_t* bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)].data() : kNoGlyph;
+        uint8_t* out = rows + static_cast<size_t>(column) * 4;
+        for (int y = 0; y < 16; ++y, out += kPackedRowBytes) {
+            const uint32_t mask = kNibbleMasks.Of[bits[y]];
+            const uint32_t pixels = (fg & mask) | (bg & ~mask);
+            std::memcpy(out, &pixels, sizeof pixels);
+        }
+    }
 }
 
 }  // namespace
 
 Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors) {
-    const png_uint_32 width = kPictureWidth, height = static_cast<png_uint_32>(kPageHeight * pages.size());
     const GlyphMap glyphs(font);
-    std::vector<uint8_t> pixels(kPagePixelBytes);
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return Bytes{};
-    }
-    png_set_write_fn(png, &out, AppendToBytes, nullptr);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (const ScreenImage& page : pages) {
-        RenderPage(page, font, glyphs, iceColors, pixels.data());
-        for (int y = 0; y < kPageHeight; ++y) png_write_row(png, &pixels[static_cast<size_t>(y) * width * 3]);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    IndexedPicture picture;
+    picture.Width = kPictureWidth;
+    picture.BandRows = kPageHeight;
+    picture.Bands = pages.size();
+    std::copy_n(platform::VgaPaletteTable, 16, picture.Palette);
+    picture.DrawBand = [&](size_t band, uint8_t* rows) {
+        const ScreenImage& page = pages[band];
+        for (int row = 0; row < kPageRows; ++row)
+            RenderTextRow(page.Cells[row], font, glyphs, iceColors, rows + static_cast<size_t>(row) * 16 * kPackedRowBytes);
+        // Below row 23 the page is black.
+        std::fill(rows + static_cast<size_t>(kPageRows) * 16 * kPackedRowBytes,
+                  rows + static_cast<size_t>(kPageHeight) * kPackedRowBytes, uint8_t{0});
+    };
+    return EncodeIndexedPng(picture);
 }

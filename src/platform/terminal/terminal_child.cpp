@@ -27,11 +27,12 @@ void ClearTerminalScreen() {
 
 void PauseMouse(bool paused) { terminal::PauseMouseReports(paused); }
 
-std::string WaitForTypedBytes(int descriptor, int timeoutMs) {
-    pollfd waits[3] = {{descriptor, POLLIN, 0},
+std::string WaitForTypedBytes(int output, int childEvents, int timeoutMs) {
+    pollfd waits[4] = {{output, POLLIN, 0},
                        {inputGone ? -1 : STDIN_FILENO, POLLIN, 0},
-                       {terminal::WakeUpDescriptor(), POLLIN, 0}};
-    const int ready = poll(waits, 3, timeoutMs);  // negative descriptors are not waited on
+                       {terminal::WakeUpDescriptor(), POLLIN, 0},
+                       {childEvents, POLLIN, 0}};
+    const int ready = poll(waits, 4, timeoutMs);  // negative descriptors are not waited on
     if (ready <= 0) return "";                     // time up, or a signal: its flag is seen by the next update
     if (waits[2].revents & POLLIN) terminal::DrainWakeUps();
     std::string typed;

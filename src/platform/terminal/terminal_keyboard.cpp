@@ -29,7 +29,7 @@ KeyDecoder Decoder;
 
 namespace {
 
-std::deque<KeyCode> heldKeys;  // keys decoded while the start-up answers were awaited
+std::deque<KeyCode> heldKeys;  // keys decoded before they were asked for (the start-up answers awaited, a look for a typed key)
 
 }  // namespace
 
@@ -115,6 +115,12 @@ void HoldDecodedKeys() {
 using namespace terminal;
 
 const MouseEvent& LastMouseEvent() { return Decoder.LastMouse; }
+
+bool KeyWaiting() {
+    ReadTerminalFor(0);
+    HoldDecodedKeys();
+    return !heldKeys.empty();
+}
 
 KeyCode WaitForKey() {
     TerminalInput input;

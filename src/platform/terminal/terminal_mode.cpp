@@ -161,16 +161,29 @@ void OnDeadlySignal(int signalNumber) {
     errno = savedErrno;
 }
 
+void Install(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// Installed without SA_NODEFER, so SIGTSTP is blocked while this runs: a
+// burst of them never enters it twice, and those that come meanwhile merge
+// into the one pending stop, which the continue then discards.
 void OnStop(int) {
     const int savedErrno = errno;
     const bool wasInMode = inTerminalMode;
     PutTerminalBack();
     signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);  // stops here until continued (SA_NODEFER: not blocked)
-    struct sigaction action {};
-    action.sa_handler = OnStop;
-    action.sa_flags = SA_NODEFER | SA_RESTART;
-    sigaction(SIGTSTP, &action, nullptr);
+    raise(SIGTSTP);  // pending while blocked
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the default action: stops here until continued
+    sigprocmask(SIG_BLOCK, &stop, nullptr);    // blocked again until the handler is back and returns
+    Install(SIGTSTP, OnStop, SA_RESTART);
     if (wasInMode) ContinuePending = 1;
     WakeUp();
     errno = savedErrno;
@@ -192,18 +205,10 @@ void OnResize(int) {
 
 void IgnoreSignal(int) {}
 
-void Install(int signalNumber, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
-}
-
 void InstallJobSignals() {
     Install(SIGINT, OnDeadlySignal, SA_RESETHAND | SA_NODEFER);
     Install(SIGQUIT, OnDeadlySignal, SA_RESETHAND | SA_NODEFER);
-    Install(SIGTSTP, OnStop, SA_NODEFER | SA_RESTART);
+    Install(SIGTSTP, OnStop, SA_RESTART);
 }
 
 void AtExit() { PutTerminalBack(); }

@@ -74,8 +74,16 @@ TEST(AnsiReader, ColorsAndCursorMovement) {
         {"Ctrl-Z ends the text", "AB\x1a" "CD", 0, 0, "AB  ", 0x07},
         {"38;5 and 48;5 of the 16 colours", "\x1b[38;5;12;48;5;3mX", 0, 0, "X", 0x6 << 4 | 0x9},
         {"48;5 bright background", "\x1b[48;5;9mX", 0, 0, "X", 0x80 | 0x40 | 7},
-        {"38;5 beyond 16: the 5 is no blink", "\x1b[31m\x1b[38;5;200mX", 0, 0, "X", 0x04},
-        {"38;2 24-bit: none of r g b is an SGR", "\x1b[38;2;5;1;7mX", 0, 0, "X", 0x07},
+        {"38;5 beyond 16: the 5 is no blink", "\x1b[31m\x1b[38;5;200mX", 0, 0, "X", 0x0D},
+        {"38;2 24-bit: none of r g b is an SGR", "\x1b[38;2;5;1;7mX", 0, 0, "X", 0x00},
+        {"CNL: down and to column 1", "\x1b[3;9Hab\x1b[2Ec", 4, 0, "c", 0x07},
+        {"CPL: up and to column 1", "\x1b[5;9Hab\x1b[3Fc", 1, 0, "c", 0x07},
+        {"CHA: to the column", "ab\x1b[5Gc", 0, 0, "ab  c", 0x07},
+        {"HPA: to the column", "ab\x1b[5`c", 0, 4, "c", 0x07},
+        {"VPA: to the line, the column kept", "abc\x1b[4dd", 3, 3, "d", 0x07},
+        {"ECH erases from the cursor, stays", "abcdef\x1b[1;2H\x1b[3XZ", 0, 0, "aZ  ef", 0x07},
+        {"ECH takes the colour in force", "abcdef\x1b[1;2H\x1b[44m\x1b[2X", 0, 1, "  ", 0x17},
+        {"CHA beyond the line stops at 80", "\x1b[200GZ", 0, 79, "Z", 0x07},
         {"a cut 38 at the end", "\x1b[1;38mX", 0, 0, "X", 0x0F},
     };
     for (const Case& c : cases) {

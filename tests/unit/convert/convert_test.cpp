@@ -252,3 +252,197 @@ TEST_F(ConvertFiles, AnsiKeepsItsSauceRecordAndIceColors) {
     ASSERT_TRUE(Convert(Path("blink.ans"), Format::Ansi, Path("blink.txt"), Format::Utf8, options, error, notice));
     EXPECT_EQ(Get("blink.txt").substr(0, 13), "\x1b[0;97;44;5mX");
 }
+
+namespace {
+
+// A SAUCE record for art of `width` columns, its title given; 128 bytes.
+Bytes SauceFor(int width, const std::string& title, uint8_t fileType = 1) {
+    Bytes record(128, '\0');
+    record.replace(0, 7, "SAUCE00");
+    record.replace(7, 35, std::string(35, ' '));
+    record.replace(7, title.size(), title);
+    record.replace(42, 20, "Author" + std::string(14, ' '));
+    record.replace(62, 20, "Group" + std::string(15, ' '));
+    record.replace(82, 8, "19960704");
+    record[94] = 1, record[95] = static_cast<char>(fileType);
+    record[96] = static_cast<char>(width & 0xFF), record[97] = static_cast<char>(width >> 8);
+    return record;
+}
+
+Bytes Lines24(const Bytes& first) {
+    Bytes text = first + "\r\n";
+    for (int row = 1; row < 24; ++row) text += "\r\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(ConvertFiles, TheIssuesReproductionsConvertAsTheirAuthorsMeant) {
+    struct Case {
+        const char* name;
+        Bytes input;    // an .ans file
+        Bytes written;  // the .bbs it becomes
+    } cases[] = {
+        {"NUL is written as a space, the rest is kept", Bytes("A\0B\r\nsecond line\r\n", 18),
+         "@07@A B\r\nsecond line\r\n" + Lines24("").substr(4)},
+        {"an OSC link draws nothing", "Hi \x1b]8;;http://x.org\aLink\x1b]8;;\a end\r\n", Lines24("@07@Hi Link end")},
+        {"DCS and two-byte escapes draw nothing", "A\x1bPqDCS\x1b\\B\x1b(0F\x1b#8G\r\n", Lines24("@07@ABFG")},
+        {"bright codes switch off again",
+         "\x1b[91mA\x1b[31mB\x1b[39mC\x1b[0m \x1b[101mD\x1b[41mE\x1b[49mF\r\n",
+         Lines24("@0C@A@04@B@07@C @C7@D@47@E@07@F")},
+        {"CHA moves to the column", "ab\x1b[5Gc\r\n", Lines24("@07@ab  c")},
+        {"UTF-8 art reads as its characters", "\xe2\x96\x88\xe2\x96\x80\xe2\x96\x84 caf\xc3\xa9\r\n",
+         Lines24("@07@\xdb\xdf\xdc caf\x82")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("in.ans", c.input);
+        std::string error, notice;
+        ASSERT_TRUE(Convert(Path("in.ans"), Format::Ansi, Path("out.bbs"), Format::WildCat, {}, error, notice)) << error;
+        EXPECT_EQ(Get("out.bbs"), c.written);
+        EXPECT_EQ(notice, "");
+        // And back: the screen file reads whole, nothing lost after a NUL.
+        const Pages back = ReadPages(Format::WildCat, Get("out.bbs"));
+        EXPECT_EQ(back.size(), 1u);
+    }
+}
+
+TEST_F(ConvertFiles, CharactersWithoutACodePageFormAreCountedInTheNotice) {
+    Put("euro.ans", "5 \xe2\x82\xac, 6 \xe2\x82\xac \xc3\xa9\r\n");
+    std::string error, notice;
+    ASSERT_TRUE(Convert(Path("euro.ans"), Format::Ansi, Path("euro.bbs"), Format::WildCat, {}, error, notice));
+    EXPECT_EQ(notice, "2 characters without a code page 437 form read as ?");
+    EXPECT_EQ(Get("euro.bbs").substr(0, 15), "@07@5 ?, 6 ? \x82\r");
+}
+
+TEST_F(ConvertFiles, ScreenFilesKeepTheirSauceRecordAndEndAtCtrlZ) {
+    const Bytes record = SauceFor(80, "Welcome");
+    const Bytes comments = "COMNT" + std::string("drawn for the board") + std::string(64 - 19, ' ');
+    Bytes withComments = record;
+    withComments[104] = 1;
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes trailer;  // what the written file ends in after its text
+    } cases[] = {
+        {"the record and its Ctrl-Z", Lines24("@1F@Hi") + '\x1a' + record, record},
+        {"without the Ctrl-Z", Lines24("@1F@Hi") + record, record},
+        {"with a comment block", Lines24("@1F@Hi") + '\x1a' + comments + withComments, comments + withComments},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, format] : {std::pair{"s.bbs", Format::WildCat}, std::pair{"s.pcb", Format::PCBoard}}) {
+            Bytes file = c.file;
+            if (format == Format::PCBoard) file.replace(0, 4, "@X1F");
+            Put(name, file);
+            Drawing drawing;
+            std::string error, notice;
+            ASSERT_TRUE(ReadDrawing(format, Get(name), drawing, error)) << error;
+            ASSERT_EQ(drawing.Images.size(), 1u);  // the record makes no page and shows nowhere
+            EXPECT_TRUE(drawing.Sauce.Present);
+            EXPECT_EQ(drawing.Sauce.Title, "Welcome");
+            for (int row = 1; row < 24; ++row) EXPECT_EQ(drawing.Images[0].Cells[row][0].Character, ' ') << row;
+            // Written back: the text, then Ctrl-Z, the comments and the record
+            // (its size brought up to date; title, author, group, date kept).
+            const std::string out = std::string("o") + (format == Format::PCBoard ? ".pcb" : ".bbs");
+            ASSERT_TRUE(Convert(Path(name), format, Path(out), format, {}, error, notice)) << error;
+            const Bytes written = Get(out);
+            const Bytes text = Lines24(format == Format::PCBoard ? "@X1FHi" : "@1F@Hi");
+            ASSERT_EQ(written.size(), text.size() + 1 + c.trailer.size());
+            EXPECT_EQ(written.substr(0, text.size() + 1), text + '\x1a');
+            Bytes expected = c.trailer;
+            const size_t at = expected.size() - 128;
+            expected[at + 90] = static_cast<char>(text.size()), expected[at + 98] = 24;
+            EXPECT_EQ(written.substr(text.size() + 1), expected);
+        }
+    }
+}
+
+TEST_F(ConvertFiles, CtrlZAndTrailingCodesAddNoPage) {
+    Bytes page;
+    for (int row = 0; row < 24; ++row) page += (row == 0 ? "@0E@line " : "line ") + std::to_string(row) + "\r\n";
+    struct Case {
+        const char* name;
+        Bytes file;
+        size_t pages;
+    } cases[] = {
+        {"24 lines and a trailing Ctrl-Z", page + '\x1a', 1},
+        {"24 lines and a colour code", page + "@07@", 1},
+        {"24 lines, codes, then Ctrl-Z and junk", page + "@07@@1F@\x1a" "after the end\r\n", 1},
+        {"Ctrl-Z inside a line ends the text", "ab\x1a" "cd\r\n" + page, 1},
+        {"24 lines and a character start page 2", page + "x", 2},
+        {"48 lines and a colour code", page + page + "@07@", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("z.bbs", c.file);
+        std::string error, notice;
+        ASSERT_TRUE(Convert(Path("z.bbs"), Format::WildCat, Path("round.bbs"), Format::WildCat, {}, error, notice));
+        const Pages pages = ReadPages(Format::WildCat, Get("round.bbs"));
+        EXPECT_EQ(pages.size(), c.pages);
+        const Bytes round = Get("round.bbs");
+        EXPECT_EQ(static_cast<size_t>(std::count(round.begin(), round.end(), '\n')), 24 * c.pages);
+        EXPECT_EQ(round.find("after"), Bytes::npos);
+    }
+    // A real 24-line screen goes round unchanged.
+    Put("real.bbs", page);
+    std::string error, notice;
+    ASSERT_TRUE(Convert(Path("real.bbs"), Format::WildCat, Path("again.bbs"), Format::WildCat, {}, error, notice));
+    EXPECT_EQ(Get("again.bbs"), page);
+}
+
+TEST_F(ConvertFiles, WideArtIsCutWithAWordAndTheInputIsNeverOverwritten) {
+    Bytes art;
+    for (int row = 0; row < 3; ++row) art += std::string(80, 'a') + std::string(20, 'b');
+    Put("wide.ans", art + '\x1a' + SauceFor(100, "Wide"));
+    std::string error, notice;
+    ASSERT_TRUE(Convert(Path("wide.ans"), Format::Ansi, Path("wide.bbs"), Format::WildCat, {}, error, notice)) << error;
+    EXPECT_EQ(notice, "lines wider than 80 columns were cut: columns 81 to 100 are left out");
+    EXPECT_EQ(ReadPages(Format::WildCat, Get("wide.bbs"))[0].Cells[2][79].Character, 'a');
+
+    // The input itself, by its name, another path or a link: refused, the
+    // file as it was; --force writes over it.
+    const Bytes before = Get("wide.ans");
+    fs::create_symlink(Path("wide.ans"), Path("link.ans"));
+    for (const std::string& output : {Path("wide.ans"), dir_ + "/./wide.ans", Path("link.ans")}) {
+        SCOPED_TRACE(output);
+        EXPECT_FALSE(Convert(Path("wide.ans"), Format::Ansi, output, Format::Ansi, {}, error, notice));
+        EXPECT_EQ(error, output + " is the input file; give --force to write over it");
+        EXPECT_EQ(Get("wide.ans"), before);
+    }
+    ConvertOptions force;
+    force.Force = true;
+    ASSERT_TRUE(Convert(Path("wide.ans"), Format::Ansi, Path("wide.ans"), Format::Ansi, force, error, notice)) << error;
+    EXPECT_NE(Get("wide.ans"), before);
+    // Nothing cut, nothing said.
+    Put("narrow.ans", std::string(80, 'n'));
+    ASSERT_TRUE(Convert(Path("narrow.ans"), Format::Ansi, Path("narrow.bbs"), Format::WildCat, {}, error, notice));
+    EXPECT_EQ(notice, "");
+}
+
+TEST_F(ConvertFiles, OurFilesRoundTripThroughEveryFormatAndLineEndTarget) {
+    const Pages pages = EveryAttributeDrawing();
+    struct Target {
+        const char* name;
+        Format format;
+        AnsiTarget ansi;
+    } targets[] = {
+        {"wildcat", Format::WildCat, {}},
+        {"pcboard", Format::PCBoard, {}},
+        {"ansi, wrap", Format::Ansi, {AnsiLineEnds::Wrap, false}},
+        {"ansi, crlf", Format::Ansi, {AnsiLineEnds::CrLf, false}},
+        {"ansi, utf-8, wrap", Format::Ansi, {AnsiLineEnds::Wrap, true}},
+        {"ansi, utf-8, crlf", Format::Ansi, {AnsiLineEnds::CrLf, true}},
+    };
+    Put("start.bbs", Write(Format::WildCat, pages));
+    for (const Target& first : targets)
+        for (const Target& second : targets) {
+            SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+            ConvertOptions one, two;
+            one.Ansi = first.ansi, two.Ansi = second.ansi;
+            std::string error, notice;
+            ASSERT_TRUE(Convert(Path("start.bbs"), Format::WildCat, Path("one"), first.format, one, error, notice));
+            ASSERT_TRUE(Convert(Path("one"), first.format, Path("two"), second.format, two, error, notice));
+            ExpectSamePages(pages, ReadPages(second.format, Get("two")));
+        }
+}

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -96,4 +97,93 @@ TEST(PngRender, FontErrors) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
     EXPECT_FALSE(LoadConsoleFont(std::string(TESSELA_TEST_DIR) + "/CMakeLists.txt", error));
     EXPECT_NE(error.find("not a PSF"), std::string::npos);
+}
+
+namespace {
+
+// Pages of every character in changing colours, blink and bright
+// backgrounds among them: the same each run.
+Pages MixedPages(size_t count) {
+    Pages pages(count, BlankImage());
+    uint32_t seed = 77;
+    for (ScreenImage& page : pages)
+        for (int row = 0; row < kPageRows; ++row)
+            for (Cell& cell : page.Cells[row]) {
+                seed = seed * 1103515245 + 12345;
+                cell = Cell{static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 24)};
+            }
+    return pages;
+}
+
+// Reads a PNG of any height into RGB rows with libpng's own reader, its
+// limits raised as far as the format goes.
+bool DecodeTallPng(const Bytes& png, std::vector<uint8_t>& pixels, png_uint_32& width, png_uint_32& height) {
+    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = reader ? png_create_info_struct(reader) : nullptr;
+    if (reader == nullptr || info == nullptr || setjmp(png_jmpbuf(reader))) {
+        png_destroy_read_struct(&reader, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(reader, 0x7FFFFFFF, 0x7FFFFFFF);
+    struct Source {
+        const Bytes* Data;
+        size_t At;
+    } source{&png, 0};
+    png_set_read_fn(reader, &source, [](png_structp p, png_bytep out, png_size_t length) {
+        auto* from = static_cast<Source*>(png_get_io_ptr(p));
+        if (from->At + length > from->Data->size()) png_error(p, "short");
+        std::memcpy(out, from->Data->data() + from->At, length);
+        from->At += length;
+    });
+    png_read_info(reader, info);
+    png_set_palette_to_rgb(reader);
+    png_set_packing(reader);
+    png_read_update_info(reader, info);
+    width = png_get_image_width(reader, info);
+    height = png_get_image_height(reader, info);
+    pixels.resize(static_cast<size_t>(width) * height * 3);
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(reader, &pixels[static_cast<size_t>(y) * width * 3], nullptr);
+    png_read_end(reader, nullptr);
+    png_destroy_read_struct(&reader, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+TEST(PngRender, EveryPageDecodesToTheDrawnPixels) {
+    std::string error;
+    const auto font = LoadConsoleFont(kDefaultFontPath, error);
+    ASSERT_TRUE(font) << error;
+    // The pages are compressed in groups that join into one stream: one page,
+    // a group, a group and one more, several groups and a part.
+    for (const size_t count : {size_t{1}, size_t{16}, size_t{17}, size_t{40}})
+        for (const bool ice : {false, true}) {
+            SCOPED_TRACE(std::to_string(count) + (ice ? " pages, bright backgrounds" : " pages"));
+            const Pages pages = MixedPages(count);
+            std::vector<uint8_t> decoded;
+            png_uint_32 width = 0, height = 0;
+            ASSERT_TRUE(DecodeTallPng(RenderPng(pages, *font, ice), decoded, width, height));
+            EXPECT_EQ(width, 640u);
+            EXPECT_EQ(height, 400u * count);
+            EXPECT_TRUE(decoded == RenderPixels(pages, *font, ice));
+        }
+}
+
+TEST(PngRender, PicturesTallerThanAMillionRows) {
+    std::string error;
+    const auto font = LoadConsoleFont(kDefaultFontPath, error);
+    ASSERT_TRUE(font) << error;
+    Pages pages(2501, BlankImage(0x1F));
+    pages.back().Cells[23][79] = Cell{0xDB, 0x0E};  // a yellow block at the very end
+    std::vector<uint8_t> decoded;
+    png_uint_32 width = 0, height = 0;
+    ASSERT_TRUE(DecodeTallPng(RenderPng(pages, *font), decoded, width, height));
+    ASSERT_EQ(height, 2501u * 400);
+    const auto at = [&](size_t x, size_t y) {
+        const size_t i = (y * width + x) * 3;
+        return decoded[i] << 16 | decoded[i + 1] << 8 | decoded[i + 2];
+    };
+    EXPECT_EQ(at(0, 0), 0x0000AA);                          // the blue of the first page
+    EXPECT_EQ(at(635, 2500u * 400 + 23 * 16 + 8), 0xFFFF55);  // the last cell of the last page
+    EXPECT_EQ(at(0, height - 1), 0x000000);                 // the black row below it
 }

@@ -14,6 +14,10 @@ TEST(StartUp, TitleScreenWaitsForAKey) {
     EXPECT_EQ(AttrAt(5, 29), 12);
     EXPECT_EQ(RowText(24, 23, 25), "Press Any Key to Continue");
     EXPECT_EQ(AttrAt(24, 23), 143);
+    // The way in and out: key names in white, their texts in yellow.
+    EXPECT_EQ(RowText(12), std::string(28, ' ') + "ALT-H Help   ALT-X Exit" + std::string(29, ' '));
+    for (int column : {28, 32, 41, 45}) EXPECT_EQ(AttrAt(12, column), 15) << column;
+    for (int column : {34, 37, 47, 50}) EXPECT_EQ(AttrAt(12, column), 14) << column;
     EXPECT_EQ(AttrAt(10, 10), 15);  // the title is cleared in white
     EXPECT_EQ(platform::HardwareCursor.StartLine, 32);
 }

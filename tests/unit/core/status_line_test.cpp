@@ -290,7 +290,7 @@ TEST(StatusLine, EachPieceIsDrawnWhereItsClicksGo) {
     } drawers[] = {
         {"position", ShowPosition, {StatusPiece::Position}},
         {"colour", ShowColor, {StatusPiece::Color}},
-        {"mode", ShowMode, {StatusPiece::Mode}},
+        {"mode", ShowMode, {StatusPiece::Mode, StatusPiece::Mirror}},
         {"insert", ShowInsert, {StatusPiece::Insert}},
         {"page", ShowPage, {StatusPiece::Page}},
         {"set", ShowCharacterSet, {StatusPiece::SetNumber, StatusPiece::SetCharacters}},

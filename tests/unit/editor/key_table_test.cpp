@@ -79,7 +79,7 @@ TEST(KeyTable, EveryListedRowShowsOnTheHelpScreen) {
         if (command.Help.Group == HelpGroup::Commands) EXPECT_TRUE(row >= 6 && row < 20) << row;
         else EXPECT_TRUE(row >= 20 && row < 24) << row;
     }
-    EXPECT_EQ(listed, 27);
+    EXPECT_EQ(listed, 33);
 }
 
 TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
@@ -87,6 +87,9 @@ TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
     const auto key = [](const char* name) { return HelpLine{HelpGroup::Keys, name, "text"}; };
     std::vector<HelpLine> fourteenCommands(14, command("ALT-A"));
     for (int i = 0; i < 8; ++i) fourteenCommands.push_back(key("PgUp"));
+    std::vector<HelpLine> rightLonger(14, command("ALT-A"));
+    rightLonger.push_back(command("CTRL-Z"));
+    for (int i = 0; i < 7; ++i) rightLonger.push_back(key("PgUp"));
     struct Case {
         const char* Name;
         std::vector<HelpLine> Lines;
@@ -101,6 +104,8 @@ TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
          {{17, 23, 0, 6}, {18, 6, 40, 46}}},
         {"a longer name moves every command's text", {command("ALT-A"), command("CTRL-Z")}, 2,
          {{0, 6, 0, 7}, {1, 7, 0, 7}}},
+        {"each column of commands aligns on its own longest name", rightLonger, 22,
+         {{0, 6, 0, 6}, {12, 18, 0, 6}, {13, 6, 40, 47}, {14, 7, 40, 47}}},
         {"a key's text is one blank after its own name", {key("PgUp"), key("ALT F1-F10"), key("HOME")}, 3,
          {{0, 22, 0, 5}, {1, 23, 0, 11}, {2, 22, 40, 45}}},
     };
@@ -134,11 +139,21 @@ TEST(KeyTable, TheHelpLayoutFollowsItsRows) {
     EXPECT_EQ(morePlaces[13].Row, 19);       // the first key
 }
 
-// Undo compares only the page shown after a row of that scope: such a row
-// must leave every other page and the page list alone.
+// The keys of typing, moving and drawing on the page change the page shown
+// at most: they leave every other page and the page list alone.
 TEST(KeyTable, RowsOfTheShownPageChangeNoOtherPage) {
+    const auto onThePage = [](KeyCode key) {
+        if ((key >= 32 && key <= 126) || (key >= Key::F1 && key <= Key::F10) || (key >= Key::AltF1 && key <= Key::AltF10))
+            return true;
+        for (const KeyCode k : {Key::Backspace, Key::Enter, Key::CtrlEnter, Key::Up, Key::Down, Key::Left, Key::Right,
+                                Key::Ins, Key::Del, Key::Tab, Key::ShiftTab, Key::Esc, Key::PgUp, Key::PgDn, Key::Home,
+                                Key::End, Key::CtrlEnd, Key::AltI, Key::AltY, Key::AltU, Key::AltF, Key::AltM, Key::AltR,
+                                Key::AltV})
+            if (key == k) return true;
+        return false;
+    };
     for (const KeyCommand& command : KeyTable()) {
-        if (command.Scope != UndoScope::ShownPage) continue;
+        if (!onThePage(command.Keys.First)) continue;
         for (KeyCode key : {command.Keys.First, command.Keys.Last}) {
             SCOPED_TRACE("key " + std::to_string(key));
             RunKeys(Script("page one", Key::AltE, "a", "page two", Key::CtrlPgUp, Key::Down));
@@ -146,7 +161,13 @@ TEST(KeyTable, RowsOfTheShownPageChangeNoOtherPage) {
             ASSERT_EQ(Editor.CurrentPage, &Editor.FirstPage);
             ScreenPage* second = Editor.FirstPage.Next;
             const ScreenImage before = *second->Buffer;
-            Press({key});
+            // A command that asks for more (ALT-R's points, ALT-F's
+            // character) is looked at where it waits.
+            headless::SetKeys({});
+            try {
+                Press({key});
+            } catch (const headless::ScriptEnded&) {
+            }
             EXPECT_EQ(Editor.PageCount, 2);
             EXPECT_EQ(Editor.CurrentPage, &Editor.FirstPage);
             EXPECT_EQ(Editor.FirstPage.Next, second);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "files/file_command.h"
+#include "files/load_progress.h"
 #include "files/screen_file.h"
 #include "codec/screen_file_writer.h"
 #include "files_test_support.h"
@@ -48,23 +49,44 @@ TEST_F(FileCommandTest, StartUpLoad) {
     EXPECT_STREQ(Editor.FileName, "");
 }
 
+// A file named at start that is not there is a new drawing under that name:
+// "New File" (no bell) until a key, and the first save proposes the name.
+// Where something else stands under the name, it is not found, as before.
+TEST_F(FileCommandTest, AFileNamedAtStartThatIsNotThereIsANewFile) {
+    RunKeys({}, {"new.bbs"});
+    EXPECT_EQ(RowText(23, 0, 9), "New File ");
+    EXPECT_EQ(AttrAt(23, 0), 14);
+    EXPECT_EQ(headless::BellCount(), 0);
+    RunKeys(Script(Key::Space, "hi", Key::AltS, Key::Enter), {"new.bbs"});
+    EXPECT_STREQ(Editor.FileName, "new.bbs");
+    std::string page = "@0F@hi\r\n";
+    for (int row = 1; row < 24; ++row) page += "\r\n";
+    EXPECT_EQ(ReadFile("new.bbs"), page);
+
+    std::filesystem::create_directory("sub");
+    RunKeys({}, {"sub"});
+    EXPECT_EQ(RowText(23, 0, 15), "File Not Found ");
+    EXPECT_STREQ(Editor.FileName, "");
+}
+
 TEST_F(FileCommandTest, StartUpRetryDropsAFinalFullStopAndG) {
     WriteFile("SCREEN", "A\r\n");
     struct Case {
         std::vector<std::string> arguments;
         std::vector<KeyCode> keys;
-        const char* fileName;  // "" when nothing was loaded
+        const char* fileName;  // the name the save proposes
+        char firstCell;        // 'A' when SCREEN was loaded
     };
     const Case cases[] = {
-        {{"SCREENG."}, {}, "SCREEN"},
-        {{"SCREENg"}, {}, "SCREEN"},
-        {{"SCREEN."}, {Key::Space}, ""},        // a full stop alone is not enough
-        {{}, Script(Key::AltL, "SCREENG.", Key::Enter, Key::Space), ""},  // the picker's names get no retry
+        {{"SCREENG."}, {}, "SCREEN", 'A'},
+        {{"SCREENg"}, {}, "SCREEN", 'A'},
+        {{"SCREEN."}, {Key::Space}, "SCREEN.", ' '},  // a full stop alone is not enough: a new file of that name
+        {{}, Script(Key::AltL, "SCREENG.", Key::Enter, Key::Space), "", ' '},  // the picker's names get no retry
     };
     for (const Case& c : cases) {
         RunKeys(c.keys, c.arguments);
         EXPECT_STREQ(Editor.FileName, c.fileName);
-        EXPECT_EQ(CharAt(0, 0), c.fileName[0] != '\0' ? 'A' : ' ');
+        EXPECT_EQ(CharAt(0, 0), c.firstCell);
     }
 }
 
@@ -177,9 +199,10 @@ TEST_F(FileCommandTest, ThreePagesRoundTrip) {
 
 TEST_F(FileCommandTest, APageThatCannotBeHadKeepsThePagesRead) {
     WriteFile("two.bbs", PageOf({"first"}) + "second\r\n");
-    // Page 1's image at start-up is had; no page after it.
+    // Page 1's image at start-up is had, and the load's first page (read
+    // apart from the drawing); no page after them.
     int images = 0;
-    const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 0; };
+    const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 1; };
     RunKeysFailingAllocations(noPages, {}, {"two.bbs"});
     EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
     EXPECT_EQ(RowText(0, 0, 5), "first");  // under the message
@@ -190,6 +213,27 @@ TEST_F(FileCommandTest, APageThatCannotBeHadKeepsThePagesRead) {
     EXPECT_EQ(ListLength(), 1);
     EXPECT_EQ(RowText(0, 0, 5), "first");
     EXPECT_STREQ(Editor.FileName, "");  // a save must not propose cutting the file short
+}
+
+TEST_F(FileCommandTest, WithoutMemoryForAnyPageTheDrawingAndItsNameStay) {
+    WriteFile("old.bbs", "@1E@old drawing\r\n");
+    WriteFile("two.bbs", PageOf({"first"}) + "second\r\n");
+    for (const char* name : {"two.bbs", "art.ans"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "art.ans") WriteFile("art.ans", "\x1b[1;31mred art\r\n");
+        // The images of the start-up (page 1) and of old.bbs are had, no more.
+        int images = 0;
+        const auto noPages = [&images](size_t bytes) { return bytes == sizeof(ScreenImage) && images++ > 1; };
+        RunKeysFailingAllocations(noPages, Script(Key::AltL, name, Key::Enter), {"old.bbs"});
+        EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
+        images = 0;
+        RunKeysFailingAllocations(noPages, Script(Key::AltL, name, Key::Enter, Key::Space), {"old.bbs"});
+        platform::AllocationFailureHook = nullptr;
+        EXPECT_EQ(RowText(0, 0, 11), "old drawing");
+        EXPECT_EQ(AttrAt(0, 0), 0x1E);
+        EXPECT_EQ(Editor.PageCount, 1);
+        EXPECT_STREQ(Editor.FileName, "old.bbs");
+    }
 }
 
 TEST_F(FileCommandTest, LineEndsWithoutCarriageReturns) {
@@ -225,15 +269,40 @@ TEST_F(FileCommandTest, DeleteAsksFirst) {
 }
 
 TEST_F(FileCommandTest, ADrawingHasAtMostTheLoadablePages) {
-    WriteFile("long.bbs", std::string(static_cast<size_t>(kMaxPages) * 24, '\n') + "beyond\n");
+    // One page more than a drawing may have, as a screen file and as ANSI
+    // art; and exactly as many, which load whole.
+    const std::string lines = std::string(static_cast<size_t>(kMaxPages) * 24, '\n');
+    WriteFile("long.bbs", lines + "beyond\n");
+    WriteFile("long.ans", "\x1b[31m" + lines + "beyond\n");
+    WriteFile("full.bbs", lines.substr(1) + "last\n");
+    struct Case {
+        const char* name;
+        const char* message;  // nullptr: none
+        const char* fileName;
+    } cases[] = {
+        {"long.bbs", "Pages Beyond 9999 Were Not Loaded", ""},
+        {"long.ans", "Pages Beyond 9999 Were Not Loaded", ""},
+        {"full.bbs", nullptr, "full.bbs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunKeys({}, {c.name});
+        if (c.message != nullptr) {
+            // The limit is named; memory is not the cause.
+            EXPECT_EQ(RowText(23, 0, 33), c.message);
+            EXPECT_EQ(AttrAt(23, 0), 12);
+        } else {
+            EXPECT_EQ(RowText(23).find("Pages Beyond"), std::string::npos);
+        }
+        RunKeys({Key::Space}, {c.name});
+        EXPECT_EQ(Editor.PageCount, kMaxPages);
+        EXPECT_EQ(ListLength(), kMaxPages);
+        EXPECT_EQ(Editor.PageNumber, 1);
+        // A save must not replace the longer file with the shorter drawing.
+        EXPECT_STREQ(Editor.FileName, c.fileName);
+        EXPECT_EQ(RowText(24, 23, 13), "01,9999  Set:");
+    }
     RunKeys({}, {"long.bbs"});
-    EXPECT_EQ(RowText(23, 0, 34), "Unable to Allocate New Screen Page");
-    RunKeys({Key::Space}, {"long.bbs"});
-    EXPECT_EQ(Editor.PageCount, kMaxPages);
-    EXPECT_EQ(ListLength(), kMaxPages);
-    EXPECT_EQ(Editor.PageNumber, 1);
-    EXPECT_STREQ(Editor.FileName, "");
-    EXPECT_EQ(RowText(24, 23, 13), "01,9999  Set:");
 
     // At the cap the page menu adds no page either, and says so.
     RunKeys({Key::Space, Key::AltE, 'a'}, {"long.bbs"});
@@ -300,4 +369,53 @@ TEST_F(FileCommandTest, DeletingAsAnUnprivilegedUser) {
         EXPECT_EQ(Exists(c.name), !c.deleted);
         EXPECT_EQ(ReadFile(c.name), c.deleted ? "" : "x\r\n");
     }
+}
+
+// A load that takes longer than a moment (here no time at all) shows how
+// far it has got on row 23; ESC gives it up, the drawing and its name as
+// they were; other keys typed meanwhile are passed over.
+TEST_F(FileCommandTest, ALongLoadShowsItsProgressAndEscGivesItUp) {
+    std::string screen, art;
+    for (int line = 0; line < 24 * 30; ++line) {
+        screen += "@1F@line " + std::to_string(line) + "\r\n";
+        art += "\x1b[1;34mline " + std::to_string(line) + "\r\n";
+    }
+    WriteFile("long.bbs", screen);
+    WriteFile("long.ans", art);
+    WriteFile("old.bbs", "@4E@old page\r\n");  // one page: loaded at start-up without a look at the keys
+    const int moment = LoadMomentMs;
+    LoadMomentMs = 0;
+    struct Case {
+        const char* name;
+        KeyCode typed;    // while the load runs
+        bool givenUp;
+    } cases[] = {
+        {"long.bbs", Key::Esc, true},
+        {"long.ans", Key::Esc, true},
+        {"long.bbs", 'x', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.givenUp ? ", ESC" : ", another key"));
+        std::string shownWhileLoading;
+        headless::ScriptedKeyHook = [&](KeyCode key) {
+            if (key == c.typed && shownWhileLoading.empty()) shownWhileLoading = RowText(23);
+            return false;
+        };
+        RunKeys(Script(Key::AltL, c.name, Key::Enter, c.typed), {"old.bbs"});
+        headless::ScriptedKeyHook = nullptr;
+        EXPECT_EQ(shownWhileLoading.substr(0, 14), "Loading Page 1");
+        EXPECT_NE(shownWhileLoading.find("ESC Aborts"), std::string::npos);
+        if (c.givenUp) {
+            EXPECT_EQ(Editor.PageCount, 1);
+            EXPECT_EQ(RowText(0, 0, 8), "old page");
+            EXPECT_EQ(AttrAt(0, 0), 0x4E);
+            EXPECT_EQ(RowText(23, 0, 10), std::string(10, ' '));  // the message taken away
+            EXPECT_STREQ(Editor.FileName, "old.bbs");
+        } else {
+            EXPECT_EQ(Editor.PageCount, 30);
+            EXPECT_EQ(RowText(0, 0, 7), "line 0 ");
+            EXPECT_STREQ(Editor.FileName, c.name);
+        }
+    }
+    LoadMomentMs = moment;
 }

@@ -189,9 +189,10 @@ TEST_F(FilePickerTest, NamesThatDoNotFitOrAreNotText) {
     WriteFile(latin1, "latin\r\n");
     WriteFile(utf8, "utf\r\n");
     RunKeys(Script(Key::AltL));
-    EXPECT_EQ(RowText(2, 0, 12), "a-rather-lo\xAF");
-    EXPECT_EQ(RowText(2, 13, 10), "caf\x82s.bbs ");  // byte order: C3 before E9
-    EXPECT_EQ(RowText(2, 26, 9), "caf\xFE.bbs ");
+    // The long name needs columns of 39: two a row, each name whole.
+    EXPECT_EQ(RowText(2, 0, 30), longName + " ");
+    EXPECT_EQ(RowText(2, 40, 10), "caf\x82s.bbs ");  // byte order: C3 before E9
+    EXPECT_EQ(RowText(3, 0, 9), "caf\xFE.bbs ");
     EXPECT_EQ(RowText(24, 0, static_cast<int>(longName.size()) + 1), longName + " ");
 
     RunKeys(Script(Key::AltL, Key::Enter));
@@ -218,6 +219,36 @@ TEST_F(FilePickerTest, NamesThatDoNotFitOrAreNotText) {
         {"\xED\xA0\x80", 12, "\xFE\xFE\xFE"},          // a surrogate is not text
     };
     for (const Case& c : cases) EXPECT_EQ(DisplayName(c.name, c.width), c.shown) << c.name;
+}
+
+// The columns widen for the longest name, as far as the row allows; a name
+// longer than a row is cut in the list and shown whole (its end) on row 24.
+TEST_F(FilePickerTest, TheColumnsWidenForTheLongestName) {
+    struct Case {
+        size_t longest;
+        int perRow, slotWidth;
+    };
+    const Case cases[] = {{1, 6, 13}, {12, 6, 13}, {13, 5, 16}, {15, 5, 16}, {16, 4, 20}, {19, 4, 20},
+                          {20, 3, 26}, {25, 3, 26}, {26, 2, 40}, {39, 2, 40}, {40, 1, 80}, {255, 1, 80}};
+    for (const Case& c : cases) {
+        std::string names[] = {"a.bbs", std::string(c.longest, 'n')};
+        const PickerLayout layout = LayoutFor(FileListTable{names, 2});
+        EXPECT_EQ(layout.PerRow, c.perRow) << c.longest;
+        EXPECT_EQ(layout.SlotWidth, c.slotWidth) << c.longest;
+    }
+    std::string accented[] = {std::string(6, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9" + "xxx"};  // 12 glyphs, 15 bytes
+    EXPECT_EQ(LayoutFor(FileListTable{accented, 1}).PerRow, 6) << "glyphs are counted, not bytes";
+
+    const std::string huge = std::string(90, 'h') + ".bbs";
+    WriteFile("b.bbs", "b\r\n");
+    WriteFile(huge, "huge\r\n");
+    RunKeys(Script(Key::AltL));
+    EXPECT_EQ(RowText(2, 0, 6), "b.bbs ");
+    EXPECT_EQ(RowText(3, 0, 80), std::string(78, 'h') + "\xAF ");
+    RunKeys(Script(Key::AltL, Key::Down));
+    EXPECT_EQ(RowText(24), "\xAE" + std::string(75, 'h') + ".bbs");
+    RunKeys(Script(Key::AltL, Key::Down, Key::Enter));
+    EXPECT_EQ(RowText(0, 0, 4), "huge");
 }
 
 // A name shows as its glyphs in the name fields too, and goes back to the

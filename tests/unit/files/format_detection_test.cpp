@@ -32,11 +32,12 @@ TEST(FormatDetection, NameBytesAndChoice) {
         {"art.ANS", "", none, Format::Ansi, Format::Ansi},
         {"caf\xC3\xA9.pcb", "", none, Format::PCBoard, Format::PCBoard},
         {"art.bbs", "Hi \x1b[31mthere", none, Format::Ansi, Format::Ansi},  // ESC [ makes ANSI art of WildCat
-        {"art.wc", sauce, none, Format::Ansi, Format::Ansi},                 // so does a SAUCE record at the end
-        {"codes.pcb", "\x1b[31m", none, Format::PCBoard, Format::PCBoard},    // an ending of another reader stands
+        {"art.wc", sauce, none, Format::WildCat, Format::WildCat},           // a SAUCE record: the codes still tell
+        {"codes.pcb", "\x1b[31m", none, Format::Ansi, Format::Ansi},          // the content over the ending
         {"preview.txt", "", none, Format::Utf8, Format::WildCat},             // written only: the editor takes WildCat
         {"preview.txt", "\x1b[0m", none, Format::Ansi, Format::Ansi},
-        {"picture.png", "@07@x", none, Format::Png, Format::WildCat},
+        {"picture.png", "@07@x", none, Format::WildCat, Format::WildCat},   // codes, whatever the name
+        {"picture.png", "", none, Format::Png, Format::WildCat},
         {"README", "", none, none, Format::WildCat},
         {"README", "\x1b[1m", none, Format::Ansi, Format::Ansi},
         {"README", "text\x1b", none, none, Format::WildCat},                // ESC as the last byte is no sequence
@@ -74,4 +75,45 @@ TEST(FormatDetection, TheTableHoldsEachFormatOnce) {
         EXPECT_EQ(ParseFormat(entry.Names.front()), entry.Id);
     }
     EXPECT_EQ(formats.size(), 5u);
+}
+
+// Files whose ending and content disagree: the content decides, for the
+// editor and the converter alike; the ending breaks a tie; a choice stands.
+TEST(FormatDetection, TheContentDecidesWhereTheEndingDisagrees) {
+    const auto sauceOfType = [](uint8_t fileType) {
+        std::string record(128, '\0');
+        record.replace(0, 7, "SAUCE00");
+        record[94] = 1, record[95] = static_cast<char>(fileType), record[96] = 80;
+        return "\x1a" + record;
+    };
+    const std::optional<Format> none;
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::optional<Format> Detected;
+    } cases[] = {
+        {"p.txt", "@X1FHello\r\n", Format::PCBoard},                       // a PCBoard screen named .txt
+        {"p.bbs", "@X1FHello\r\n", Format::PCBoard},                       // ... and named .bbs
+        {"w.pcb", "@1F@Hello\r\n", Format::WildCat},
+        {"w.ans", "@1F@Hello @4E@there\r\n", Format::WildCat},
+        {"a.bbs", "\x1b[1;31mHello\r\n", Format::Ansi},
+        {"a.pcb", "@X1F\x1b[0mmixed\r\n", Format::Ansi},                   // escapes outweigh codes
+        {"w.bbs", "@1F@Hi\r\n" + sauceOfType(1), Format::WildCat},          // a .bbs ending in SAUCE stays WildCat
+        {"p.bbs", "@X1FHi\r\n" + sauceOfType(1), Format::PCBoard},
+        {"more.bbs", "@X1F@X2E@1F@", Format::PCBoard},                      // more PCBoard codes than WildCat ones
+        {"plain.bbs", "Hello\r\n" + sauceOfType(4), Format::PCBoard},      // no codes: SAUCE's own type
+        {"plain.pcb", "Hello\r\n" + sauceOfType(1), Format::Ansi},
+        {"plain.ans", "Hello\r\n" + sauceOfType(0), Format::Ansi},          // ASCII says nothing: the ending
+        {"plain.pcb", "Hello\r\n", Format::PCBoard},                        // nothing in the bytes: the ending
+        {"tie.pcb", "@X1F@1F@", Format::PCBoard},                           // as many of each: the ending
+        {"late.bbs", "Hi\x1a\x1b[31m", Format::WildCat},                    // after Ctrl-Z nothing counts
+        {"shot.bbs", "\x89PNG\r\n\x1a\n@07@", Format::Png},
+        {"README", "@X07plain", Format::PCBoard},
+        {"README", "plain", none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ": " + c.Bytes.substr(0, 20));
+        EXPECT_EQ(DetectFormat(c.Name, BytesOf(c.Bytes), none), c.Detected);
+        EXPECT_EQ(DetectFormat(c.Name, BytesOf(c.Bytes), Format::WildCat), Format::WildCat);  // --from stands
+    }
 }

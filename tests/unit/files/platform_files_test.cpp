@@ -1,5 +1,6 @@
 // The file services on their own: whole-file reads against the cap, files
 // whose size says nothing, and writes that must not hang or replace a device.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "files_test_support.h"
@@ -50,8 +51,15 @@ TEST_F(PlatformFilesTest, WholeFileReads) {
 TEST_F(PlatformFilesTest, OutputThatIsNotARegularFile) {
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
     platform::OutputFile file;
-    EXPECT_EQ(platform::OpenOutputFile("pipe", file), ENXIO);  // nobody reads it: no waiting
+    EXPECT_EQ(platform::OpenOutputFile("pipe", file), ENOTSUP);  // nobody reads it: no waiting
     EXPECT_FALSE(file.IsOpen());
+    // One whose reader never reads is refused just the same.
+    const int reader = open("pipe", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(platform::OpenOutputFile("pipe", file), ENOTSUP);
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);  // nothing came
+    close(reader);
 
     ASSERT_EQ(platform::OpenOutputFile("/dev/null", file), 0);
     EXPECT_EQ(file.Method(), platform::OutputMethod::Direct);

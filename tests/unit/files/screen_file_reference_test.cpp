@@ -120,8 +120,10 @@ std::string ReferenceEncode(const std::vector<ScreenImage>& pages, ScreenRectang
                     line += kHex[color & 15];
                     if (style == ColorCodeStyle::WildCat) line += '@';
                 }
-                line += static_cast<char>(cell.Character);
-                if (!(cell.Character == ' ' && (cell.Attribute & 0x70) == 0)) {
+                // NUL and Ctrl-Z, which end a reader's text, go out as spaces.
+                const char character = cell.Character == 0 || cell.Character == 26 ? ' ' : static_cast<char>(cell.Character);
+                line += character;
+                if (!(character == ' ' && (cell.Attribute & 0x70) == 0)) {
                     kept = line.size();
                     colorAfterKept = color;
                 }

@@ -84,7 +84,7 @@ TEST(ScreenFileWriter, OnlyColumn79VisibleWritesTheWholeRow) {
     EXPECT_EQ(Encode({&image}), expected);
 }
 
-TEST(ScreenFileWriter, EveryByteIsStoredAsItIs) {
+TEST(ScreenFileWriter, EveryByteButNulAndCtrlZIsStoredAsItIs) {
     ScreenImage image = BlankImage(0);
     for (int c = 0; c < 80; ++c) image.Cells[0][c] = Cell{static_cast<uint8_t>(c + 176), 0};
     image.Cells[1][0] = Cell{0, 0};
@@ -94,7 +94,35 @@ TEST(ScreenFileWriter, EveryByteIsStoredAsItIs) {
     ASSERT_EQ(bytes.size(), 80u + 2 + 5 + 22 * 2);
     for (int c = 0; c < 80; ++c)
         EXPECT_EQ(static_cast<uint8_t>(bytes[c]), c + 176);
-    EXPECT_EQ(bytes.substr(82, 5), std::string("\0\r\n\r\n", 5));
+    // NUL would end the text for a reader: it goes out as the blank it shows.
+    EXPECT_EQ(bytes.substr(82, 5), std::string(" \r\n\r\n", 5));
+}
+
+TEST(ScreenFileWriter, NulAndCtrlZCellsAreWrittenAsSpacesInTheirColour) {
+    // The cells in every column, so that both the 16-at-a-time and the
+    // cell-by-cell ends of the row see them; the colour stays.
+    struct Case {
+        const char* name;
+        int column;
+        uint8_t character;
+    } cases[] = {{"NUL first", 0, 0}, {"NUL in the middle", 37, 0}, {"Ctrl-Z in the middle", 40, 26},
+                 {"NUL last, on blue", 79, 0}, {"Ctrl-Z last", 79, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenImage image = BlankImage(7);
+        Put(image, 0, 0, std::string(80, 'x'), 0x07);
+        image.Cells[0][c.column] = Cell{c.character, 0x1E};
+        std::string expected = c.column > 0 ? "@07@" + std::string(static_cast<size_t>(c.column), 'x') : "";
+        expected += "@1E@ ";
+        if (c.column < 79) expected += "@07@" + std::string(static_cast<size_t>(79 - c.column), 'x');
+        EXPECT_EQ(Encode({&image}), expected + "\r\n" + Lines(23));
+        for (const ColorCodeStyle style : {ColorCodeStyle::WildCat, ColorCodeStyle::PCBoard}) {
+            const ScreenImage* pages[] = {&image};
+            const std::string bytes = EncodeScreenFile(pages, 1, ScreenRectangle{}, style);
+            EXPECT_EQ(bytes.find('\0'), std::string::npos);
+            EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
+        }
+    }
 }
 
 TEST(ScreenFileWriter, ColorIsCarriedAcrossPages) {

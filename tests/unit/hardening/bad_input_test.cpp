@@ -135,16 +135,17 @@ TEST_F(BadInputTest, AHundredMegabyteFileIsRefusedUnread) {
 }
 
 TEST_F(BadInputTest, ABinaryFileLoadsInsideThePagesAndSavesBackWhole) {
-    // Every byte value but zero, ESC and lone CRs among them, in lines of
-    // every length: pseudo-random, the same each run. A zero byte ends the
-    // text; what follows it is not read.
+    // Every byte value but zero and Ctrl-Z, ESC and lone CRs among them, in
+    // lines of every length: pseudo-random, the same each run. A zero byte
+    // ends the text, as Ctrl-Z does; what follows it is not read.
     std::string binary;
     uint32_t seed = 2024;
     while (binary.size() < 64 * 1024) {
         seed = seed * 1103515245 + 12345;
-        if (const char byte = static_cast<char>(seed >> 23); byte != 0) binary += byte;
+        if (const char byte = static_cast<char>(seed >> 23); byte != 0 && byte != 26) binary += byte;
     }
-    for (int value = 1; value < 256; ++value) binary += static_cast<char>(value);
+    for (int value = 1; value < 256; ++value)
+        if (value != 26) binary += static_cast<char>(value);
     binary += std::string(1, '\0') + "after the zero byte";
     WriteFile("data.bin", binary);
 

@@ -201,13 +201,13 @@ TEST(BlockMarkingMouse, AClickSetsEitherCorner) {
     EXPECT_EQ(LastMarkedBlock().Bottom, 6);
     EXPECT_EQ(LastMarkedBlock().Right, 9);
 
-    // A second corner above or left of the first is held at the first's row
-    // and column; a click on the status line is no corner.
+    // A second corner above or left of the first marks the rectangle between
+    // the two, as a drag does; a click on the status line is no corner.
     Start();
     DrawPattern();
     MoveCursor(1, 1);
     Press({Key::AltB, Click(5, 10), Click(24, 3), Click(2, 12)});
-    EXPECT_EQ(LastMarkedBlock().Top, 5);
+    EXPECT_EQ(LastMarkedBlock().Top, 2);
     EXPECT_EQ(LastMarkedBlock().Bottom, 5);
     EXPECT_EQ(LastMarkedBlock().Left, 10);
     EXPECT_EQ(LastMarkedBlock().Right, 12);

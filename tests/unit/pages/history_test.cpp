@@ -378,3 +378,68 @@ TEST_F(HistoryTest, WithoutMemoryForThePagesThatComeBackUndoRingsAndWaits) {
 }
 
 }  // namespace
+
+// Closing a step looks only at the pages the command touched: however many
+// pages the drawing has, a key that moves between them, turns the wheel or
+// opens and closes a screen compares at most the pages it showed, and one
+// that changed nothing leaves no step.
+TEST_F(HistoryTest, AKeyComparesOnlyThePagesItTouched) {
+    using K = std::vector<KeyCode>;
+    struct Case {
+        const char* What;
+        std::vector<K> Keys;  // each a command, run to its end
+        size_t MostCompared;  // pages whose cells each closing compares
+        bool Step;            // the commands leave a step
+    } cases[] = {
+        {"typed character", {{'x'}}, 1, true},
+        {"cursor move", {{Key::Right}}, 1, false},
+        {"next page", {{Key::CtrlPgDn}}, 2, false},
+        {"previous page", {{Key::CtrlPgUp}}, 2, false},
+        {"page menu: next page", {{Key::AltE, 'n'}}, 2, false},
+        {"wheel", {{headless::MouseKey(MouseAction::WheelDown, 0, 4, 4)}}, 1, false},
+        {"click", {{headless::Click(9, 9)}, {headless::Release(9, 9)}}, 1, false},
+        {"bright backgrounds", {{Key::AltG, Key::Space}}, 1, false},
+        {"quick help", {{Key::AltH, Key::Esc}}, 1, false},
+        {"colour dialog", {{Key::AltA, Key::Esc}}, 1, false},
+        {"page menu closed", {{Key::AltE, Key::Esc}}, 1, false},
+        {"add a page", {{Key::AltE, 'a'}}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        StartWithDrawing(40, 20);
+        const DrawingState before = DrawingNow();
+        size_t most = 0;
+        for (const K& keys : c.Keys) {
+            Continue(keys);
+            most = std::max(most, HistoryNow().PagesCompared);
+        }
+        EXPECT_LE(most, c.MostCompared);
+        EXPECT_EQ(HistoryNow().UndoSteps, c.Step ? 1u : 0u);
+        EXPECT_TRUE(HistoryTracksDrawing());
+        if (c.Step) {
+            Continue({Key::CtrlZ});
+            EXPECT_EQ(Difference(before, DrawingNow()), "");
+        }
+    }
+}
+
+// A step that shows another page and changes it (a click on the status
+// line's page field would, a macro could): both pages are in the record,
+// the page shown before and after.
+TEST_F(HistoryTest, APageShownDuringTheStepIsRecordedToo) {
+    StartWithDrawing(5, 2);
+    const DrawingState before = DrawingNow();
+    BeginStep();
+    SaveScreen(*Editor.CurrentPage->Buffer);
+    NextPage();
+    SetCursor(3, 4);
+    WriteCell('Q', 0x4E);
+    EndStep();
+    const DrawingState after = DrawingNow();
+    ASSERT_EQ(HistoryNow().UndoSteps, 1u);
+    EXPECT_LE(HistoryNow().PagesCompared, 2u);
+    Continue({Key::CtrlZ});
+    EXPECT_EQ(Difference(before, DrawingNow()), "");
+    Continue({Key::CtrlY});
+    EXPECT_EQ(Difference(after, DrawingNow()), "");
+}
