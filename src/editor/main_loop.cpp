@@ -11,6 +11,8 @@
 #include "platform/process.h"
 #include "recovery/recovery_keeper.h"
 #include "recovery/recovery_start.h"
+#include "platform/terminal_notice.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -69,6 +71,19 @@ void DispatchKey(KeyCode key) {
     step.Close();
 }
 
+namespace {
+
+// What the terminal layer has to tell the user (a terminal that cannot show
+// every character, ALT that arrives as accented letters), each once, until a
+// key; the key is not taken as a command.
+void ShowTerminalNotices() {
+    for (std::string notice = platform::TakeTerminalNotice(); !notice.empty();
+         notice = platform::TakeTerminalNotice())
+        ShowMessage(Palette::Error, notice.c_str(), true, false);
+}
+
+}  // namespace
+
 void MainLoop(int argumentCount, char** arguments) {
     StartDirectory = platform::GetWorkingDirectory();
     Editor.CurrentDirectory = StartDirectory;
@@ -87,12 +102,14 @@ void MainLoop(int argumentCount, char** arguments) {
     }
     DrawingFile.MatchedThisKey = false;  // the start-up load is no key's
     DrawStatusLine();
+    ShowTerminalNotices();
     for (;;) {
         recovery::StartKeyRead();
         const KeyCode key = ReadKey();
         recovery::EndKeyRead();
         const size_t changes = HistoryChanges();
         DispatchKey(key);
+        ShowTerminalNotices();
         ShowPosition();
         EndDrawingKey(HistoryChanges() != changes);
         recovery::EndKey();

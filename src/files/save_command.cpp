@@ -61,6 +61,7 @@ std::string AskSaveName() {
     if (!name.empty() && EditorFormatOf(name, {}) == Format::Ansi) ShowAnsiTarget();
     if (!name.empty()) {
         PutText(24, 0, Palette::Typed, DisplayName(name, 79).c_str());
+        const TextEntryKeys typing;  // a character starts a new name
         for (;;) {
             const KeyCode key = ReadKey();
             if (key == Key::Esc) return "";

@@ -18,6 +18,7 @@
 #include "platform/kept_file.h"
 #include "platform/process.h"
 #include "platform/state_directory.h"
+#include "platform/terminal_notice.h"
 
 namespace headless {
 namespace {
@@ -116,6 +117,7 @@ void ResetEditor() {
     platform::HardwareCursor = platform::HardwareCursorState{};
     platform::BrightBackgrounds = false;
     platform::AllocationFailureHook = nullptr;
+    platform::ForgetTerminalNotices();
 }
 
 RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,

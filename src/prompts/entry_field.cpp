@@ -5,10 +5,11 @@
 #include "core/cursor.h"
 #include "core/read_key.h"
 #include "platform/cp437.h"
+#include "platform/terminal_notice.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
-bool IsFieldCharacter(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key <= 255); }
+bool IsFieldCharacter(KeyCode key) { return TypedCharacter(key) >= 0; }
 
 std::string WithoutTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -129,6 +130,7 @@ private:
     // the cursor, or (in insert mode) pushed in, the field's last cell going.
     // A one-character field takes it in place of the one shown.
     void Type(KeyCode key) {
+        const int character = TypedCharacter(key);
         if (oneCharacter_) {
             MoveTo(start_);
             end_ = limit_;
@@ -139,10 +141,10 @@ private:
         } else if (Editor.CursorColumn >= end_) {
             end_ += 1;  // overwriting inside the text leaves its length alone
         }
-        sources_[Editor.CursorColumn] = std::string(platform::Cp437Utf8(static_cast<uint8_t>(key)));
+        sources_[Editor.CursorColumn] = std::string(platform::Cp437Utf8(static_cast<uint8_t>(character)));
         const int insertMode = Editor.InsertMode;
         Editor.InsertMode = 0;
-        TypeChar(key);
+        TypeChar(character);
         Editor.InsertMode = insertMode;
     }
 
@@ -177,6 +179,7 @@ private:
 }  // namespace
 
 bool EditField(int maxLength, std::string& text, KeyCode firstKey, const std::function<void(KeyCode)>& otherKey) {
+    const TextEntryKeys keys;
     const int callerInsertMode = Editor.InsertMode;
     OpenField field(maxLength);
     Editor.InsertMode = 0;  // the field always starts in overwrite mode

@@ -203,3 +203,9 @@ bool Convert(const std::string& input, std::optional<Format> from, const std::st
     if (!written.empty()) notice += (notice.empty() ? "" : "; ") + written;
     return WriteOutput(output, out, error);
 }
+
+bool WriteDrawingFile(const Drawing& drawing, const std::string& output, Format to, const ConvertOptions& options,
+                      std::string& error, std::string& notice) {
+    Bytes out;
+    return WriteDrawing(to, drawing, options, out, error, notice) && WriteOutput(output, out, error);
+}

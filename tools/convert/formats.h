@@ -44,3 +44,7 @@ std::string ReadNotice(const Drawing& drawing);
 // refused unless options.Force.
 bool Convert(const std::string& input, std::optional<Format> from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice);
+
+// Writes a drawing to a file (or "-", standard output) whole, in a format.
+bool WriteDrawingFile(const Drawing& drawing, const std::string& output, Format to, const ConvertOptions& options,
+                      std::string& error, std::string& notice);

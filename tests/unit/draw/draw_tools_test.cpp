@@ -388,3 +388,24 @@ TEST(PixelTools, ModeFieldClicks) {
     EXPECT_FALSE(Tools.Pixels);
 }
 
+
+// The tools work on the page shown, whichever it is, and undo finds them
+// there; the other page is left alone.
+TEST(FillTools, OnASecondPageAndItsUndo) {
+    Start();
+    StartHistory();
+    Press(Script("one", Key::AltE, "a"));  // page 2 of 2, shown
+    ASSERT_EQ(Editor.PageNumber, 2);
+    MoveCursor(5, 5);
+    Press({Key::AltF, '+', Key::AltV, Key::AltR, Key::Space, Key::Down, Key::Right, Key::Space, 'B'});
+    EXPECT_EQ(RowText(0, 0, 3), "+++");
+    // The filled rectangle of pixel rows 10-11, columns 5-6: two full cells.
+    EXPECT_EQ(CharAt(5, 5), kFull);
+    EXPECT_EQ(CharAt(5, 6), kFull);
+    Press({Key::CtrlZ});
+    EXPECT_EQ(CharAt(5, 5), '+');
+    Press({Key::CtrlZ});
+    EXPECT_EQ(RowText(0, 0, 3), "   ");
+    EXPECT_EQ(Editor.PageNumber, 2);
+    EXPECT_EQ(ImageRowText(*Editor.FirstPage.Buffer, 0, 0, 3), "one");
+}

@@ -140,6 +140,10 @@ TEST(EditField, TextsShowAsTheirGlyphsAndComeBackAsTheirBytes) {
          "caf\xC3\xA9", "caf\x82."},
         {"a typed PC character in a one-character field", 10, 1, "Y", Script(eAcute, Key::Enter), "\xC3\xA9",
          "\x82."},
+        {"a typed box-drawing character, and the glyph of a control code", 10, 20, "",
+         Script(201, 205, Key::TypedGlyph + 1, Key::TypedGlyph + 127, Key::Enter), "\xE2\x95\x94\xE2\x95\x90\xE2\x98\xBA\xE2\x8C\x82",
+         "\xC9\xCD\x01\x7F."},
+        {"no such glyph: ignored", 10, 20, "", Script("a", Key::TypedGlyph + 40, "b", Key::Enter), "ab", "ab."},
         {"glyphs past the field's width are cut whole", 10, 3, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Script(Key::Enter),
          "\xC3\xA9\xC3\xA9\xC3\xA9", "\x82\x82\x82."},
     };
