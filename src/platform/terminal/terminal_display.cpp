@@ -174,6 +174,7 @@ void StartTerminal(ColorChoice choice) {
 }
 
 void UpdateDisplay() {
+    RunBeforeDisplayUpdate();
     if (ResizePending) TakeResize();
     if (ContinuePending) TakeContinue();
     if (!InTerminalMode()) {
