@@ -270,7 +270,7 @@ std::string PickFile() {
     const bool typing = key != Key::Esc && key != Key::Enter && key != Key::CtrlEnter;
     if (typing || key == Key::CtrlEnter) {
         ClearMessageRow(24);
-        if (!EditField(static_cast<int>(kNameTextSize) - 1, name, typing ? key : 0)) name.clear();
+        if (!EditLongField(kLongestNameLength, name, typing ? key : 0)) name.clear();
     }
 
     ClearScreen();
