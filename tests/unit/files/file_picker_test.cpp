@@ -168,14 +168,14 @@ TEST_F(FilePickerTest, TheNameItGivesBack) {
 TEST_F(FilePickerTest, NothingToListShowsNothing) {
     RunKeys(Script("Hi"));
     const ScreenImage before = Display();
-    RunKeys(Script("Hi", Key::AltL));
+    RunKeys(Script("Hi", Key::AltL, kPastUnsavedMessage));
     EXPECT_TRUE(SameImage(before, Display()));
     EXPECT_EQ(Editor.ClearColor, 7);
 
     // No memory for the list: the same.
     WriteFile("a.bbs", "x\r\n");
     WriteFile("b.bbs", "x\r\n");
-    RunKeysFailingAllocations([](size_t bytes) { return bytes == 2 * sizeof(std::string); }, Script("Hi", Key::AltL));
+    RunKeysFailingAllocations([](size_t bytes) { return bytes == 2 * sizeof(std::string); }, Script("Hi", Key::AltL, kPastUnsavedMessage));
     platform::AllocationFailureHook = nullptr;
     EXPECT_TRUE(SameImage(before, Display()));
     EXPECT_EQ(Editor.ClearColor, 7);
