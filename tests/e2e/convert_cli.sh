@@ -83,6 +83,12 @@ check same-file-forced 0 "$convert" --force "$work/self.bbs" "$work/self.bbs"
 check wide 0 "$convert" "$work/wide.ans" "$work/wide.bbs"
 grep -q 'columns 81 to 100 are left out' "$work/err" || { echo "FAIL cut columns not told: $(cat "$work/err")"; failures=$((failures + 1)); }
 
+# Pictures of 9-dot cells: 720 dots wide.
+check cell-width-9 0 "$convert" --cell-width 9 "$work/in.bbs" "$work/nine.png"
+[ "$(od -An -tx1 -j16 -N4 "$work/nine.png" | tr -d ' ')" = 000002d0 ] || { echo "FAIL --cell-width 9 is not 720 wide"; failures=$((failures + 1)); }
+check cell-width-bad 2 "$convert" --cell-width 7 "$work/in.bbs" "$work/seven.png"
+check cell-width-not-png 2 "$convert" --cell-width 9 "$work/in.bbs" "$work/nine.ans"
+
 # A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
 awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"
 hidden_files() { ls -A "$work" | grep -q '^\.'; }

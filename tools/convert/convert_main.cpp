@@ -30,6 +30,7 @@ const char* const kOptionsUsage =
     "                   row with CR LF, right in a terminal of any width\n"
     "  --utf8           ansi output as UTF-8 with the bright colour codes, for modern terminals\n"
     "  --force          write over the input file itself\n"
+    "  --cell-width 8|9 png output: 8 dots a cell (640x400 a page), or 9 as a VGA's 720x400 text mode\n"
     "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
     "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
@@ -150,6 +151,7 @@ int Run(int argc, char** argv) {
     options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
     std::string ansiOnly;  // an option given that only ansi output takes
+    bool pngOnly = false;  // --cell-width 9, which only png output takes
     Lettering lettering;
     int positional = 0;
     bool optionsEnded = false;
@@ -169,10 +171,14 @@ int Run(int argc, char** argv) {
             std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font" ||
-                   word == "--line-ends") {
+                   word == "--line-ends" || word == "--cell-width") {
             if (i + 1 >= argc) return WrongUsage(word + " needs a value");
             const std::string text = argv[++i];
-            if (word == "--line-ends") {
+            if (word == "--cell-width") {
+                if (text != "8" && text != "9") return WrongUsage("--cell-width takes 8 or 9");
+                options.CellWidth = text == "9" ? 9 : 8;
+                pngOnly = options.CellWidth == 9;
+            } else if (word == "--line-ends") {
                 if (text != "wrap" && text != "crlf") return WrongUsage("--line-ends takes wrap or crlf");
                 options.Ansi.LineEnds = text == "crlf" ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap;
                 ansiOnly = "--line-ends";
@@ -215,6 +221,7 @@ int Run(int argc, char** argv) {
     const auto outputFormat = FormatFromName(output, true, chosenOutput);
     if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
     if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return WrongUsage(ansiOnly + " is for ansi output");
+    if (pngOnly && *outputFormat != Format::Png) return WrongUsage("--cell-width is for png output");
     // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
     if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);

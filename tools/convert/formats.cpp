@@ -81,7 +81,7 @@ bool WritePng(const Drawing& drawing, const ConvertOptions& options, Bytes& out,
     const std::string fontPath = options.FontPath.empty() ? kDefaultFontPath : options.FontPath;
     const auto font = LoadConsoleFont(fontPath, error);
     if (!font) return false;
-    out = RenderPng(drawing.Images, *font, drawing.IceColors);
+    out = RenderPng(drawing.Images, *font, drawing.IceColors, options.CellWidth);
     if (out.empty()) return error = "cannot make the picture", false;
     return true;
 }
