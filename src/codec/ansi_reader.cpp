@@ -409,7 +409,7 @@ AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, cons
     AnsiReadResult result;
     size_t end = size;
     result.Sauce = ReadSauce(bytes, size, end);
-    if (const void* z = std::memchr(bytes, kCtrlZ, end)) end = static_cast<size_t>(static_cast<const uint8_t*>(z) - bytes);
+    if (const void* z = end > 0 ? std::memchr(bytes, kCtrlZ, end) : nullptr) end = static_cast<size_t>(static_cast<const uint8_t*>(z) - bytes);
     // Art stored without CR bytes (LF line ends only) has each LF end a line.
     const bool lfEndsLines = end > 0 && std::memchr(bytes, '\r', end) == nullptr;
     // A SAUCE record belongs to code page art; without one, UTF-8 text is Unicode.
