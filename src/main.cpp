@@ -1,15 +1,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/editor_state.h"
 #include "editor/main_loop.h"
 #include "platform/terminal/terminal.h"
+#include "recovery/recovery_start.h"
 
 namespace {
 
 const char* const kUsage =
     "Usage: tessela [--colors 16|24|256|palette] [--no-mouse] [--meta esc|8bit] [FILE]\n"
+    "       tessela [options] --recover [FILE]\n"
     "A full-screen editor for WildCat! colour screens (80x25, code page 437, @XY@ colour codes).\n"
     "FILE, when given, is opened at start: a WildCat screen (.bbs), ANSI art (.ans) or a\n"
     "PCBoard screen (.pcb); a name that is not there yet is a new drawing saved under it.\n"
@@ -29,9 +32,14 @@ const char* const kUsage =
     "  --meta 8bit       ALT arrives as an accented letter (a stock xterm behind tmux or screen:\n"
     "                    ALT-h as è): such letters are ALT keys, except in entry fields\n"
     "                    (also TESSELA_META=8bit); --meta esc, the default: ALT sends ESC\n"
+    "  --recover         list the recovery files that editors cut off left behind\n"
+    "  --recover FILE    recover the drawing FILE (or a recovery file named by its path)\n"
+    "                    as the editor last showed it; save it to keep it\n"
+    "  recovery files    kept in $XDG_STATE_HOME/tessela (~/.local/state/tessela); one left for\n"
+    "                    FILE is offered when the editor starts on FILE\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
-    "To open a file called --help, --version, --colors, --no-mouse or --meta, name it ./--help and so on.\n";
+    "To open a file called --help, --version, --colors, --no-mouse, --meta or --recover, name it ./--help and so on.\n";
 
 // TESSELA_MOUSE=0 leaves the mouse to the terminal, as --no-mouse does.
 bool MouseRefusedByEnvironment() {
@@ -90,8 +98,11 @@ int main(int argumentCount, char** arguments) {
         std::puts("Tessela " TESSELA_VERSION);
         return 0;
     }
-    // --colors N first chooses the colours; the arguments after it are the
-    // editor's as if it had not been there.
+    if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
+    if (TakeMeta(argumentCount, arguments)) platform::UseEightBitMeta();
+    // --colors N first (of what --no-mouse and --meta leave) chooses the
+    // colours; the arguments after it are the editor's as if it had not been
+    // there.
     platform::ColorChoice choice = platform::ColorChoice::None;
     if (argumentCount >= 2 && std::strcmp(arguments[1], "--colors") == 0) {
         const auto chosen = argumentCount >= 3 ? platform::ParseColorChoice(arguments[2]) : std::nullopt;
@@ -104,8 +115,25 @@ int main(int argumentCount, char** arguments) {
         arguments += 2;
         argumentCount -= 2;
     }
-    if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
-    if (TakeMeta(argumentCount, arguments)) platform::UseEightBitMeta();
+    // --recover alone lists the recovery files; with a name it recovers
+    // that drawing, which is then the file the editor was started on.
+    if (argumentCount >= 2 && std::strcmp(arguments[1], "--recover") == 0) {
+        if (argumentCount == 2) {
+            recovery::ListRecoveryFiles();
+            return 0;
+        }
+        if (argumentCount != 3) {
+            std::fputs("tessela: --recover takes one FILE\n", stderr);
+            return 1;
+        }
+        std::string reason;
+        if (!recovery::CanRecover(arguments[2], reason)) {
+            std::fprintf(stderr, "tessela: %s\n", reason.c_str());
+            return 1;
+        }
+        recovery::RecoverRequest = arguments[2];
+        argumentCount = 1;
+    }
     platform::StartTerminal(choice);
     MainLoop(argumentCount, arguments);
 }

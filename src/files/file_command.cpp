@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "files/drawing_format.h"
@@ -69,15 +70,20 @@ void LoadFile(const std::string& name, std::optional<Format> readAs) {
     else Editor.FileName[0] = '\0';
     // Kept to tell, at the next save, whether another program changed it.
     Editor.FileOnDisk = Editor.FileName[0] != '\0' ? identity : platform::FileIdentity{};
+    // Only a drawing that holds the whole file, under its name, is its file.
+    if (Editor.FileName[0] != '\0') MarkDrawingLoaded();
 }
 
 }  // namespace
 
 void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
+    const bool fromCommandLine = !startName.empty();
+    // Unsaved work is said before the picker opens (a load can be undone).
+    if (!deleteMode && !fromCommandLine && DrawingFile.Unsaved)
+        ShowMessage(Palette::Error, kUnsavedChangesText, true, false);
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
-    const bool fromCommandLine = !startName.empty();
     std::optional<Format> readAs;  // F2 in the picker: the format to read the file in
     const std::string name = fromCommandLine ? startName : PickFile(deleteMode ? nullptr : &readAs);
     if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine, readAs);

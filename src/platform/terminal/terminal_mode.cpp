@@ -65,6 +65,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/kept_file.h"
 #include "platform/child_signals.h"
 #include "platform/output_file.h"
 #include "platform/palette_sequence.h"
@@ -174,6 +175,7 @@ void OnDeadlySignal(int signalNumber) {
     // A shell or command the user started from the editor ends with it.
     if (signalNumber == SIGTERM || signalNumber == SIGHUP) PassSignalToChild(signalNumber);
     RemovePendingOutputFile();  // a save cut short leaves no new file behind
+    FinishPendingWrite();       // the recovery file gets the update under way; it stays
     PutTerminalBack();
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal
     // has its default action again and is not blocked, so this ends the
