@@ -27,6 +27,7 @@ void MeasureThroughput(Report& report);
 void MeasureScreenFiles(Report& report);  // the reader and writer, then MeasureLoadAndSave
 void MeasureLoadAndSave(Report& report);
 void MeasureHistory(Report& report);
+void MeasureDrawing(Report& report);  // the drawing tools beside one screen update
 
 struct Programs {
     std::string Tessela;

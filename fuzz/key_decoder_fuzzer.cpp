@@ -1,8 +1,10 @@
 // Runs the key decoder in two ways, chosen by the input's first byte.
 //
 // Any bytes: random byte streams, cut into reads at random points with random
-// pauses; every key is a character (1-255) or a PC key code, never 0, and
-// nothing is left waiting once the escape timeout has passed.
+// pauses, with ALT as bit 7 or not, in an entry field or not, from a UTF-8 or
+// a Latin-1 terminal; every key is a character (1-255, or a control code's
+// glyph) or a PC key code, never 0, and nothing is left waiting once the
+// escape timeout has passed.
 //
 // Whole keys: a stream made of the sequences real terminals send (keys, mouse
 // reports, and a few they send that are no key), each one's bytes cut into two
@@ -23,13 +25,20 @@
 namespace {
 
 void CheckKey(KeyCode key) {
-    if (key == Key::Mouse) return;
+    if (key == Key::Mouse || TypedCharacter(key) >= 0) return;
     if (key < 1 || (key > 255 && key < 259) || key > 419) std::abort();
 }
 
-void AnyBytes(const uint8_t* data, size_t size) {
+// The ways typed characters may be taken, from the first byte's bits: ALT as
+// bit 7, inside an entry field or not, and a Latin-1 terminal's bytes.
+const platform::ByteCharset kLatin1 = platform::Latin1Charset();
+
+void AnyBytes(const uint8_t* data, size_t size, uint8_t ways) {
     platform::KeyDecoder decoder;
     decoder.AddKeyString("\x1b[OZ", Key::F1);
+    decoder.MetaEightBit = (ways & 2) != 0;
+    decoder.TextEntry = (ways & 4) != 0;
+    if (ways & 8) decoder.Charset = &kLatin1;
     int64_t now = 0;
     size_t i = 0;
     while (i < size) {
@@ -58,7 +67,8 @@ struct Sequence {
 const Sequence kSequences[] = {
     {"a", 'a'}, {"Z", 'Z'}, {"~", '~'}, {"[", '['}, {"O", 'O'}, {"1", '1'}, {";", ';'}, {" ", ' '},
     {"\r", Key::Enter}, {"\n", Key::CtrlEnter}, {"\t", Key::Tab}, {"\x7f", Key::Backspace},
-    {"\xc3\xa9", 130}, {"\xe2\x96\x91", 176}, {"\xe2\x94\x8c", 218},
+    {"\xc3\xa9", 130}, {"\xe2\x96\x91", 176}, {"\xe2\x94\x8c", 218}, {"\xe2\x98\xba", Key::TypedGlyph + 1},
+    {"\xe2\x8c\x82", Key::TypedGlyph + 127},
     {"\x1bw", Key::AltW}, {"\x1b" "B", Key::AltB}, {"\x1bx", Key::AltX}, {"\x1b" "0", Key::AltF10},
     {"\x1b[A", Key::Up}, {"\x1b[B", Key::Down}, {"\x1b[C", Key::Right}, {"\x1b[D", Key::Left},
     {"\x1bOA", Key::Up}, {"\x1bOD", Key::Left}, {"\x1b[H", Key::Home}, {"\x1bOF", Key::End},
@@ -157,6 +167,6 @@ void WholeKeys(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     if (data[0] & 1) WholeKeys(data + 1, size - 1);
-    else AnyBytes(data + 1, size - 1);
+    else AnyBytes(data + 1, size - 1, data[0]);
     return 0;
 }

@@ -52,6 +52,10 @@ inline std::vector<KeyCode> Mark(int top, int left, int bottom, int right) {
     return keys;
 }
 
+// The key that takes down "The Drawing Has Unsaved Changes", which ALT-L
+// shows before its picker while the drawing differs from its file.
+constexpr KeyCode kPastUnsavedMessage = Key::Space;
+
 // Runs the editor from start-up: one key passes the title screen, then the
 // script. Returns how the run ended.
 inline headless::RunResult RunKeys(std::vector<KeyCode> keys, const std::vector<std::string>& arguments = {}) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "dos/dos_commands.h"
@@ -16,6 +17,14 @@ void ExitCommand() {
     // A yes ends the program: nothing is put back then.
     const KeptState kept;
     UsePromptColors();
+    // Unsaved work is said on the row above the question.
+    Cell rowAbove[kScreenColumns];
+    const bool unsaved = DrawingFile.Unsaved;
+    if (unsaved) {
+        SaveRect(22, 0, 22, 79, rowAbove);
+        ClearMessageRow(22);
+        PutText(22, 0, Palette::Error, kUnsavedChangesText);
+    }
     // The question is asked as AskYesNo asks, but without its beep.
     std::string answer;
     {
@@ -26,8 +35,10 @@ void ExitCommand() {
         SetCursor(23, 23);
         EditField(1, answer);
     }
+    if (unsaved) RestoreRect(22, 0, 22, 79, rowAbove);
 
     if (IsYes(answer)) {
+        if (ConfirmedExitHook != nullptr) ConfirmedExitHook();
         Editor.CursorRow = 0;
         Editor.CursorColumn = 0;
         SetCursorShape(6, 7);

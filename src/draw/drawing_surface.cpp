@@ -4,14 +4,16 @@
 #include "draw/pixel_colours.h"
 #include "screen/video.h"
 
-std::vector<MirrorImage> ImagesOf(GridPoint point, int rows, MirrorMode mode) {
-    std::vector<MirrorImage> images{{point, false, false}};
+MirrorImages ImagesOf(GridPoint point, int rows, MirrorMode mode) {
+    MirrorImages images;
+    images.Items[images.Count++] = {point, false, false};
     const GridPoint across{point.Row, kScreenColumns - 1 - point.Column};
     const GridPoint below{rows - 1 - point.Row, point.Column};
-    if (MirrorsColumns(mode)) images.push_back({across, true, false});
-    if (MirrorsRows(mode)) images.push_back({below, false, true});
-    if (MirrorsColumns(mode) && MirrorsRows(mode)) images.push_back({{below.Row, across.Column}, true, true});
-    // Under both mirrors the four images are distinct; under one, two.
+    if (MirrorsColumns(mode)) images.Items[images.Count++] = {across, true, false};
+    if (MirrorsRows(mode)) images.Items[images.Count++] = {below, false, true};
+    if (MirrorsColumns(mode) && MirrorsRows(mode)) images.Items[images.Count++] = {{below.Row, across.Column}, true, true};
+    // The grid's sides are even, so no point is its own image: under one
+    // mirror two distinct points, under both four.
     return images;
 }
 
@@ -41,7 +43,7 @@ void DrawCell(int row, int column, int character, int attribute) {
 
 void MirrorCellToImages(int row, int column) {
     const Cell cell = DisplayCell(row, column);
-    const std::vector<MirrorImage> images = ImagesOf({row, column}, kLastDrawingRow + 1, Tools.Mirror);
+    const MirrorImages images = ImagesOf({row, column}, kLastDrawingRow + 1, Tools.Mirror);
     for (size_t i = 1; i < images.size(); ++i)
         PutCell(images[i].Point.Row, images[i].Point.Column, CharacterIn(images[i], cell.Character), cell.Attribute);
 }

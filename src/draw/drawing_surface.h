@@ -5,7 +5,7 @@
 // the last cell written: the caller hides it first and puts it back.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "core/draw_modes.h"
 #include "core/editor_state.h"
@@ -21,7 +21,16 @@ struct MirrorImage {
     bool AcrossColumns;  // seen in the left-right mirror
     bool AcrossRows;     // seen in the up-down mirror
 };
-std::vector<MirrorImage> ImagesOf(GridPoint point, int rows, MirrorMode mode);
+// At most four, kept in place (no allocation: a fill asks for each cell).
+struct MirrorImages {
+    MirrorImage Items[4];
+    int Count = 0;
+    const MirrorImage* begin() const { return Items; }
+    const MirrorImage* end() const { return Items + Count; }
+    size_t size() const { return static_cast<size_t>(Count); }
+    const MirrorImage& operator[](size_t i) const { return Items[i]; }
+};
+MirrorImages ImagesOf(GridPoint point, int rows, MirrorMode mode);
 // A character as it looks in an image.
 int CharacterIn(const MirrorImage& image, int character);
 

@@ -33,6 +33,9 @@ bool LookTheSame(const Cell& a, const Cell& b, bool brightBackgrounds) {
     return a.Character == b.Character && a.Attribute == b.Attribute;
 }
 
+// Both fills work on a copy of the drawing surface, images included, and
+// write it back in one rectangle copy: a whole page fills in less time than
+// the screen takes to show it.
 void FillCells(int row, int column, int character, int attribute) {
     Surface surface;
     ReadSurface(surface);
@@ -41,16 +44,15 @@ void FillCells(int row, int column, int character, int attribute) {
     const auto region = FloodRegion(kLastDrawingRow + 1, kScreenColumns, {row, column}, [&](GridPoint p) {
         return LookTheSame(surface.Cells[p.Row][p.Column], start, bright);
     });
-    HideCursor();
     for (const GridPoint& point : region) {
-        if (character != 0) {
-            DrawCell(point.Row, point.Column, character, attribute);
-            continue;
+        for (const MirrorImage& image : ImagesOf(point, kLastDrawingRow + 1, Tools.Mirror)) {
+            Cell& cell = surface.Cells[image.Point.Row][image.Point.Column];
+            if (character != 0) cell.Character = static_cast<uint8_t>(CharacterIn(image, character));
+            cell.Attribute = static_cast<uint8_t>(attribute);
         }
-        for (const MirrorImage& image : ImagesOf(point, kLastDrawingRow + 1, Tools.Mirror))
-            PutCell(image.Point.Row, image.Point.Column, DisplayCell(image.Point.Row, image.Point.Column).Character,
-                    attribute);
     }
+    HideCursor();
+    RestoreRect(0, 0, kLastDrawingRow, kScreenColumns - 1, &surface.Cells[0][0]);
 }
 
 bool FillPixels(int pixelRow, int column, int colour) {
@@ -66,9 +68,20 @@ bool FillPixels(int pixelRow, int column, int colour) {
     if (old == colour && Tools.Mirror == MirrorMode::Off) return false;
     const auto region = FloodRegion(kPixelRows, kScreenColumns, {pixelRow, column},
                                     [&](GridPoint p) { return colourAt(p) == old; });
-    HideCursor();
     bool conflict = false;
-    for (const GridPoint& point : region) conflict = DrawPixel(point.Row, point.Column, colour) || conflict;
+    for (const GridPoint& point : region) {
+        for (const MirrorImage& image : ImagesOf(point, kPixelRows, Tools.Mirror)) {
+            Cell& cell = surface.Cells[image.Point.Row / 2][image.Point.Column];
+            CellPixels pixels = PixelsOf(cell.Character, cell.Attribute, bright);
+            const int half = image.Point.Row % 2;
+            (half == 0 ? pixels.Upper : pixels.Lower) = colour;
+            bool lost = false;
+            cell = CellShowing(pixels.Upper, pixels.Lower, half, bright, Editor.ClearColor, lost);
+            conflict = conflict || lost;
+        }
+    }
+    HideCursor();
+    RestoreRect(0, 0, kLastDrawingRow, kScreenColumns - 1, &surface.Cells[0][0]);
     return conflict;
 }
 

@@ -108,6 +108,8 @@ constexpr KeyCommand kKeyTable[] = {
     {KeyRun{Key::AltF1, Key::AltF10}, ListedKey("ALT F1-F10", "Select Character Sets 1-10"), Step,
      [](KeyCode key) { Editor.CharacterSet = key - Key::AltF1; ShowCharacterSet(); }},
     {Key::CtrlEnd, ListedKey("CTRL-END", "Delete to End of Line"), Step, ClearToEndOfRow},
+    // The same for terminals without Ctrl-End (the Linux console).
+    {Key::AltN, kNotListed, Step, ClearToEndOfRow},
     {Key::CtrlPgUp, ListedKey("CTRL-PGUP", "Previous Page (if multi page)"), Step,
      [] { SaveCurrentPage(); PreviousPage(); DrawStatusLine(); }},
     {Key::CtrlPgDn, ListedKey("CTRL-PGDN", "Next Page (if multi page)"), Step,
@@ -115,6 +117,12 @@ constexpr KeyCommand kKeyTable[] = {
 
     // Keys the help does not list.
     {KeyRun{32, 126}, kNotListed, Step, Typed},
+    // Characters beyond ASCII that the terminal sends (é, ░, ╔, and the
+    // glyphs of the control codes such as ☺) are typed as the PC's own.
+    {KeyRun{128, 255}, kNotListed, Step, Typed},
+    {KeyRun{Key::TypedGlyph + 1, Key::TypedGlyph + 127}, kNotListed, Step, [](KeyCode key) {
+         if (const int character = TypedCharacter(key); character > 0) Typed(character);
+     }},
     {KeyRun{Key::F1, Key::F10}, kNotListed, Step,
      [](KeyCode key) { TypeMirrored(CharacterSetTable[Editor.CharacterSet][key - Key::F1]); }},
     {Key::Backspace, kNotListed, Step, Backspace},

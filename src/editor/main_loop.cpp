@@ -1,6 +1,7 @@
 #include "editor/main_loop.h"
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "editor/key_table.h"
@@ -8,6 +9,10 @@
 #include "pages/history.h"
 #include "platform/memory.h"
 #include "platform/process.h"
+#include "recovery/recovery_keeper.h"
+#include "recovery/recovery_start.h"
+#include "platform/terminal_notice.h"
+#include "prompts/message_line.h"
 #include "screen/palette.h"
 #include "screen/video.h"
 
@@ -66,18 +71,47 @@ void DispatchKey(KeyCode key) {
     step.Close();
 }
 
+namespace {
+
+// What the terminal layer has to tell the user (a terminal that cannot show
+// every character, ALT that arrives as accented letters), each once, until a
+// key; the key is not taken as a command.
+void ShowTerminalNotices() {
+    for (std::string notice = platform::TakeTerminalNotice(); !notice.empty();
+         notice = platform::TakeTerminalNotice())
+        ShowMessage(Palette::Error, notice.c_str(), true, false);
+}
+
+}  // namespace
+
 void MainLoop(int argumentCount, char** arguments) {
     StartDirectory = platform::GetWorkingDirectory();
     Editor.CurrentDirectory = StartDirectory;
     Editor.FileName[0] = '\0';
     InitEditor();
     Editor.CharacterSet = 0;
-    // Exactly one argument names a file to load; none or several load nothing.
-    if (argumentCount == 2) FileCommand(false, arguments[1]);
-    StartHistory();  // the drawing loaded at start is where undo stops
+    // Exactly one argument names a file to load; none or several load
+    // nothing. A recovery file left for it is offered first.
+    const std::string commandLineFile = argumentCount == 2 ? arguments[1] : "";
+    ConfirmedExitHook = recovery::RemoveKeptFile;
+    const bool recovered = recovery::OfferRecovery(commandLineFile);
+    if (!recovered) {
+        if (!commandLineFile.empty()) FileCommand(false, commandLineFile);
+        StartHistory();  // the drawing loaded at start is where undo stops
+        recovery::DrawingReady();
+    }
+    DrawingFile.MatchedThisKey = false;  // the start-up load is no key's
     DrawStatusLine();
+    ShowTerminalNotices();
     for (;;) {
-        DispatchKey(ReadKey());
+        recovery::StartKeyRead();
+        const KeyCode key = ReadKey();
+        recovery::EndKeyRead();
+        const size_t changes = HistoryChanges();
+        DispatchKey(key);
+        ShowTerminalNotices();
         ShowPosition();
+        EndDrawingKey(HistoryChanges() != changes);
+        recovery::EndKey();
     }
 }

@@ -5,8 +5,8 @@
 #include "files/screen_file.h"
 #include "screen/video.h"
 
-Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes) {
-    const std::optional<Format> format = DetectFormat(name, bytes, std::nullopt);
+Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes, std::optional<Format> chosen) {
+    const std::optional<Format> format = DetectFormat(name, bytes, chosen);
     if (format && EntryOfFormat(*format).InEditor) return *format;
     return Format::WildCat;
 }

@@ -17,7 +17,9 @@
 
 // The format the editor reads a file in (bytes: the file's) or writes it in
 // (no bytes): one of the formats the registry marks InEditor.
-Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes);
+// A format `chosen` by the user (F2 in the load picker) stands.
+Format EditorFormatOf(const std::string& name, std::span<const uint8_t> bytes,
+                      std::optional<Format> chosen = std::nullopt);
 
 // Replaces the drawing with the file's text read in its format (and sets how
 // bit 7 shows: as the file's SAUCE record says for ANSI art, blink for

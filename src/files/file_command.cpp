@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "files/drawing_format.h"
@@ -40,7 +41,7 @@ struct FileText {
     ~FileText() { platform::FreeBuffer(Bytes); }
 };
 
-void LoadFile(const std::string& name) {
+void LoadFile(const std::string& name, std::optional<Format> readAs) {
     FileText text;
     platform::FileIdentity identity;
     switch (platform::ReadWholeFile(name, kMaxScreenFileBytes, text.Bytes, text.Size, &identity)) {
@@ -54,7 +55,7 @@ void LoadFile(const std::string& name) {
             return;
         case platform::ReadOutcome::Done: break;
     }
-    const Format format = EditorFormatOf(name, {text.Bytes, text.Size});
+    const Format format = EditorFormatOf(name, {text.Bytes, text.Size}, readAs);
     LoadOutcome outcome;
     {
         LoadProgress progress(text.Bytes, text.Size);
@@ -69,20 +70,26 @@ void LoadFile(const std::string& name) {
     else Editor.FileName[0] = '\0';
     // Kept to tell, at the next save, whether another program changed it.
     Editor.FileOnDisk = Editor.FileName[0] != '\0' ? identity : platform::FileIdentity{};
+    // Only a drawing that holds the whole file, under its name, is its file.
+    if (Editor.FileName[0] != '\0') MarkDrawingLoaded();
 }
 
 }  // namespace
 
 void FileCommand(bool deleteMode, const std::string& startName) {
     const KeptState kept;
+    const bool fromCommandLine = !startName.empty();
+    // Unsaved work is said before the picker opens (a load can be undone).
+    if (!deleteMode && !fromCommandLine && DrawingFile.Unsaved)
+        ShowMessage(Palette::Error, kUnsavedChangesText, true, false);
     HideCursor();
     Editor.TextColor = Palette::Typed;  // what is typed into the fields shows bright white
-    const bool fromCommandLine = !startName.empty();
-    const std::string name = fromCommandLine ? startName : PickFile();
-    if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine);
+    std::optional<Format> readAs;  // F2 in the picker: the format to read the file in
+    const std::string name = fromCommandLine ? startName : PickFile(deleteMode ? nullptr : &readAs);
+    if (!name.empty()) LoadOrDeleteFile(name, deleteMode, fromCommandLine, readAs);
 }
 
-void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine, std::optional<Format> readAs) {
     const std::string asGiven = name;
     bool found = platform::FindNormalFile(name);
     // A name from the command line may carry a stray final full stop and g
@@ -112,5 +119,5 @@ void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine) {
         if (ConfirmDelete() && platform::DeleteFile(name) != 0) ShowMessage(12, "Unable To Delete File", true, true);
         return;
     }
-    LoadFile(name);
+    LoadFile(name, readAs);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "codec/drawing_limits.h"  // kMaxScreenFileBytes: a larger file is refused as one without a buffer
+
+enum class Format;  // codec/format_registry.h
 
 // ALT-L (false) loads a screen file, ALT-K (true) deletes a file; the name
 // is startName, the file named on the command line at start-up, or when that
@@ -12,5 +15,7 @@ void FileCommand(bool deleteMode, const std::string& startName = {});
 
 // Looks the name up (a name from the command line gets one retry: a final
 // full stop and then a final g dropped), then deletes the file after a
-// question or loads it as the drawing.
-void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine);
+// question or loads it as the drawing: in the format readAs when given (F2
+// in the picker), else as its content shows.
+void LoadOrDeleteFile(std::string name, bool deleteMode, bool fromCommandLine,
+                      std::optional<Format> readAs = std::nullopt);

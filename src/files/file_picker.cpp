@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "codec/format_registry.h"
 #include "core/cursor.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
@@ -170,10 +171,31 @@ void ShowSelection(Picker& picker) {
     ShowSelectedName(picker.Table, picker.Selected);
 }
 
+// The end of row 23's last piece, where a format chosen with F2 shows.
+constexpr int kReadAsColumn = 61;
+constexpr const char* kRow23Last = ") or make selection above   ";  // from column 52
+
+// F2: the next format to read the file in (none: as its content shows),
+// shown on row 23; the editing cursor is left where it is.
+void TakeReadAsKey(KeyCode key, std::optional<Format>* readAs) {
+    if (key != Key::F2 || readAs == nullptr) return;
+    if (!*readAs) *readAs = Format::WildCat;
+    else if (**readAs == Format::WildCat) *readAs = Format::PCBoard;
+    else if (**readAs == Format::PCBoard) *readAs = Format::Ansi;
+    else *readAs = std::nullopt;
+    if (!*readAs) {
+        PutText(23, 52, Palette::MenuLabel, kRow23Last);
+        return;
+    }
+    std::string label = "F2 Read As: " + std::string(*readAs == Format::Ansi ? "ANSI" : *readAs == Format::PCBoard ? "PCBoard" : "WildCat");
+    label.resize(80 - kReadAsColumn, ' ');
+    PutText(23, kReadAsColumn, Palette::Menu, label.c_str());
+}
+
 // Reads keys in the list until one ends it: Enter or Ctrl-J (the selected
 // name becomes name), Esc, or a character that starts a typed name.
 // Returns that key.
-KeyCode ChooseInList(Picker& picker, std::string& name) {
+KeyCode ChooseInList(Picker& picker, std::string& name, std::optional<Format>* readAs) {
     for (;;) {
         ShowSelection(picker);
         KeyCode key = ReadKey();
@@ -184,6 +206,7 @@ KeyCode ChooseInList(Picker& picker, std::string& name) {
             return key;
         }
         if (key == Key::Esc || IsFieldCharacter(key)) return key;
+        TakeReadAsKey(key, readAs);
         MoveSelection(picker, key);
     }
 }
@@ -238,7 +261,7 @@ void DrawPickerHeader() {
 
     PutText(23, 0, Palette::MenuLabel, "Load Screen.  Type in filename (");
     PutText(23, 32, Palette::Menu, "d:\\path\\filename.ext");
-    PutText(23, 52, Palette::MenuLabel, ") or make selection above   ");
+    PutText(23, 52, Palette::MenuLabel, kRow23Last);
 }
 
 void DrawFileEntries(const FileListTable& table, const PickerLayout& layout, int first, int end) {
@@ -246,7 +269,7 @@ void DrawFileEntries(const FileListTable& table, const PickerLayout& layout, int
     for (int i = first; i < end; ++i) PutEntry(table, layout, i, first, Palette::PickerList);
 }
 
-std::string PickFile() {
+std::string PickFile(std::optional<Format>* readAs) {
     SaveScreen(*Editor.CurrentPage->Buffer);
     const KeptState kept;
     Editor.ClearColor = Palette::Typed;
@@ -262,7 +285,7 @@ std::string PickFile() {
     PutText(24, 0, Palette::Typed, WholeName(picker.Table, 0).c_str());
     Editor.CursorRow = 24;
     Editor.CursorColumn = 0;
-    const KeyCode key = ChooseInList(picker, name);
+    const KeyCode key = ChooseInList(picker, name, readAs);
 
     // A typed character starts a name, LF puts the selected one up for
     // editing; the list stays on screen until the field ends. Esc in the
@@ -270,7 +293,8 @@ std::string PickFile() {
     const bool typing = key != Key::Esc && key != Key::Enter && key != Key::CtrlEnter;
     if (typing || key == Key::CtrlEnter) {
         ClearMessageRow(24);
-        if (!EditField(static_cast<int>(kNameTextSize) - 1, name, typing ? key : 0)) name.clear();
+        const auto readAsKey = [readAs](KeyCode other) { TakeReadAsKey(other, readAs); };
+        if (!EditLongField(kLongestNameLength, name, typing ? key : 0, readAsKey)) name.clear();
     }
 
     ClearScreen();

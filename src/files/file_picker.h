@@ -3,7 +3,10 @@
 // arrow and page keys or by typing a name.
 #pragma once
 
+#include <optional>
 #include <string>
+
+enum class Format;  // codec/format_registry.h
 
 // The picker's table of names while it is open.
 struct FileListTable {
@@ -12,8 +15,11 @@ struct FileListTable {
 };
 
 // Returns the chosen or typed name, or "" when the user gives up or there are
-// no files (then nothing is drawn). The display is as before afterwards.
-std::string PickFile();
+// no files (then nothing is drawn). The display is as before afterwards. F2,
+// in the list or the name field, goes through the formats the file may be
+// read in: as its content shows (readAs empty), WildCat, PCBoard, ANSI art;
+// row 23 shows a chosen one.
+std::string PickFile(std::optional<Format>* readAs = nullptr);
 
 // Fills the table with the normal files of the current directory, sorted by
 // the bytes of their names; returns their number, or -1 without memory.

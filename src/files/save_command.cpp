@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cursor.h"
+#include "core/drawing_file.h"
 #include "core/editor_state.h"
 #include "core/kept_state.h"
 #include "core/read_key.h"
@@ -60,6 +61,7 @@ std::string AskSaveName() {
     if (!name.empty() && EditorFormatOf(name, {}) == Format::Ansi) ShowAnsiTarget();
     if (!name.empty()) {
         PutText(24, 0, Palette::Typed, DisplayName(name, 79).c_str());
+        const TextEntryKeys typing;  // a character starts a new name
         for (;;) {
             const KeyCode key = ReadKey();
             if (key == Key::Esc) return "";
@@ -74,7 +76,7 @@ std::string AskSaveName() {
         ClearMessageRow(24);
     }
     SetCursor(24, 0);
-    if (!EditField(static_cast<int>(kNameTextSize) - 1, name, firstKey, TakeAnsiKey)) return "";
+    if (!EditLongField(kLongestNameLength, name, firstKey, TakeAnsiKey)) return "";
     return WithoutTrailingBlanks(name);
 }
 
@@ -127,6 +129,10 @@ void SaveToFile(const char* name, const ScreenRectangle& area) {
     }
     const int error = WriteDrawingFile(file, name, area);
     if (error == 0 && IsDrawingsFile(name, now)) Editor.FileOnDisk = file.Written();
+    // The whole drawing in its own file (or, for a drawing that has none,
+    // in any): nothing is unsaved any more.
+    if (error == 0 && IsWholeDrawing(area) && (Editor.FileName[0] == '\0' || IsDrawingsFile(name, now)))
+        MarkDrawingSaved();
     if (error == ENOMEM) ShowMessage(12, "Unable to Allocate File Buffer", true, true);
     else if (error != 0) ShowSaveFailure("Unable To Write File");
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <deque>
 #include <utility>
 
@@ -13,7 +15,10 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
+#include "platform/kept_file.h"
 #include "platform/process.h"
+#include "platform/state_directory.h"
+#include "platform/terminal_notice.h"
 
 namespace headless {
 namespace {
@@ -45,6 +50,38 @@ MouseEvent UnpackMouse(KeyCode key) {
 }  // namespace
 
 std::function<bool(KeyCode key)> ScriptedKeyHook;
+bool KeepStateDirectory = false;
+
+namespace {
+
+// The state directory of the headless runs, made on the first run and
+// removed at exit: no test, fuzzer or bench ever touches the user's own
+// recovery files.
+std::string ownStateHome;
+
+void RemoveOwnStateHome() {
+    std::error_code ignored;
+    if (!ownStateHome.empty()) std::filesystem::remove_all(ownStateHome, ignored);
+}
+
+void UseOwnStateHome() {
+    if (!ownStateHome.empty()) return;
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tessela-headless-state-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    ownStateHome = pattern;
+    setenv("XDG_STATE_HOME", ownStateHome.c_str(), 1);
+    std::atexit(RemoveOwnStateHome);
+}
+
+// Removes what earlier runs left in the state directory.
+void EmptyStateDirectory() {
+    const std::string directory = platform::StateDirectory();
+    if (directory.empty()) return;
+    for (const std::string& name : platform::NamesEndingIn(directory, "")) unlink((directory + "/" + name).c_str());
+}
+
+}  // namespace
 
 KeyCode MouseKey(MouseAction action, int button, int row, int column, int modifiers) {
     return kMouseKeyBit | (column & 0x3FF) | (row & 0x3FF) << 10 | static_cast<int>(action) << 20 |
@@ -80,11 +117,14 @@ void ResetEditor() {
     platform::HardwareCursor = platform::HardwareCursorState{};
     platform::BrightBackgrounds = false;
     platform::AllocationFailureHook = nullptr;
+    platform::ForgetTerminalNotices();
 }
 
 RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCode> keys,
                     std::function<bool(size_t)> allocationFailure) {
     ResetEditor();
+    UseOwnStateHome();
+    if (!std::exchange(KeepStateDirectory, false)) EmptyStateDirectory();
     ResetRecords();
     SetKeys(std::move(keys));
     platform::AllocationFailureHook = std::move(allocationFailure);
@@ -108,6 +148,7 @@ RunResult RunEditor(const std::vector<std::string>& arguments, std::vector<KeyCo
 namespace platform {
 
 void UpdateDisplay() {
+    RunBeforeDisplayUpdate();
     ++headless::updates;
     headless::shown = DisplayMemory;
     headless::shownCursor = HardwareCursor;

@@ -67,6 +67,14 @@ struct RunResult {
     int Status = 0;       // its exit status
 };
 
+// The runs keep their recovery files in a temporary state directory of
+// their own (XDG_STATE_HOME is pointed at it on the first run; it is removed
+// at exit). A run starts with an empty state directory (the recovery files of the
+// runs before it removed, as if each run were on a machine of its own),
+// unless this is set: then it finds them as an editor started after those
+// runs were cut off would. RunEditor clears it again.
+extern bool KeepStateDirectory;
+
 // Resets the editor, then runs start-up and the main loop with these
 // command-line arguments (the program name is added) over the keys, until the
 // script runs out or the program exits.

@@ -7,6 +7,21 @@
 // under way.
 HistoryState History;
 
+HistoryWatcher HistoryWatch;
+
+namespace {
+size_t changeCount = 0;  // changes of the drawing through the history
+}  // namespace
+
+size_t HistoryChanges() { return changeCount; }
+void CountHistoryChange() { ++changeCount; }
+
+namespace {
+void TellRestarted() {
+    if (HistoryWatch.Restarted) HistoryWatch.Restarted();
+}
+}  // namespace
+
 StepPlace PlaceNow() {
     return StepPlace{static_cast<size_t>(Editor.PageNumber - 1), Editor.CursorRow, Editor.CursorColumn};
 }
@@ -26,6 +41,7 @@ StepPlace ReadPlace(StepReader& reader) {
 }
 
 void KeepRecord() {
+    CountHistoryChange();
     StepWriter& writer = History.Writer;
     const bool kept = !writer.Failed() && writer.Size() <= kHistoryByteLimit &&
                       History.Log.Append(writer.Data(), writer.Size());
@@ -35,7 +51,12 @@ void KeepRecord() {
     if (!kept) {
         History.Log.Clear();
         Beep();
+        TellRestarted();
         return;
+    }
+    if (HistoryWatch.Kept) {
+        StepRecord record;
+        if (History.Log.Undoable(record)) HistoryWatch.Kept(record.Data, record.Size);
     }
     while (History.Log.Bytes() > kHistoryByteLimit && History.Log.UndoSteps() > 1) History.Log.DropOldest();
     if (History.Log.Bytes() > kHistoryByteLimit) {
@@ -46,10 +67,12 @@ void KeepRecord() {
 }
 
 void LoseHistory() {
+    CountHistoryChange();
     History.Log.Clear();
     History.Writer.Release();
     TakeCopy(History.Copy);
     Beep();
+    TellRestarted();
 }
 
 void StartHistory() {
@@ -57,6 +80,7 @@ void StartHistory() {
     History.Writer.Release();
     History.Step = OpenStep{};
     TakeCopy(History.Copy);
+    TellRestarted();
 }
 
 void ClearHistory() {
@@ -64,6 +88,7 @@ void ClearHistory() {
     History.Writer.Release();
     History.Step = OpenStep{};
     ReleaseCopy(History.Copy);
+    TellRestarted();
 }
 
 void BeginStep() {

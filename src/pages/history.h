@@ -35,6 +35,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "shared/types.h"
 
@@ -98,3 +99,29 @@ HistoryFigures HistoryNow();
 // Whether the history's copy is the drawing as it is now (it is between two
 // keys, unless memory for the copy could not be had).
 bool HistoryTracksDrawing();
+
+// How many times the drawing changed through the history so far (a step
+// kept or lost, an undo, a redo): the main loop compares it around a key.
+size_t HistoryChanges();
+// For the history's files: counts one change.
+void CountHistoryChange();
+
+// Who is told what the history records (the recovery file keeps the same
+// records): a step kept, a step undone or redone (with its record), and the
+// history started again or lost, after which the drawing is no longer the
+// sum of the records told so far. Any of them may be null.
+struct HistoryWatcher {
+    void (*Kept)(const uint8_t* record, size_t size) = nullptr;
+    void (*Undone)(const uint8_t* record, size_t size) = nullptr;
+    void (*Redone)(const uint8_t* record, size_t size) = nullptr;
+    void (*Restarted)() = nullptr;
+};
+extern HistoryWatcher HistoryWatch;
+
+// A record told to the watcher, applied to the drawing as it is now:
+// Do and Redo forwards, Undo backwards; the history is left as if the step
+// had been made, redone or undone here. False (the bell not sounded) when
+// the record does not fit the drawing; the history is then started again
+// from the drawing as it is.
+enum class StepReplay { Do, Undo, Redo };
+bool ReplayStep(const uint8_t* record, size_t size, StepReplay how);

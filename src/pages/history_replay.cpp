@@ -303,6 +303,8 @@ void UndoCommand() {
         return;
     }
     History.Log.StepBack();
+    CountHistoryChange();
+    if (HistoryWatch.Undone) HistoryWatch.Undone(record.Data, record.Size);
 }
 
 void RedoCommand() {
@@ -312,4 +314,41 @@ void RedoCommand() {
         return;
     }
     History.Log.StepForward();
+    CountHistoryChange();
+    if (HistoryWatch.Redone) HistoryWatch.Redone(record.Data, record.Size);
+}
+
+namespace {
+
+bool SameRecord(const StepRecord& record, const uint8_t* data, size_t size) {
+    return record.Size == size && std::memcmp(record.Data, data, size) == 0;
+}
+
+// The history's own record when it is this one; otherwise this one, put on
+// the log where the replay finds it (an undo: as the newest step; a step or
+// a redo: as the step to redo).
+bool PlaceRecord(const uint8_t* data, size_t size, StepReplay how, StepRecord& record) {
+    if (how == StepReplay::Undo && History.Log.Undoable(record) && SameRecord(record, data, size)) return true;
+    if (how == StepReplay::Redo && History.Log.Redoable(record) && SameRecord(record, data, size)) return true;
+    if (!History.Log.Append(data, size)) return false;
+    if (how != StepReplay::Undo) {
+        History.Log.StepBack();
+        return History.Log.Redoable(record);
+    }
+    return History.Log.Undoable(record);
+}
+
+}  // namespace
+
+bool ReplayStep(const uint8_t* data, size_t size, StepReplay how) {
+    if (!History.Copy.Taken && !TakeCopy(History.Copy)) return false;
+    StepRecord record;
+    const bool forwards = how != StepReplay::Undo;
+    if (!PlaceRecord(data, size, how, record) || !Replay(record, forwards)) {
+        StartHistory();
+        return false;
+    }
+    if (forwards) History.Log.StepForward();
+    else History.Log.StepBack();
+    return true;
 }

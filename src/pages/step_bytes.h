@@ -63,6 +63,8 @@ public:
     size_t Number();
     void Bytes(void* bytes, size_t count);
     void Skip(size_t count) { data_ = count < static_cast<size_t>(end_ - data_) ? data_ + count : end_; }
+    // The bytes not read yet.
+    size_t Remaining() const { return static_cast<size_t>(end_ - data_); }
     // Cells written by Cells(), into `cells`.
     void Cells(Cell* cells, size_t count);
     // A difference written by Difference(), applied to `cells` (either way).

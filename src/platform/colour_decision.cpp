@@ -29,6 +29,7 @@ std::optional<ColorChoice> ParseColorChoice(std::string_view text) {
     if (text == "16") return ColorChoice::Sixteen;
     if (text == "24") return ColorChoice::TrueColor;
     if (text == "palette") return ColorChoice::Palette;
+    if (text == "256") return ColorChoice::Cube256;
     return std::nullopt;
 }
 

@@ -8,10 +8,12 @@
 
 namespace platform {
 
-// The user's choice (`--colors 16|24|palette`, or TESSELA_COLORS), or none.
-// Palette: 16-colour codes, with the terminal's palette set to the VGA
+// The user's choice (`--colors 16|24|256|palette`, or TESSELA_COLORS), or
+// none. Palette: 16-colour codes, with the terminal's palette set to the VGA
 // colours while the editor runs (the converter takes it as 16 colours).
-enum class ColorChoice { None, Sixteen, TrueColor, Palette };
+// Cube256: the 256-colour palette's entries nearest to the VGA colours, for
+// a terminal with 256 colours and no 24-bit colour (the editor only).
+enum class ColorChoice { None, Sixteen, TrueColor, Palette, Cube256 };
 
 // What the terminal said when asked at start-up (a 24-bit colour read back, or
 // its RGB/Tc capability): it has 24-bit colour, or it gave no such sign.
@@ -33,7 +35,8 @@ struct ColorFacts {
 // the terminal's own answer; otherwise 16 colours.
 bool DecideTrueColor(const ColorFacts& facts);
 
-// "16", "24" and "palette" as a choice; anything else is no choice (nullopt).
+// "16", "24", "256" and "palette" as a choice; anything else is no choice
+// (nullopt).
 std::optional<ColorChoice> ParseColorChoice(std::string_view text);
 
 // True for a TERM whose own terminal cannot show 24-bit colour whatever the

@@ -199,6 +199,7 @@ void RunCommandLine(const std::string& commandLine) {
     }
     close(terminal.Slave);
     close(started[1]);
+    HandSignalsTo(child > 0 ? child : 0);
     if (child < 0) {
         close(started[0]);
         close(terminal.Master);
@@ -232,6 +233,7 @@ void RunCommandLine(const std::string& commandLine) {
         if (ended && !hungUp) TakeOutput(terminal.Master, screen);  // what it wrote just before it ended
         ShowCommandScreen(screen, shape);
     }
+    HandSignalsTo(0);
     PauseMouse(false);
     close(terminal.Master);
     HardwareCursor.StartLine = shape.StartLine;

@@ -55,6 +55,12 @@ int Cp437FromUnicode(char32_t character) {
     return it->second;
 }
 
+int Cp437ControlGlyphFromUnicode(char32_t character) {
+    if (Cp437FromUnicode(character) >= 0) return -1;
+    for (int code = 1; code < 32; ++code)
+        if (Cp437Table[code] == character) return code;
+    return Cp437Table[127] == character ? 127 : -1;
+}
 
 TextGlyph GlyphOfText(std::string_view text) {
     const auto byte = static_cast<unsigned char>(text[0]);

@@ -23,6 +23,11 @@ std::string_view Cp437Utf8(uint8_t code);
 // character (Greek beta for the sharp s, the micro sign's Greek mu, ...).
 int Cp437FromUnicode(char32_t character);
 
+// The code (1-31 or 127) whose glyph is this character (☺ 1, ▼ 31, ⌂ 127),
+// or -1; one the PC set also has beyond ASCII is not among them (the bullet
+// is the PC's 249).
+int Cp437ControlGlyphFromUnicode(char32_t character);
+
 using ::DecodeUtf8;
 using ::Utf8Character;
 

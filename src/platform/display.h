@@ -36,6 +36,14 @@ inline void MarkDisplayRows(int top, int bottom) {
     if (top <= bottom) WrittenDisplayRows |= ((2u << bottom) - 1) & ~((1u << top) - 1);
 }
 
+// Called by the backend at the start of every UpdateDisplay, before anything
+// reaches the screen: the recovery file's one write of what changed, so the
+// disk holds every change the screen is about to show. Null: nothing.
+extern void (*BeforeDisplayUpdate)();
+inline void RunBeforeDisplayUpdate() {
+    if (BeforeDisplayUpdate != nullptr) BeforeDisplayUpdate();
+}
+
 // Implemented by the backend chosen at link time.
 
 // Brings the real screen up to date with the display memory and the cursor,

@@ -6,5 +6,6 @@ ScreenImage DisplayMemory;
 HardwareCursorState HardwareCursor;
 bool BrightBackgrounds = false;
 uint32_t WrittenDisplayRows = kAllDisplayRows;
+void (*BeforeDisplayUpdate)() = nullptr;
 
 }  // namespace platform

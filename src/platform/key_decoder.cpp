@@ -34,7 +34,15 @@
 //                    plus 32 (b as above, 3 a release of some button); the
 //                    same Mouse key
 //   UTF-8            a character code page 437 has arrives as its code
-//                    (128-255); any other is dropped
+//                    (128-255), or as TypedGlyph + its code for the glyphs
+//                    of the control codes (☺ 769, ⌂ 895); any other is
+//                    dropped, and the bell is due once a paste
+//   bytes 80-FF      instead, in an 8-bit locale: each byte a character of
+//                    the locale's set, taken as the UTF-8 ones are
+//   U+00A0-U+00FF    with --meta 8bit, outside entry fields: ALT and the
+//                    character's low seven bits (ALT-h as è, C3 A8)
+//   ESC ESC key      after two lone ESCs (each the Escape key), a printable
+//                    key within kEscapeEscapeMs: ALT and that key
 //   ESC P 0|1 $|+ r ... ST
 //                    the terminal's answer to a DECRQSS or XTGETTCAP request
 //                    (ST is ESC \ or BEL): a report, kept in Reports, never a
@@ -73,7 +81,15 @@ constexpr size_t kLongestReport = 256;
 struct Decoded {
     size_t Length;
     KeyCode Key;
-    MouseEvent Mouse{};  // the report, when Key is Key::Mouse
+    MouseEvent Mouse{};     // the report, when Key is Key::Mouse
+    bool Dropped = false;   // a typed character the PC set lacks
+    char32_t Character = 0; // the typed character the key came from
+};
+
+// How typed characters are taken.
+struct CharacterRules {
+    const ByteCharset* Charset;  // nullptr: UTF-8
+    bool Meta;                   // U+00A0-U+00FF are ALT and the low seven bits
 };
 constexpr Decoded kNeedMore{0, 0};
 
@@ -166,14 +182,28 @@ void ReadParameters(std::string_view text, int& first, int& second, bool& other)
 // The xterm modifier parameter as bits (0 when absent).
 int ModifierBits(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
 
-// A UTF-8 character: its PC code when the PC set has it; dropped otherwise,
-// and so is a malformed one.
-Decoded DecodeCharacter(std::string_view bytes, bool final) {
+// A typed character (of length bytes): its key by the rules.
+Decoded CharacterKey(size_t length, char32_t character, const CharacterRules& rules) {
+    if (rules.Meta && character >= 0xA0 && character <= 0xFF)
+        return {length, AltKeyOf(static_cast<char>(character & 0x7F)), {}, false, character};
+    if (const int code = Cp437FromUnicode(character); code >= 0) return {length, code, {}, false, character};
+    if (const int glyph = Cp437ControlGlyphFromUnicode(character); glyph >= 0)
+        return {length, Key::TypedGlyph + glyph, {}, false, character};
+    return {length, 0, {}, true, character};
+}
+
+// A character beyond ASCII: UTF-8, or one byte of the 8-bit set; a
+// malformed one is dropped as one the PC set lacks.
+Decoded DecodeCharacter(std::string_view bytes, bool final, const CharacterRules& rules) {
+    if (rules.Charset != nullptr) {
+        const char32_t character = rules.Charset->Upper[static_cast<unsigned char>(bytes[0]) - 0x80];
+        if (character == 0) return {1, 0, {}, true};
+        return CharacterKey(1, character, rules);
+    }
     const Utf8Character character = DecodeUtf8(bytes);
     if (character.Incomplete && !final) return kNeedMore;
-    if (!character.Valid) return {character.Length, 0};
-    const int code = Cp437FromUnicode(character.Value);
-    return {character.Length, code < 0 ? 0 : code};
+    if (!character.Valid) return {character.Length, 0, {}, true};
+    return CharacterKey(character.Length, character.Value, rules);
 }
 
 // A mouse report's button value b, 1-based column x and row y as an event,
@@ -372,18 +402,18 @@ Decoded DecodeDeviceString(std::string_view bytes, bool final) {
 // ALT with a key that came as a sequence after ESC ESC.
 KeyCode WithAlt(KeyCode key) { return key >= 256 ? WithModifiers(key, kAlt) : 0; }
 
-Decoded DecodeEscape(std::string_view bytes, bool final);
+Decoded DecodeEscape(std::string_view bytes, bool final, const CharacterRules& rules);
 
-Decoded DecodeFront(std::string_view bytes, bool final) {
+Decoded DecodeFront(std::string_view bytes, bool final, const CharacterRules& rules) {
     const auto b = static_cast<unsigned char>(bytes[0]);
-    if (b == kEsc) return DecodeEscape(bytes, final);
-    if (b >= 0x80) return DecodeCharacter(bytes, final);
+    if (b == kEsc) return DecodeEscape(bytes, final, rules);
+    if (b >= 0x80) return DecodeCharacter(bytes, final, rules);
     if (b == 0x7F) return {1, Key::Backspace};
     if (b == 0) return {1, PcKey::CtrlTwo};
     return {1, b};
 }
 
-Decoded DecodeEscape(std::string_view bytes, bool final) {
+Decoded DecodeEscape(std::string_view bytes, bool final, const CharacterRules& rules) {
     if (bytes.size() == 1) return final ? Decoded{1, Key::Esc} : kNeedMore;
     const char c = bytes[1];
     if (c == '[') return DecodeCsi(bytes, final);
@@ -392,18 +422,14 @@ Decoded DecodeEscape(std::string_view bytes, bool final) {
     if (c == kEsc) {
         if (bytes.size() == 2) return final ? Decoded{1, Key::Esc} : kNeedMore;
         if (bytes[2] != '[' && bytes[2] != 'O') return {1, Key::Esc};  // Escape, then ALT-something
-        const Decoded inner = DecodeEscape(bytes.substr(1), final);
+        const Decoded inner = DecodeEscape(bytes.substr(1), final, rules);
         if (inner.Length == 0) return kNeedMore;
         return {inner.Length + 1, WithAlt(inner.Key)};
     }
-    if (const KeyCode key = AltLetterKey(c)) return {2, key};
-    if (c >= '1' && c <= '9') return {2, Key::AltF1 + (c - '1')};
-    if (c == '0') return {2, Key::AltF10};
+    if (const KeyCode key = AltKeyOf(c)) return {2, key};
     if (c == '\t') return {2, Key::ShiftTab};
-    if (c == '-') return {2, PcKey::AltMinus};
-    if (c == '=') return {2, PcKey::AltEquals};
-    if (static_cast<unsigned char>(c) >= 0x80) {  // ALT and a UTF-8 character: no PC key
-        const Decoded inner = DecodeCharacter(bytes.substr(1), final);
+    if (static_cast<unsigned char>(c) >= 0x80) {  // ALT and a character beyond ASCII: no PC key
+        const Decoded inner = DecodeCharacter(bytes.substr(1), final, CharacterRules{rules.Charset, false});
         if (inner.Length == 0) return kNeedMore;
         return {inner.Length + 1, 0};
     }
@@ -418,8 +444,19 @@ KeyCode AltLetterKey(char letter) {
     return 0;
 }
 
+KeyCode AltKeyOf(char c) {
+    if (const KeyCode key = AltLetterKey(c)) return key;
+    if (c >= '1' && c <= '9') return Key::AltF1 + (c - '1');
+    if (c == '0') return Key::AltF10;
+    if (c == '-') return PcKey::AltMinus;
+    if (c == '=') return PcKey::AltEquals;
+    return 0;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs) {
     if (bytes.empty()) return;
+    // After a pause, with everything before decoded, a new paste begins.
+    if (Pending.empty() && nowMs - LastByteTime >= kEscapeTimeoutMs) BellGiven = false;
     Pending.append(bytes);
     LastByteTime = nowMs;
 }
@@ -470,10 +507,12 @@ void SkipStringRest(std::string_view& bytes, bool& skipping, bool final) {
 }  // namespace
 
 // The terminal's own key strings first: the longest that matches, or wait
-// while the bytes so far begin a longer one; then the common forms. Reports
-// go to `reports` and a mouse report's event to `mouse` when they are given.
+// while the bytes so far begin a longer one; then the common forms. Reports,
+// a mouse report's event, a dropped character and the typed character a key
+// came from go to the sinks when they are given (not in a trial run).
 KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool& skippingString, bool final,
-                           std::vector<std::string>* reports, MouseEvent* mouse) const {
+                           Sinks* sinks) const {
+    const CharacterRules rules{Charset, MetaEightBit && !TextEntry};
     for (;;) {
         SkipSequenceRest(bytes, skipping, final);
         SkipStringRest(bytes, skippingString, final);
@@ -489,25 +528,56 @@ KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool& skippi
             }
             if (waiting && !final) return 0;
         }
-        if (decoded.Length == 0) decoded = DecodeFront(bytes, final);
+        if (decoded.Length == 0) decoded = DecodeFront(bytes, final, rules);
         if (decoded.Length == 0) return 0;
-        if (decoded.Key == kReport && reports != nullptr) reports->emplace_back(bytes.substr(0, decoded.Length));
+        if (decoded.Key == kReport && sinks != nullptr) sinks->Reports->emplace_back(bytes.substr(0, decoded.Length));
+        if (decoded.Dropped && sinks != nullptr) sinks->Dropped = true;
         bytes.remove_prefix(decoded.Length);
         if (decoded.Key == kSkipRest) skipping = true;
         else if (decoded.Key == kSkipString) skippingString = true;
         else if (decoded.Key > 0) {
-            if (decoded.Key == Key::Mouse && mouse != nullptr) *mouse = decoded.Mouse;
+            if (sinks != nullptr) {
+                if (decoded.Key == Key::Mouse) *sinks->Mouse = decoded.Mouse;
+                sinks->Character = decoded.Character;
+            }
             return decoded.Key;
         }
     }
 }
 
+namespace {
+
+// A letter with bit 7 set: what ALT and a letter gives where ALT sets it.
+bool IsEightBitLetter(char32_t character) {
+    return (character >= 0xC1 && character <= 0xDA) || (character >= 0xE1 && character <= 0xFA);
+}
+
+}  // namespace
+
+KeyCode KeyDecoder::AfterEscapes(KeyCode key) {
+    const bool inTime = LastByteTime - EscapeTime <= kEscapeEscapeMs;
+    if (key == Key::Esc) {  // only a lone ESC gives the Escape key
+        EscapeRun = EscapeRun > 0 && inTime ? EscapeRun + 1 : 1;
+        EscapeTime = LastByteTime;
+        return key;
+    }
+    const int run = EscapeRun;
+    EscapeRun = 0;
+    if (run >= 2 && inTime && key >= 32 && key <= 126)
+        if (const KeyCode alt = AltKeyOf(static_cast<char>(key))) return alt;
+    return key;
+}
+
 KeyCode KeyDecoder::Next(int64_t nowMs) {
     std::string_view bytes = Pending;
-    const KeyCode key =
-        Decode(bytes, Skipping, SkippingString, nowMs - LastByteTime >= kEscapeTimeoutMs, &Reports, &LastMouse);
+    Sinks sinks{&Reports, &LastMouse};
+    const KeyCode key = Decode(bytes, Skipping, SkippingString, nowMs - LastByteTime >= kEscapeTimeoutMs, &sinks);
+    const bool alone = bytes.empty() && key != 0 && Pending.size() <= 4;  // the key was all that waited
     Pending.erase(0, Pending.size() - bytes.size());
-    return key;
+    if (sinks.Dropped && !BellGiven) BellDue = BellGiven = true;
+    if (key == 0) return 0;
+    if (alone && !MetaEightBit && IsEightBitLetter(sinks.Character)) EightBitLetterAlone = true;
+    return AfterEscapes(key);
 }
 
 bool KeyDecoder::DecisionDue(int64_t nowMs) const {
@@ -516,7 +586,7 @@ bool KeyDecoder::DecisionDue(int64_t nowMs) const {
     bool skipping = Skipping, skippingString = SkippingString;
     // Without the clock no key comes, and bytes are left (an open sequence)
     // or the rest of an overlong one is still being skipped.
-    return Decode(bytes, skipping, skippingString, false, nullptr, nullptr) == 0 &&
+    return Decode(bytes, skipping, skippingString, false, nullptr) == 0 &&
            (!bytes.empty() || skipping || skippingString);
 }
 

@@ -11,7 +11,11 @@ int WaitTimeout(const KeyDecoder& decoder, int64_t nowMs) {
     return deadline <= nowMs ? 0 : static_cast<int>(deadline - nowMs);
 }
 
+int IdleDueMs() { return KeyIdleWork.MsUntilDue != nullptr && KeyIdleWork.Run != nullptr ? KeyIdleWork.MsUntilDue() : -1; }
+
 }  // namespace
+
+IdleWork KeyIdleWork;
 
 KeyCode WaitForDecodedKey(KeyDecoder& decoder, KeyInput& input) {
     for (;;) {
@@ -19,7 +23,14 @@ KeyCode WaitForDecodedKey(KeyDecoder& decoder, KeyInput& input) {
         if (const KeyCode key = decoder.Next(input.NowMs())) return key;
         if (input.ReadWaiting(decoder)) continue;  // decode what came before drawing
         input.UpdateScreen();
-        input.WaitAndRead(decoder, WaitTimeout(decoder, input.NowMs()));
+        const int idle = IdleDueMs();
+        if (idle == 0) {
+            KeyIdleWork.Run();
+            continue;
+        }
+        int timeout = WaitTimeout(decoder, input.NowMs());
+        if (idle > 0 && (timeout < 0 || idle < timeout)) timeout = idle;
+        input.WaitAndRead(decoder, timeout);
     }
 }
 

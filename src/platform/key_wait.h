@@ -37,6 +37,16 @@ protected:
     ~KeyInput() = default;
 };
 
+// Work for when the keys have been idle a while (the recovery file's sync):
+// the milliseconds until it is due (-1: none, 0: now) and the work, which
+// makes it no longer due. The wait lasts no longer than that; once it is
+// done an idle editor again waits without a timeout.
+struct IdleWork {
+    int (*MsUntilDue)() = nullptr;
+    void (*Run)() = nullptr;
+};
+extern IdleWork KeyIdleWork;
+
 // The next key (never 0), read and decoded by the rules above.
 KeyCode WaitForDecodedKey(KeyDecoder& decoder, KeyInput& input);
 

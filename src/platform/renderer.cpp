@@ -8,12 +8,22 @@
 //   ESC [ p ; ... m             colours, only the parts that changed:
 //                                 16 colours: 30-37 / 90-97 foreground,
 //                                 40-47 background; 24-bit: 38;2;r;g;b and
-//                                 48;2;r;g;b; 5 / 25 blink on / off
+//                                 48;2;r;g;b; 256 colours: 38;5;n and
+//                                 48;5;n; 5 / 25 blink on / off
 //                                 (attribute bit 7); 0 when nothing is known.
 //                                 With bright backgrounds (iCE colours)
 //                                 bit 7 is part of the background instead:
-//                                 100-107 or its VGA colour, and no blink
+//                                 100-107 or its VGA colour, and no blink.
+//                                 On the Linux console (BoldIsBright): 1 /
+//                                 22 bright / dim foreground with 30-37,
+//                                 40-47 backgrounds and 5 / 25 for bit 7
 //   UTF-8 glyphs                the cells' code page 437 characters
+//   bytes 20-7E, A0-FF          in an 8-bit terminal instead: each cell's
+//                               character in the terminal's set (never
+//                               80-9F, its C1 controls), or the stand-in
+//                               from its line-drawing set, switched on and
+//                               off with terminfo's smacs and rmacs (in
+//                               xterm ESC ( 0 and ESC ( B)
 //   ESC [ n SP q                cursor style: 1 blinking block, 3 blinking
 //                               underline (DECSCUSR)
 //   ESC [ ? 25 l, ESC [ ? 25 h  cursor hidden (start line bit 5), shown
@@ -27,6 +37,51 @@
 #include "platform/cp437.h"
 
 namespace platform {
+
+namespace {
+
+// The squared distance of two 0xRRGGBB colours.
+constexpr int Distance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+// The colour of a 256-colour palette entry 16-255 (xterm's levels).
+constexpr uint32_t EntryColor(int entry) {
+    if (entry >= 232) {
+        const uint32_t grey = static_cast<uint32_t>(8 + 10 * (entry - 232));
+        return grey << 16 | grey << 8 | grey;
+    }
+    constexpr uint32_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+    const int cube = entry - 16;
+    return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
+}
+
+}  // namespace
+
+const uint8_t Cube256Table[16] = {
+    16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231,
+};
+
+namespace {
+
+// The entry 16-255 nearest to a colour (the lower one of two as near).
+constexpr int NearestEntry(uint32_t rgb) {
+    int best = 16;
+    for (int entry = 17; entry < 256; ++entry)
+        if (Distance(EntryColor(entry), rgb) < Distance(EntryColor(best), rgb)) best = entry;
+    return best;
+}
+
+// The table holds what the search gives (brown 0xAA5500 is 130, 0xAF5F00).
+static_assert(NearestEntry(0xAA5500) == 130 && NearestEntry(0x000000) == 16 && NearestEntry(0xFFFFFF) == 231 &&
+              NearestEntry(0x555555) == 240 && NearestEntry(0xFF5555) == 203 && NearestEntry(0x5555FF) == 63);
+
+}  // namespace
 
 namespace {
 
@@ -46,21 +101,42 @@ void AppendRgb(std::string& out, const char* lead, int pcColor) {
     AppendNumber(out, static_cast<int>(rgb & 0xFF));
 }
 
+void AppendCubeEntry(std::string& out, const char* lead, int pcColor) {
+    out += lead;
+    AppendNumber(out, Cube256Table[pcColor]);
+}
+
 void AppendForeground(std::string& out, int color, ColorMode mode) {
     if (mode == ColorMode::TrueColor) return AppendRgb(out, "38;2;", color);
+    if (mode == ColorMode::Cube256) return AppendCubeEntry(out, "38;5;", color);
     const int ansi = AnsiColor(color);
     AppendNumber(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
 }
 
 void AppendBackground(std::string& out, int color, ColorMode mode) {
     if (mode == ColorMode::TrueColor) return AppendRgb(out, "48;2;", color);
+    if (mode == ColorMode::Cube256) return AppendCubeEntry(out, "48;5;", color);
     const int ansi = AnsiColor(color);
     AppendNumber(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
 }
 
+// The Linux console's foreground: intensity (1 or 22) when it changes, and
+// 30-37 when the colour does. After 0 the intensity is off.
+void AppendConsoleForeground(std::string& out, int from, int to, const auto& separate) {
+    const bool bright = (to & 0x08) != 0;
+    if (from < 0 ? bright : bright != ((from & 0x08) != 0)) {
+        separate();
+        out += bright ? "1" : "22";
+    }
+    if (from < 0 || (from & 0x07) != (to & 0x07)) {
+        separate();
+        AppendNumber(out, 30 + AnsiColor(to & 0x07));
+    }
+}
+
 // One SGR with the parts of `to` that differ from `from` (-1: all of them).
 // With bright backgrounds bit 7 belongs to the background and nothing blinks.
-void SetColors(std::string& out, int from, int to, ColorMode mode, bool brightBackgrounds) {
+void SetColors(std::string& out, int from, int to, ColorMode mode, bool brightBackgrounds, bool boldIsBright) {
     if (from == to) return;
     out += "\x1b[";
     const size_t start = out.size();
@@ -68,7 +144,11 @@ void SetColors(std::string& out, int from, int to, ColorMode mode, bool brightBa
         if (out.size() > start) out += ';';
     };
     if (from < 0) out += '0';
-    if (from < 0 || (from & 0x0F) != (to & 0x0F)) {
+    const bool console = boldIsBright && mode == ColorMode::Ansi16;
+    if (console) brightBackgrounds = false;  // the console has no bright backgrounds of its own
+    if (console) {
+        AppendConsoleForeground(out, from, to, separate);
+    } else if (from < 0 || (from & 0x0F) != (to & 0x0F)) {
         separate();
         AppendForeground(out, to & 0x0F, mode);
     }
@@ -116,13 +196,42 @@ void MoveCursor(std::string& out, TerminalScreen& shown, int row, int column) {
     shown.CursorColumn = column;
 }
 
+// How the cells go out: the colour mode and the terminal's traits.
+struct RenderStyle {
+    ColorMode Mode;
+    const TerminalTraits& Traits;
+};
+
+// The bytes of a cell's character: UTF-8, or in an 8-bit terminal its byte,
+// with the line-drawing set switched on or off first where that changes.
+void PutGlyph(std::string& out, TerminalScreen& shown, uint8_t code, const RenderStyle& style) {
+    const NarrowGlyphs* glyphs = style.Traits.Glyphs;
+    if (glyphs == nullptr) {
+        out += Cp437Utf8(code);
+        return;
+    }
+    if (glyphs->LineDrawing[code] != shown.LineDrawing) {
+        out += glyphs->LineDrawing[code] ? glyphs->LineDrawingOn : glyphs->LineDrawingOff;
+        shown.LineDrawing = glyphs->LineDrawing[code];
+    }
+    out += glyphs->Byte[code];
+}
+
+// The bytes a cell's character takes when the line-drawing set stays as it
+// is; 0 when it would have to be switched.
+size_t GlyphCost(const TerminalScreen& shown, uint8_t code, const RenderStyle& style) {
+    const NarrowGlyphs* glyphs = style.Traits.Glyphs;
+    if (glyphs == nullptr) return Cp437Utf8(code).size();
+    return glyphs->LineDrawing[code] == shown.LineDrawing ? 1 : 0;
+}
+
 // Writes one cell where the terminal's cursor stands; the cursor advances,
 // except that after the last column its place is left unknown (terminals
 // differ in how they hold a pending line wrap).
-void PutCell(std::string& out, TerminalScreen& shown, int row, int column, Cell cell, ColorMode mode) {
-    SetColors(out, shown.Attribute, cell.Attribute, mode, shown.BrightBackgrounds);
+void PutCell(std::string& out, TerminalScreen& shown, int row, int column, Cell cell, const RenderStyle& style) {
+    SetColors(out, shown.Attribute, cell.Attribute, style.Mode, shown.BrightBackgrounds, style.Traits.BoldIsBright);
     shown.Attribute = cell.Attribute;
-    out += Cp437Utf8(cell.Character);
+    PutGlyph(out, shown, cell.Character, style);
     shown.Cells[row][column] = cell;
     if (column + 1 < kScreenColumns) {
         shown.CursorColumn = column + 1;
@@ -135,16 +244,19 @@ bool SameCell(Cell a, Cell b) { return a.Character == b.Character && a.Attribute
 
 // Moving over unchanged cells from the terminal's cursor to `column` by
 // writing them again, when that is no longer than a cursor move: they must
-// be in the colours now in force.
-bool RewriteGap(std::string& out, TerminalScreen& shown, int row, int column, ColorMode mode) {
+// be in the colours now in force (and, in an 8-bit terminal, in the
+// character set now in force).
+bool RewriteGap(std::string& out, TerminalScreen& shown, int row, int column, const RenderStyle& style) {
     if (shown.CursorRow != row || shown.CursorColumn < 0 || shown.CursorColumn >= column) return false;
     size_t cost = 0;
     for (int c = shown.CursorColumn; c < column; ++c) {
         if (shown.Cells[row][c].Attribute != shown.Attribute) return false;
-        cost += Cp437Utf8(shown.Cells[row][c].Character).size();
+        const size_t glyphCost = GlyphCost(shown, shown.Cells[row][c].Character, style);
+        if (glyphCost == 0) return false;
+        cost += glyphCost;
         if (cost > ColumnMoveCost(column)) return false;
     }
-    for (int c = shown.CursorColumn; c < column; ++c) PutCell(out, shown, row, c, shown.Cells[row][c], mode);
+    for (int c = shown.CursorColumn; c < column; ++c) PutCell(out, shown, row, c, shown.Cells[row][c], style);
     return true;
 }
 
@@ -216,12 +328,15 @@ CellSpan ChangedCells(const Cell (&now)[kScreenColumns], const Cell (&before)[kS
 }
 
 void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const HardwareCursorState& cursor,
-                   ColorMode mode, std::string& out, bool brightBackgrounds) {
+                   ColorMode mode, std::string& out, bool brightBackgrounds, const TerminalTraits& traits) {
+    const RenderStyle cells{mode, traits};
     // Another meaning of bit 7 changes how every cell that has it looks.
     const bool repaint = !shown.Known || shown.BrightBackgrounds != brightBackgrounds;
     if (repaint) {
         shown.BrightBackgrounds = brightBackgrounds;
         out += "\x1b[0m\x1b[2J";
+        if (traits.Glyphs != nullptr) out += traits.Glyphs->LineDrawingOff;  // in whatever set it was
+        shown.LineDrawing = false;
         shown.Attribute = -1;
         shown.CursorRow = shown.CursorColumn = -1;
         shown.Known = true;
@@ -237,8 +352,8 @@ void RenderDisplay(TerminalScreen& shown, const ScreenImage& memory, const Hardw
         for (int column = span.First; column <= span.Last; ++column) {
             const Cell cell = memory.Cells[row][column];
             if (!repaint && SameCell(cell, shown.Cells[row][column])) continue;
-            if (!RewriteGap(out, shown, row, column, mode)) MoveCursor(out, shown, row, column);
-            PutCell(out, shown, row, column, cell, mode);
+            if (!RewriteGap(out, shown, row, column, cells)) MoveCursor(out, shown, row, column);
+            PutCell(out, shown, row, column, cell, cells);
         }
     }
     const bool onGrid = cursor.Row >= 0 && cursor.Row < kScreenRows && cursor.Column >= 0 &&

@@ -69,8 +69,10 @@ void RunShell() {
         _exit(127);
     }
     setpgid(child, child);  // in both processes: whichever runs first
+    HandSignalsTo(child);
     if (ownsTerminal) GiveTerminalTo(child);
     WaitForShell(child, ownsTerminal);
+    HandSignalsTo(0);
     if (ownsTerminal) GiveTerminalTo(getpgrp());
 }
 

@@ -98,10 +98,23 @@ constexpr KeyCode AltF10 = 369;
 constexpr KeyCode CtrlEnd = 373;
 constexpr KeyCode CtrlPgDn = 374;
 constexpr KeyCode CtrlPgUp = 388;
+// A typed character that the PC shows for a control code (☺ 1 to ▼ 31, ⌂
+// 127): the control codes are keys of their own (Enter 13, Ctrl-Z 26), so
+// such a character comes as TypedGlyph + its code.
+constexpr KeyCode TypedGlyph = 768;
 // A mouse report, beyond every PC key: ReadKey's LastMouse() tells what it was.
 // Like every code of 256 or more it is ignored where it is not looked for.
 constexpr KeyCode Mouse = 512;
 }  // namespace Key
+
+// The code page 437 character a key types, or -1: printable ASCII, the PC
+// characters 128-255 that a keyboard gives, and the control-code glyphs.
+constexpr int TypedCharacter(KeyCode key) {
+    if ((key >= 32 && key <= 126) || (key >= 128 && key <= 255)) return key;
+    const int glyph = key - Key::TypedGlyph;
+    if ((glyph >= 1 && glyph <= 31) || glyph == 127) return glyph;
+    return -1;
+}
 
 // What the mouse did, as a mouse report gives it.
 enum class MouseAction : uint8_t {

@@ -83,6 +83,12 @@ check same-file-forced 0 "$convert" --force "$work/self.bbs" "$work/self.bbs"
 check wide 0 "$convert" "$work/wide.ans" "$work/wide.bbs"
 grep -q 'columns 81 to 100 are left out' "$work/err" || { echo "FAIL cut columns not told: $(cat "$work/err")"; failures=$((failures + 1)); }
 
+# Pictures of 9-dot cells: 720 dots wide.
+check cell-width-9 0 "$convert" --cell-width 9 "$work/in.bbs" "$work/nine.png"
+[ "$(od -An -tx1 -j16 -N4 "$work/nine.png" | tr -d ' ')" = 000002d0 ] || { echo "FAIL --cell-width 9 is not 720 wide"; failures=$((failures + 1)); }
+check cell-width-bad 2 "$convert" --cell-width 7 "$work/in.bbs" "$work/seven.png"
+check cell-width-not-png 2 "$convert" --cell-width 9 "$work/in.bbs" "$work/nine.ans"
+
 # A drawing of 2000 pages (about 3.9 MB) for the writes cut short.
 awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) printf "%079d\r\n", p * 24 + r }' >"$work/big.bbs"
 hidden_files() { ls -A "$work" | grep -q '^\.'; }
@@ -131,6 +137,33 @@ check evil-ending 1 "$convert" "$work/in.bbs" "$work/$evil"; quoted_only "an unk
 check evil-format 1 "$convert" --to "$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown format"
 check evil-option 2 "$convert" "--$evil" "$work/in.bbs" "$work/out.bbs"; quoted_only "an unknown option"
 check evil-output 1 "$convert" "$work/in.bbs" "$work/$evil/out.bbs"; quoted_only "an output that cannot be written"
+
+# Lettering in our fonts (made by the build beside the programs): the list,
+# a text in every format, and a malformed font refused with a message and no
+# output file.
+fonts="$(dirname "$convert")/fonts"
+check tdf-list 0 "$convert" --tdf "$fonts/tessela.tdf" --list
+grep -q '^ 1  Tessela       block     3  .*ABCDEFGHIJKLMNOPQRSTUVWXYZ$' "$work/out" || { echo "FAIL tdf list: $(cat "$work/out")"; failures=$((failures + 1)); }
+for ending in bbs pcb ans png txt; do
+  check "tdf-text-$ending" 0 "$convert" --tdf "$fonts/tessela.tdf:1" --text $'HELLO\nWORLD' "$work/hello.$ending"
+  [ -s "$work/hello.$ending" ] || { echo "FAIL tdf text to .$ending"; failures=$((failures + 1)); }
+done
+printf '@0F@\xdb \xdb@07@ @0F@\xdb\xdf\xdf@07@ @0F@\xdb  @07@ @0F@\xdb  @07@ @0F@\xdc\xdf\xdc\r\n' | cmp -s - <(head -n 1 "$work/hello.bbs") || { echo "FAIL tdf text bytes: $(head -n 1 "$work/hello.bbs" | od -c | head -3)"; failures=$((failures + 1)); }
+check tdf-lacking 0 "$convert" --tdf "$fonts/tessela-outline.tdf" --outline 15 --text "HOLA hola" "$work/hola.bbs"
+grep -q '4 character(s) the font lacks were left out' "$work/err" || { echo "FAIL tdf lacking notice: $(cat "$work/err")"; failures=$((failures + 1)); }
+head -c 4 "$fonts/tessela.tdf" >"$work/cut.tdf"
+check tdf-malformed 1 "$convert" --tdf "$work/cut.tdf" --text HI "$work/bad.bbs"
+grep -q 'cut.tdf: not a TheDraw font file' "$work/err" || { echo "FAIL tdf malformed message: $(cat "$work/err")"; failures=$((failures + 1)); }
+[ -s "$work/out" ] && { echo "FAIL tdf malformed wrote to standard output"; failures=$((failures + 1)); }
+[ -e "$work/bad.bbs" ] && { echo "FAIL tdf malformed left an output file"; failures=$((failures + 1)); }
+check tdf-missing 1 "$convert" --tdf "$work/none.tdf" --list
+check tdf-no-such-font 1 "$convert" --tdf "$fonts/tessela.tdf:2" --text HI "$work/bad.bbs"
+check tdf-without-text 2 "$convert" --tdf "$fonts/tessela.tdf" "$work/bad.bbs"
+check tdf-text-and-list 2 "$convert" --tdf "$fonts/tessela.tdf" --list --text HI "$work/bad.bbs"
+check tdf-text-without-font 2 "$convert" --text HI "$work/bad.bbs"
+check tdf-bad-outline 2 "$convert" --tdf "$fonts/tessela.tdf" --outline 16 --text HI "$work/bad.bbs"
+check tdf-bad-attribute 2 "$convert" --tdf "$fonts/tessela.tdf" --attribute 1 --text HI "$work/bad.bbs"
+[ -e "$work/bad.bbs" ] && { echo "FAIL a lettering error left an output file"; failures=$((failures + 1)); }
 
 if [ "$failures" -ne 0 ]; then echo "$failures failures"; exit 1; fi
 echo "convert_cli: all checks passed"

@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.bash" "$1"
 
-tm new-session -d -x 80 -y 25 -s e2e "env -i PATH=$PATH LANG=C.UTF-8 TERM=screen PS1='ready\$ ' bash --norc --noprofile --noediting -i"
+tm new-session -d -x 80 -y 25 -s e2e "env -i PATH=$PATH LANG=C.UTF-8 XDG_STATE_HOME=$XDG_STATE_HOME TERM=screen PS1='ready\$ ' bash --norc --noprofile --noediting -i"
 pane=$(tm display-message -p -t e2e '#{pane_id}')
 tty=$(tm display-message -p -t "$pane" '#{pane_tty}')
 wait_for "the shell" screen_has 'ready$'

@@ -17,6 +17,8 @@ awk 'BEGIN { printf "@1E@"; for (p = 0; p < 2000; p++) for (r = 0; r < 24; r++) 
 start_save() {
     local folder=$1 limit=${2:-}
     new_server
+    # Each editor its own state: none finds the recovery file of the last.
+    export XDG_STATE_HOME="$work/state-${#sockets[@]}"
     rm -f "$work/pid"
     tm new-session -d -x 80 -y 25 -s e2e -c "$folder" \
         "sh -c 'echo \$\$ > $work/pid; ${limit:+ulimit $limit; }exec $binary big.bbs'; sleep 600"

@@ -3,7 +3,7 @@
 # key past it to the blank page and its status line, typing and an F-key glyph, no wakeups while
 # idle; then, for each of SIGTERM, SIGHUP, SIGQUIT and SIGSEGV, the program
 # dies of that signal and leaves the terminal exactly as it found it (modes,
-# main screen, visible cursor). Usage: terminal.sh PATH-TO-TESSELA
+# main screen, visible cursor) and the recovery file of what was typed. Usage: terminal.sh PATH-TO-TESSELA
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.bash" "$1"
 
@@ -16,7 +16,7 @@ for signal in TERM HUP QUIT SEGV; do
     # The pane's shell notes the terminal's modes before and after the editor,
     # and how the editor ended.
     pane=$(tm new-window -P -F '#{pane_id}' -t e2e \
-        "ulimit -c 0; echo before-the-editor; stty -a > $dir/before; sh -c 'echo \$\$ > $dir/pid; exec $binary'; \
+        "ulimit -c 0; echo before-the-editor; stty -a > $dir/before; XDG_STATE_HOME=$dir/state sh -c 'echo \$\$ > $dir/pid; exec $binary'; \
          echo \$? > $dir/status; stty -a > $dir/after; sleep 600")
     wait_for "the editor's pid" file_exists "$dir/pid"
     pid=$(cat "$dir/pid")
@@ -45,8 +45,9 @@ for signal in TERM HUP QUIT SEGV; do
         wait_for "the position field" screen_has "(01,04) Color"
         [ "$(pane_format '#{cursor_x},#{cursor_y}')" = "3,0" ] || fail "cursor after typing"
 
-        # Idle: no wakeups at all.
-        sleep 0.3
+        # Idle: no wakeups at all, once the recovery file has had its one
+        # sync about a second after the last change.
+        sleep 1.6
         before=$(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status")
         sleep 1
         after=$(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status")
@@ -69,6 +70,8 @@ for signal in TERM HUP QUIT SEGV; do
     grep -q ' icanon' "$dir/after" && grep -q ' echo ' "$dir/after" || fail "SIG$signal: not in cooked mode"
     wait_for "the main screen" screen_has "before-the-editor"
     [ "$(pane_format '#{alternate_on} #{cursor_flag}')" = "0 1" ] || fail "SIG$signal: main screen, visible cursor"
+    # What was typed is kept for the next start: the recovery file stays.
+    ls "$dir/state/tessela/"unnamed-*.recovery >/dev/null 2>&1 || fail "SIG$signal: no recovery file left"
     tm kill-pane -t "$pane"
 done
 echo "ok"

@@ -72,6 +72,7 @@ start_editor() {
     local colour_term=$1
     shift
     rm -f "$work/status"
+    rm -rf "$work/home/.local/state"  # no recovery file of an earlier run is offered
     {
         echo '#!/bin/sh'
         echo "cd '$work'"

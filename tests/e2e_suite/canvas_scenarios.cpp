@@ -69,7 +69,8 @@ TEST_P(EndToEnd, NothingOutsideTheCanvas) {
         {" ", "Pg 02,02"},
         {Keys.Alt('s'), "Please Enter File Name to Save"},             // the save prompt
         {Keys.Esc, "Pg 02,02"},
-        {Keys.Alt('l'), "Selects File"},                               // the file picker
+        {Keys.Alt('l'), "The Drawing Has Unsaved Changes"},            // said before the picker
+        {" ", "Selects File"},                                         // the file picker
         {Keys.Enter, "Blue"},                                          // the file loaded
         {Keys.Alt('l') + "missing" + Keys.Enter, "File Not Found"},    // a message
         {" ", "Pg 01,01"},

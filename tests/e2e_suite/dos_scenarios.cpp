@@ -24,6 +24,8 @@ TEST_P(EndToEnd, ChangeDirectory) {
     Press("sub  ");  // trailing blanks are dropped
     ASSERT_TRUE(Shows("chdir_prompt"));
     Press(Keys.Enter, Keys.Alt('l'));
+    ASSERT_TRUE(ShowsText(23, 0, "The Drawing Has Unsaved Changes"));
+    Press(" ");
     ASSERT_TRUE(Shows("chdir_picker"));
     Press(Keys.Enter);
     ASSERT_TRUE(ShowsText(0, 0, "inside"));

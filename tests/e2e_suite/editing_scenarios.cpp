@@ -10,10 +10,8 @@ TEST_P(EndToEnd, TitleAndTyping) {
     ASSERT_TRUE(StartEditor());
     Press(" ");
     ASSERT_TRUE(Shows("blank_page"));
-    // é, ½ and ░ arrive from the terminal as UTF-8; the drawing takes only
-    // 32-126 from the keyboard (the others come from the F-keys), so they
-    // leave nothing, not even a stray byte, while the spaces between them
-    // are typed.
+    // é, ½ and ░ arrive from the terminal as UTF-8 and are typed as the
+    // PC's own characters, in the text colour, not a stray byte among them.
     Press("Hello, world", Keys.Enter, "second row", Keys.Down, Keys.Down, Keys.Home, "x", Keys.End, "y",
           "caf\xC3\xA9 \xC2\xBD \xE2\x96\x91");
     // Tab, Shift-Tab and a lone ESC change nothing.

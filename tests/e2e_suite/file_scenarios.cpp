@@ -57,6 +57,9 @@ TEST_P(EndToEnd, FilePicker) {
     ASSERT_TRUE(WriteWholeFile(WorkFile("Zed.bbs"), "@0C@Z\r\n"));
     ASSERT_TRUE(StartPastTitle());
     Press("drawing", Keys.Alt('l'));
+    // The drawing differs from its (no) file: said first, until a key.
+    ASSERT_TRUE(ShowsText(23, 0, "The Drawing Has Unsaved Changes"));
+    Press(" ");
     ASSERT_TRUE(Shows("picker"));
     Press(Keys.Right, Keys.Right);
     ASSERT_TRUE(Shows("picker_selected"));

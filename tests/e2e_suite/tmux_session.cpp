@@ -166,6 +166,8 @@ bool TmuxSession::Start(const std::string& program, const std::vector<std::strin
     // What an earlier run in the same work directory left is not this run's.
     for (const std::string& file : {ExitStatusFile(), TtyBeforeFile(), TtyAfterFile(), EndedFile()})
         std::filesystem::remove(file);
+    // Nor are the recovery files of an earlier run that was cut off.
+    std::filesystem::remove_all(workDirectory + "/.local/state");
     const std::string wrapperPath = workDirectory + "/.e2e-run.sh";
     // No status bar (the pane is the whole 80x25 window), the pane kept
     // after the program ends so that its last screen can be read, and a

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pty_child.h"
@@ -24,7 +25,8 @@ namespace ptytest {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kEnter =
+    "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?1000;1002;1003;1006s\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";   // mouse reports, SGR form
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l";
 constexpr std::string_view kQuestionsEnd = "\x1b[0m\x1b[c";  // the last of the start-up questions
@@ -32,11 +34,15 @@ constexpr std::string_view kTitle = "Press Any Key to Continue";
 constexpr std::string_view kMainScreen = "Color";               // on the status line
 constexpr std::string_view kAnswers = "\x1bP1$r4 q\x1b\\\x1b[?64;1;2;6;22c";  // steady underline; no 24-bit colour
 
+constexpr std::string_view kMouseBack = "\x1b[?1000;1002;1003;1006r";  // the user's mouse modes back
+
 // The bytes that put the terminal back, with the cursor style `style` (the
-// mouse reports off first, when the editor had switched them on).
+// mouse reports off first and the user's mouse modes back, when the editor
+// had switched them on; the screen cleared before the main screen comes back,
+// for terminals that have none).
 inline std::string Leave(int style, bool mouse = true) {
-    return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h" + (mouse ? std::string(kMouseOff) : "") +
-           "\x1b[?1036r\x1b[?1049l";
+    return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h" +
+           (mouse ? std::string(kMouseOff) + std::string(kMouseBack) : "") + "\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l";
 }
 
 inline size_t Count(std::string_view text, std::string_view part) {
@@ -54,8 +60,11 @@ struct Options {
     // Under a stand-in for a job-control shell: a session leader that runs
     // the editor as the foreground job in a process group of its own (so
     // that its stop signals are not discarded) and reports its stops and
-    // continues (JobEvent). Pid() is then the editor's.
+    // continues (JobEvent). Pid() is then the editor's. The stand-in stays
+    // when the editor ends, as a login shell does, so that the end hangs up
+    // nothing; WaitForEnd gives the editor's own wait status.
     bool UnderShell = false;
+    std::vector<std::pair<std::string, std::string>> Environment;  // set last, over the defaults below
 };
 
 // One run of the editor on a pseudo-terminal.
@@ -68,7 +77,8 @@ public:
 
     // Under a shell the editor goes first: the shell's end does not end it.
     ~EditorRun() {
-        if (editor_ > 0) kill(editor_, SIGKILL);
+        int status = 0;
+        if (editor_ > 0 && !jobs_.Ended(status)) kill(editor_, SIGKILL);
     }
 
     pid_t Pid() const { return options_.UnderShell ? editor_ : child_.Pid(); }
@@ -76,6 +86,7 @@ public:
     // Under a shell: the next report of the job, 'T' for a stop and 'C' for
     // a continue, or 0 when none came within timeoutMs.
     char JobEvent(int timeoutMs) { return jobs_.Next(timeoutMs); }
+    const std::filesystem::path& Directory() const { return directory_.Path; }  // the editor's working directory
     const std::string& Output() const { return output; }
 
     // Reads until `part` has come `times` times in all, or the timeout;
@@ -115,7 +126,7 @@ public:
     int WaitForEnd(int timeoutMs = 10000) {
         const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         int status = 0;
-        while (!child_.Ended(status)) {
+        while (!(options_.UnderShell ? jobs_.Ended(status) : child_.Ended(status))) {
             if (Clock::now() > end) return -1;
             ReadSome(20);
         }
@@ -195,10 +206,25 @@ private:
             for (;;) {
                 int status = 0;
                 if (waitpid(editor, &status, WUNTRACED | WCONTINUED) < 0) _exit(0);
-                const char event = WIFSTOPPED(status) ? 'T' : WIFCONTINUED(status) ? 'C' : 0;
-                if (event == 0) _exit(0);
+                const char event = WIFSTOPPED(status) ? 'T' : WIFCONTINUED(status) ? 'C' : 'E';
                 if (write(pipe_[1], &event, 1) < 0) _exit(125);
+                if (event != 'E') continue;
+                // The editor has ended: its status, and the shell stays.
+                if (write(pipe_[1], &status, sizeof status) < 0) _exit(125);
+                for (;;) pause();
             }
+        }
+
+        // Whether the editor has ended ('E' among the reports), with its
+        // wait status.
+        bool Ended(int& status) {
+            if (ended_) return true;
+            for (char event = Next(0); event != 0; event = Next(0)) {
+                if (event != 'E') continue;
+                ended_ = read(pipe_[0], &status, sizeof status) == static_cast<ssize_t>(sizeof status);
+                return ended_;
+            }
+            return false;
         }
 
         // In the test, once the child is started.
@@ -219,6 +245,7 @@ private:
 
     private:
         int pipe_[2] = {-1, -1};
+        bool ended_ = false;
     };
 
     // The child starts in the run's own directory, which is its home too,
@@ -238,6 +265,10 @@ private:
             setenv("LANG", "C.UTF-8", 1);
             setenv("SHELL", "/bin/sh", 1);
             setenv("HOME", directory.c_str(), 1);
+            unsetenv("TESSELA_META");
+            unsetenv("TMUX");
+            unsetenv("STY");
+            for (const auto& [name, value] : options.Environment) setenv(name.c_str(), value.c_str(), 1);
         };
         return child;
     }

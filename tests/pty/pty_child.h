@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ namespace pty {
 struct ChildOptions {
     bool SeparateInput = false;   // standard input on a pseudo-terminal of its own
     std::function<void()> Setup;  // run in the child just before the program: environment, directory
+    // The program's state directory (XDG_STATE_HOME: its recovery files);
+    // empty: a fresh one of its own, removed with the Child.
+    std::string StateHome;
 };
 
 class Child {
@@ -33,6 +37,11 @@ public:
     // pseudo-terminal, with the signals at their defaults, none blocked and
     // no core files. Started() says whether it came so far.
     Child(const std::vector<std::string>& argv, const ChildOptions& options = {}) {
+        stateHome_ = options.StateHome;
+        if (stateHome_.empty()) {
+            char pattern[] = "/tmp/tessela-pty-state-XXXXXX";
+            if (mkdtemp(pattern) != nullptr) stateHome_ = ownStateHome_ = pattern;
+        }
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -59,6 +68,7 @@ public:
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (!stateHome_.empty()) setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
             if (options.Setup) options.Setup();
             execv(arguments[0], arguments.data());
             _exit(127);
@@ -75,6 +85,10 @@ public:
         }
         if (output_ >= 0) close(output_);
         if (input_ >= 0 && input_ != output_) close(input_);
+        if (!ownStateHome_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(ownStateHome_, ignored);
+        }
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -134,6 +148,8 @@ public:
 
 private:
     int output_ = -1, input_ = -1;
+    std::string stateHome_;     // the program's XDG_STATE_HOME
+    std::string ownStateHome_;  // the same when made for it (removed at the end)
     pid_t pid_ = -1;
     bool ended_ = false;
 };

@@ -227,7 +227,8 @@ TEST(TerminalModes, NoMouseLeavesTheMouseReportsAlone) {
 // 16-colour codes, reset on every way out and for the shell.
 TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
     const std::string reset = "\x1b]104\x1b\\";
-    const std::string leave = "\x1b[0m\x1b[4 q\x1b[?25h" + reset + std::string(kMouseOff) + "\x1b[?1036r\x1b[?1049l";
+    const std::string leave = "\x1b[0m\x1b[4 q\x1b[?25h" + reset + std::string(kMouseOff) + std::string(kMouseBack) +
+                              "\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l";
     for (const int signalNumber : {0, SIGTERM, SIGSEGV}) {
         SCOPED_TRACE(signalNumber);
         Options options;
@@ -263,16 +264,16 @@ TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
     }
 }
 
-// --colors takes its three values only; the rest is a file name as before.
-TEST(VgaPalette, ColorsOptionTakesSixteenTwentyFourOrPalette) {
-    for (const char* value : {"8", "truecolor", ""}) {
+// --colors takes its four values only; the rest is a file name as before.
+TEST(VgaPalette, ColorsOptionTakesSixteenTwentyFourTwoFiftySixOrPalette) {
+    for (const char* value : {"8", "truecolor", "", "255"}) {
         SCOPED_TRACE(value);
         Options options;
         options.Arguments = {"--colors", value};
         EditorRun run(options);
         const int status = run.WaitForEnd();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Describe(status);
-        EXPECT_NE(run.Output().find("--colors takes 16, 24 or palette"), std::string::npos) << run.Output();
+        EXPECT_NE(run.Output().find("--colors takes 16, 24, 256 or palette"), std::string::npos) << run.Output();
         EXPECT_EQ(run.Output().find("\x1b[?1049h"), std::string::npos);
     }
     Options options;

@@ -19,6 +19,8 @@ public:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory_ = pattern;
         ASSERT_EQ(chdir(directory_.c_str()), 0);
+        // The recovery files of the editors the tests run go here too.
+        ASSERT_EQ(setenv("XDG_STATE_HOME", (directory_ + "/.state").c_str(), 1), 0);
     }
     void TearDown() override {
         // Leave the directory before removing it; "/" always exists.

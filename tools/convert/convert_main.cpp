@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "font_lettering.h"
 #include "formats.h"
 #include "message_text.h"
+#include "codec/outline_style.h"
 #include "platform/colour_decision.h"
 #include "platform/output_file.h"
 
@@ -28,9 +30,14 @@ const char* const kOptionsUsage =
     "                   row with CR LF, right in a terminal of any width\n"
     "  --utf8           ansi output as UTF-8 with the bright colour codes, for modern terminals\n"
     "  --force          write over the input file itself\n"
+    "  --cell-width 8|9 png output: 8 dots a cell (640x400 a page), or 9 as a VGA's 720x400 text mode\n"
     "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
     "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
     "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
+    "Lettering: tessela-convert --tdf FONT[:N] --text TEXT [OPTIONS] OUTPUT draws TEXT (lines split on \\n)\n"
+    "in font N (from 1; default the first) of the TheDraw font file FONT; --tdf FONT --list lists its fonts.\n"
+    "  --attribute HH   the colour of block and outline letters (two hexadecimal digits; default 0F)\n"
+    "  --outline N      the outline style of outline letters, 0 to 15 (default 0)\n"
     "  --help, --version\n";
 
 std::string Usage() {
@@ -75,6 +82,68 @@ void InstallSignals() {
     signal(SIGXFSZ, SIG_IGN);
 }
 
+// The lettering options, and lettering or listing once they are read.
+struct Lettering {
+    std::string Font;        // --tdf
+    std::string Text;        // --text
+    bool HasText = false;
+    bool List = false;       // --list
+    LetterColours Colours{0x0F, 0};
+    bool Styled = false;     // --attribute or --outline given
+
+    bool Given() const { return !Font.empty() || HasText || List || Styled; }
+
+    // An empty text, or what is wrong with the option's value.
+    std::string Option(const std::string& word, const std::string& value) {
+        if (word == "--tdf") Font = value;
+        else if (word == "--text") Text = value, HasText = true;
+        else if (word == "--attribute") {
+            if (value.size() != 2 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return "--attribute takes two hexadecimal digits, as 1E";
+            Colours.Attribute = static_cast<uint8_t>(std::stoi(value, nullptr, 16));
+            Styled = true;
+        } else {
+            if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(value) >= kOutlineStyles)
+                return "--outline takes a style from 0 to 15";
+            Colours.OutlineStyle = std::stoi(value);
+            Styled = true;
+        }
+        return "";
+    }
+
+    // names: how many file names were given; output: the last of them.
+    int Run(int names, const std::string& output, const std::string& to, const std::string& ansiOnly,
+            const ConvertOptions& options) const {
+        if (Font.empty()) return WrongUsage("--text, --list, --attribute and --outline go with --tdf FONT");
+        if (List == HasText) return WrongUsage("--tdf takes either --text TEXT OUTPUT or --list");
+        if (names != (List ? 0 : 1)) return WrongUsage(List ? "--list takes no file name" : "--text takes one OUTPUT");
+        FontChoice choice;
+        std::vector<TdfFont> fonts;
+        std::string error, notice;
+        if (!ParseFontChoice(Font, choice, error)) return WrongUsage(error);
+        if (!LoadFontFile(choice.Path, fonts, error)) return Fail(error);
+        if (List) {
+            std::fputs(FontListing(fonts).c_str(), stdout);
+            return 0;
+        }
+        if (choice.Number > static_cast<int>(fonts.size()))
+            return Fail(choice.Path + " holds " + std::to_string(fonts.size()) + " font(s), not " +
+                        std::to_string(choice.Number));
+        const std::optional<Format> chosen = to.empty() ? std::nullopt : ParseFormat(to);
+        if (!to.empty() && !chosen) return Fail("unknown format " + to);
+        const auto format = FormatFromName(output, true, chosen);
+        if (!format) return Fail("cannot tell the format of " + output + "; name it with --to");
+        if (!ansiOnly.empty() && *format != Format::Ansi) return WrongUsage(ansiOnly + " is for ansi output");
+        const Drawing drawing = LetteringDrawing(fonts[choice.Number - 1], Text, Colours, notice);
+        std::string written;
+        if (!WriteDrawingFile(drawing, output, *format, options, error, written)) return Fail(error);
+        if (!written.empty()) notice += (notice.empty() ? "" : "; ") + written;
+        if (!notice.empty()) ReportMessage(notice);
+        return 0;
+    }
+};
+
 // The command line: options, then the input and output names. -- ends the
 // options, so that a file whose name starts with - can be named.
 int Run(int argc, char** argv) {
@@ -82,6 +151,8 @@ int Run(int argc, char** argv) {
     options.TrueColor = platform::DecideTrueColor(platform::ColorFactsFromEnvironment());
     std::string input, output, from, to;
     std::string ansiOnly;  // an option given that only ansi output takes
+    bool pngOnly = false;  // --cell-width 9, which only png output takes
+    Lettering lettering;
     int positional = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -100,10 +171,14 @@ int Run(int argc, char** argv) {
             std::puts("tessela-convert " TESSELA_VERSION);
             return 0;
         } else if (word == "--from" || word == "--to" || word == "--title" || word == "--colors" || word == "--font" ||
-                   word == "--line-ends") {
+                   word == "--line-ends" || word == "--cell-width") {
             if (i + 1 >= argc) return WrongUsage(word + " needs a value");
             const std::string text = argv[++i];
-            if (word == "--line-ends") {
+            if (word == "--cell-width") {
+                if (text != "8" && text != "9") return WrongUsage("--cell-width takes 8 or 9");
+                options.CellWidth = text == "9" ? 9 : 8;
+                pngOnly = options.CellWidth == 9;
+            } else if (word == "--line-ends") {
                 if (text != "wrap" && text != "crlf") return WrongUsage("--line-ends takes wrap or crlf");
                 options.Ansi.LineEnds = text == "crlf" ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap;
                 ansiOnly = "--line-ends";
@@ -111,9 +186,15 @@ int Run(int argc, char** argv) {
             else if (word == "--to") to = text;
             else if (word == "--title") options.Title = text;
             else if (word == "--font") options.FontPath = text;
-            else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette")
+            else if (const auto choice = platform::ParseColorChoice(text); choice && text != "palette" && text != "256")
                 options.TrueColor = *choice == platform::ColorChoice::TrueColor;
             else return WrongUsage("--colors takes 16 or 24");
+        } else if (word == "--tdf" || word == "--text" || word == "--attribute" || word == "--outline") {
+            if (i + 1 >= argc) return WrongUsage(word + " needs a value");
+            if (const std::string problem = lettering.Option(word, argv[++i]); !problem.empty())
+                return WrongUsage(problem);
+        } else if (word == "--list") {
+            lettering.List = true;
         } else if (word == "--sauce") {
             options.Sauce = true;
         } else if (word == "--utf8") {
@@ -125,6 +206,7 @@ int Run(int argc, char** argv) {
             return WrongUsage("unknown option " + word);
         }
     }
+    if (lettering.Given()) return lettering.Run(positional, output.empty() ? input : output, to, ansiOnly, options);
     if (positional != 2) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
@@ -139,6 +221,7 @@ int Run(int argc, char** argv) {
     const auto outputFormat = FormatFromName(output, true, chosenOutput);
     if (!outputFormat) return Fail("cannot tell the format of " + output + "; name it with --to");
     if (!ansiOnly.empty() && *outputFormat != Format::Ansi) return WrongUsage(ansiOnly + " is for ansi output");
+    if (pngOnly && *outputFormat != Format::Png) return WrongUsage("--cell-width is for png output");
     // The input's format is told by its content once it is read (Convert).
     std::string error, notice;
     if (!Convert(input, chosenInput, output, *outputFormat, options, error, notice)) return Fail(error);

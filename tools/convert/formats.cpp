@@ -81,7 +81,7 @@ bool WritePng(const Drawing& drawing, const ConvertOptions& options, Bytes& out,
     const std::string fontPath = options.FontPath.empty() ? kDefaultFontPath : options.FontPath;
     const auto font = LoadConsoleFont(fontPath, error);
     if (!font) return false;
-    out = RenderPng(drawing.Images, *font, drawing.IceColors);
+    out = RenderPng(drawing.Images, *font, drawing.IceColors, options.CellWidth);
     if (out.empty()) return error = "cannot make the picture", false;
     return true;
 }
@@ -202,4 +202,10 @@ bool Convert(const std::string& input, std::optional<Format> from, const std::st
     notice = ReadNotice(drawing);
     if (!written.empty()) notice += (notice.empty() ? "" : "; ") + written;
     return WriteOutput(output, out, error);
+}
+
+bool WriteDrawingFile(const Drawing& drawing, const std::string& output, Format to, const ConvertOptions& options,
+                      std::string& error, std::string& notice) {
+    Bytes out;
+    return WriteDrawing(to, drawing, options, out, error, notice) && WriteOutput(output, out, error);
 }

@@ -18,6 +18,7 @@ struct ConvertOptions {
     std::string FontPath;     // the console font for png output; empty for the default
     AnsiTarget Ansi;          // ansi output: its line ends, and UTF-8 for modern terminals
     bool Force = false;       // the output may be the input file itself
+    int CellWidth = 8;        // png output: dots a cell, 8, or 9 as a VGA's 720x400 text mode
 };
 
 // The format of a file named on the command line: the one chosen with
@@ -44,3 +45,7 @@ std::string ReadNotice(const Drawing& drawing);
 // refused unless options.Force.
 bool Convert(const std::string& input, std::optional<Format> from, const std::string& output, Format to,
              const ConvertOptions& options, std::string& error, std::string& notice);
+
+// Writes a drawing to a file (or "-", standard output) whole, in a format.
+bool WriteDrawingFile(const Drawing& drawing, const std::string& output, Format to, const ConvertOptions& options,
+                      std::string& error, std::string& notice);

@@ -123,8 +123,20 @@ std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string&
 
 namespace {
 
-constexpr int kPictureWidth = 640, kPageHeight = 400;
-constexpr size_t kPagePixelBytes = static_cast<size_t>(kPictureWidth) * kPageHeight * 3;
+constexpr int kPageHeight = 400;
+
+// The picture's width: 80 cells of cellWidth dots.
+constexpr int PictureWidth(int cellWidth) { return kScreenColumns * cellWidth; }
+
+// The dots of one pixel row of a cell, the leftmost in the highest of
+// cellWidth bits. A VGA's 9-dot text mode leaves the ninth dot blank, but
+// the line-drawing characters 0xC0-0xDF repeat their eighth there, so that
+// their lines join.
+constexpr uint32_t CellDots(uint8_t glyphRow, uint8_t character, int cellWidth) {
+    if (cellWidth == 8) return glyphRow;
+    const bool repeats = character >= 0xC0 && character <= 0xDF;
+    return static_cast<uint32_t>(glyphRow) << 1 | (repeats ? (glyphRow & 1u) : 0u);
+}
 
 // The glyph of each code page 437 character; ? for one the font lacks.
 struct GlyphMap {
@@ -137,9 +149,10 @@ struct GlyphMap {
     }
 };
 
-// One page's RGB pixels into out (kPagePixelBytes).
+// One page's RGB pixels into out (PictureWidth x kPageHeight x 3 bytes).
 void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap& glyphs, bool iceColors,
-                uint8_t* pixels) {
+                int cellWidth, uint8_t* pixels) {
+    const size_t width = static_cast<size_t>(PictureWidth(cellWidth));
     for (int row = 0; row < kPageRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const Cell cell = page.Cells[row][column];
@@ -148,10 +161,11 @@ void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap
             const int glyph = cell.Character == 0 ? -1 : glyphs.Of[cell.Character];
             for (int y = 0; y < 16; ++y) {
                 const uint8_t bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)][static_cast<size_t>(y)] : 0;
-                uint8_t* out = &pixels[(static_cast<size_t>(row * 16 + y) * kPictureWidth +
-                                        static_cast<size_t>(column * 8)) * 3];
-                for (int x = 0; x < 8; ++x, out += 3) {
-                    const uint32_t rgb = (bits & (0x80 >> x)) ? fg : bg;
+                const uint32_t dots = CellDots(bits, cell.Character, cellWidth);
+                uint8_t* out = &pixels[(static_cast<size_t>(row * 16 + y) * width +
+                                        static_cast<size_t>(column * cellWidth)) * 3];
+                for (int x = 0; x < cellWidth; ++x, out += 3) {
+                    const uint32_t rgb = (dots & (1u << (cellWidth - 1 - x))) ? fg : bg;
                     out[0] = static_cast<uint8_t>(rgb >> 16);
                     out[1] = static_cast<uint8_t>(rgb >> 8);
                     out[2] = static_cast<uint8_t>(rgb);
@@ -163,10 +177,12 @@ void RenderPage(const ScreenImage& page, const ConsoleFont& font, const GlyphMap
 
 }  // namespace
 
-std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColors) {
-    std::vector<uint8_t> pixels(kPagePixelBytes * pages.size(), 0);
+std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColors, int cellWidth) {
+    const size_t pageBytes = static_cast<size_t>(PictureWidth(cellWidth)) * kPageHeight * 3;
+    std::vector<uint8_t> pixels(pageBytes * pages.size(), 0);
     const GlyphMap glyphs(font);
-    for (size_t p = 0; p < pages.size(); ++p) RenderPage(pages[p], font, glyphs, iceColors, &pixels[p * kPagePixelBytes]);
+    for (size_t p = 0; p < pages.size(); ++p)
+        RenderPage(pages[p], font, glyphs, iceColors, cellWidth, &pixels[p * pageBytes]);
     return pixels;
 }
 
@@ -176,7 +192,7 @@ namespace {
 // sixteen VGA colours: a sixth of the bytes of RGB for deflate to look at,
 // and never more colours than that. A pixel's index is its colour's number
 // (0-15), so the black rows below row 23 are zero bytes.
-constexpr size_t kPackedRowBytes = RowBytes(kPictureWidth);
+constexpr size_t kPackedRowBytes = RowBytes(PictureWidth(8));
 
 // For each byte of glyph bits, the four bytes of its eight pixels as a mask:
 // a nibble of ones for a pixel of the glyph, zero for the background.
@@ -217,22 +233,51 @@ void RenderTextRow(const Cell* cells, const ConsoleFont& font, const GlyphMap& g
     }
 }
 
+// The same for cells of 9 dots, a dot at a time (the cells do not fall on
+// whole bytes): rows are 16 x RowBytes(720) bytes.
+void RenderTextRowOfNine(const Cell* cells, const ConsoleFont& font, const GlyphMap& glyphs, bool iceColors,
+                         uint8_t* rows) {
+    constexpr size_t kRowBytes = RowBytes(PictureWidth(9));
+    for (int column = 0; column < kScreenColumns; ++column) {
+        const Cell cell = cells[column];
+        const uint8_t fg = cell.Attribute & 0x0F;
+        const uint8_t bg = (cell.Attribute >> 4) & (iceColors ? 0x0F : 0x07);
+        const int glyph = cell.Character == 0 ? -1 : glyphs.Of[cell.Character];
+        for (int y = 0; y < 16; ++y) {
+            const uint8_t bits = glyph >= 0 ? font.Glyphs[static_cast<size_t>(glyph)][static_cast<size_t>(y)] : 0;
+            const uint32_t dots = CellDots(bits, cell.Character, 9);
+            uint8_t* row = rows + static_cast<size_t>(y) * kRowBytes;
+            for (int x = 0; x < 9; ++x) {
+                const size_t dot = static_cast<size_t>(column * 9 + x);
+                const uint8_t index = (dots & (1u << (8 - x))) ? fg : bg;
+                uint8_t& byte = row[dot / 2];
+                byte = dot % 2 == 0 ? static_cast<uint8_t>((byte & 0x0F) | index << 4)
+                                    : static_cast<uint8_t>((byte & 0xF0) | index);
+            }
+        }
+    }
+}
+
 }  // namespace
 
-Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors) {
+Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors, int cellWidth) {
     const GlyphMap glyphs(font);
+    const size_t rowBytes = RowBytes(PictureWidth(cellWidth));
     IndexedPicture picture;
-    picture.Width = kPictureWidth;
+    picture.Width = PictureWidth(cellWidth);
     picture.BandRows = kPageHeight;
     picture.Bands = pages.size();
     std::copy_n(platform::VgaPaletteTable, 16, picture.Palette);
     picture.DrawBand = [&](size_t band, uint8_t* rows) {
         const ScreenImage& page = pages[band];
-        for (int row = 0; row < kPageRows; ++row)
-            RenderTextRow(page.Cells[row], font, glyphs, iceColors, rows + static_cast<size_t>(row) * 16 * kPackedRowBytes);
+        for (int row = 0; row < kPageRows; ++row) {
+            uint8_t* textRow = rows + static_cast<size_t>(row) * 16 * rowBytes;
+            if (cellWidth == 9) RenderTextRowOfNine(page.Cells[row], font, glyphs, iceColors, textRow);
+            else RenderTextRow(page.Cells[row], font, glyphs, iceColors, textRow);
+        }
         // Below row 23 the page is black.
-        std::fill(rows + static_cast<size_t>(kPageRows) * 16 * kPackedRowBytes,
-                  rows + static_cast<size_t>(kPageHeight) * kPackedRowBytes, uint8_t{0});
+        std::fill(rows + static_cast<size_t>(kPageRows) * 16 * rowBytes, rows + static_cast<size_t>(kPageHeight) * rowBytes,
+                  uint8_t{0});
     };
     return EncodeIndexedPng(picture);
 }

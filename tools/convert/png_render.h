@@ -24,10 +24,14 @@ extern const char* const kDefaultFontPath;
 // table; an error text when it cannot.
 std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string& error);
 
-// The RGB pixels of the pages (640 x 400 x pages), row by row. With
-// iceColours bit 7 is a bright background; otherwise blinking cells show
-// their colours (a picture cannot blink).
-std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColors = false);
+// The RGB pixels of the pages (640 x 400 x pages, or 720 wide with cells of
+// 9 dots), row by row. With iceColours bit 7 is a bright background;
+// otherwise blinking cells show their colours (a picture cannot blink).
+// cellWidth is 8, or 9 as a VGA's 720x400 text mode shows text: the ninth
+// dot blank but for the line-drawing characters 0xC0-0xDF, which repeat
+// their eighth.
+std::vector<uint8_t> RenderPixels(const Pages& pages, const ConsoleFont& font, bool iceColors = false,
+                                  int cellWidth = 8);
 
 // A PNG file of the pages, drawn a page at a time.
-Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors = false);
+Bytes RenderPng(const Pages& pages, const ConsoleFont& font, bool iceColors = false, int cellWidth = 8);

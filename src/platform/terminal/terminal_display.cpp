@@ -3,7 +3,8 @@
 // renderer's (see platform/renderer.cpp) and the mode changes (see
 // terminal_mode.cpp):
 //
-//   BEL                               the bell
+//   BEL                               the bell (also once a paste that
+//                                     held characters the PC set lacks)
 //   ESC [ 0 m ESC [ 2 J ESC [ ? 25 l  the too-small-window message: cleared
 //   ESC [ r H                         screen, hidden cursor, one line a row
 //
@@ -21,6 +22,9 @@
 
 #include "platform/colour_decision.h"
 #include "platform/display.h"
+#include "platform/locale_charset.h"
+#include "platform/narrow_glyphs.h"
+#include "platform/terminal_notice.h"
 #include "platform/process.h"
 #include "platform/renderer.h"
 #include "platform/terminal/terminal.h"
@@ -40,6 +44,10 @@ int windowRows = kScreenRows;
 int windowColumns = kScreenColumns;
 bool messageShown = false;            // the too-small message is on the screen
 bool heldForChild = false;            // a child process has the terminal
+TerminalTraits traits;                // the Linux console's colours, an 8-bit character set
+ByteCharset localeCharset;            // the locale's 8-bit set, when it has one
+NarrowGlyphs narrowGlyphs;            // how that set shows each character
+bool metaEightBit = false;            // --meta 8bit
 std::string output;                   // bytes of one update, sent in one write
 
 void ReadWindowSize() {
@@ -99,18 +107,64 @@ using namespace terminal;
 
 void RefuseMouse() { WantMouse(false); }
 
+void UseEightBitMeta() { metaEightBit = true; }
+
+namespace {
+
+// The Linux console, whose SGR rules differ (TERM linux, linux-*).
+bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.substr(0, 6) == "linux-"; }
+
+// In an 8-bit locale: characters by its set, the line-drawing set where
+// terminfo has one, and a word to the user when some cannot be shown.
+void FollowLocaleCharset(const TerminfoFacts& terminfo) {
+    const std::optional<ByteCharset> charset = LocaleByteCharset();
+    if (!charset) {
+        SetKeyCharacters(nullptr, metaEightBit);
+        return;
+    }
+    localeCharset = *charset;
+    narrowGlyphs = MakeNarrowGlyphs(localeCharset, terminfo.LineDrawingPairs, terminfo.LineDrawingOn,
+                                    terminfo.LineDrawingOff);
+    traits.Glyphs = &narrowGlyphs;
+    SetLineDrawingOff(narrowGlyphs.LineDrawingOff);
+    SetKeyCharacters(&localeCharset, metaEightBit);
+    for (bool exact : narrowGlyphs.Exact)
+        if (!exact) {
+            PostTerminalNotice("This Terminal Cannot Show Every Character: Its Locale Is Not UTF-8");
+            break;
+        }
+}
+
+}  // namespace
+
 void StartTerminal(ColorChoice choice) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("tessela: standard input and output must be a terminal\n", stderr);
         std::exit(1);
     }
     ColorFacts facts = ColorFactsFromEnvironment();
+    const TerminfoFacts terminfo = ReadTerminfoFacts();
+    if (CannotShowFullScreen(facts.Term, terminfo)) {
+        std::fprintf(stderr, "tessela: this terminal (TERM=%.*s) cannot show a full screen; run tessela in a terminal "
+                             "emulator\n", static_cast<int>(facts.Term.size()), facts.Term.data());
+        std::exit(1);
+    }
     if (choice != ColorChoice::None) facts.Choice = choice;
     const bool askTerminal = !TermHidesOuterColors(facts.Term);
     if (facts.Choice == ColorChoice::Palette) UseVgaPalette();
+    traits.BoldIsBright = IsLinuxConsole(facts.Term);
+    FollowLocaleCharset(terminfo);
+    // A stock xterm behind tmux or GNU screen never hears of "Meta sends
+    // ESC": its ALT keys come as accented letters.
+    const char* xterm = std::getenv("XTERM_VERSION");
+    if (!metaEightBit && InsideMultiplexer() && xterm != nullptr && xterm[0] != '\0')
+        PostTerminalNotice(kEightBitMetaNotice);
     LoadTerminalKeys();
     EnterTerminalMode();
-    const auto modeOf = [](bool trueColor) { return trueColor ? ColorMode::TrueColor : ColorMode::Ansi16; };
+    const auto modeOf = [&](bool trueColor) {
+        if (facts.Choice == ColorChoice::Cube256) return ColorMode::Cube256;
+        return trueColor ? ColorMode::TrueColor : ColorMode::Ansi16;
+    };
     colorMode = modeOf(DecideTrueColor(facts));
     facts.Answer = ColorAnswer::TrueColor;
     colorModeIfAnswered = modeOf(DecideTrueColor(facts));
@@ -120,6 +174,7 @@ void StartTerminal(ColorChoice choice) {
 }
 
 void UpdateDisplay() {
+    RunBeforeDisplayUpdate();
     if (ResizePending) TakeResize();
     if (ContinuePending) TakeContinue();
     if (!InTerminalMode()) {
@@ -132,7 +187,7 @@ void UpdateDisplay() {
         return;
     }
     output.clear();
-    RenderDisplay(shown, DisplayMemory, HardwareCursor, colorMode, output, BrightBackgrounds);
+    RenderDisplay(shown, DisplayMemory, HardwareCursor, colorMode, output, BrightBackgrounds, traits);
     WriteAll(output.data(), output.size());
 }
 

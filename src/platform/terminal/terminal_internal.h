@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/narrow_glyphs.h"
 
 #include "platform/key_decoder.h"
 
@@ -22,6 +26,31 @@ void TakeContinue();
 // Reads the key strings of the terminal's terminfo entry (TERM) into the key
 // decoder. Called once, before raw mode.
 void LoadTerminalKeys();
+
+// What TERM's terminfo entry says beyond the keys.
+struct TerminfoFacts {
+    bool Found = false;           // TERM has an entry
+    bool CursorAddress = false;   // it can put the cursor anywhere (cup)
+    std::string LineDrawingPairs; // acsc: VT100 line-drawing letters and the terminal's bytes for them
+    std::string LineDrawingOn;    // smacs
+    std::string LineDrawingOff;   // rmacs
+};
+TerminfoFacts ReadTerminfoFacts();
+
+// A terminal that cannot show a full screen: TERM=dumb, or an entry without
+// cursor addressing. An unknown TERM is given the benefit of the doubt.
+bool CannotShowFullScreen(std::string_view term, const TerminfoFacts& facts);
+
+// Sets how the keyboard takes characters beyond ASCII: the locale's 8-bit
+// set (nullptr: UTF-8) and ALT as bit 7 (--meta 8bit). Called once at start.
+void SetKeyCharacters(const ByteCharset* charset, bool metaEightBit);
+
+// Inside tmux or GNU screen (TMUX or STY in the environment), where "Meta
+// sends ESC" cannot reach the terminal outside.
+bool InsideMultiplexer();
+
+// The word to the user when ALT seems to arrive as accented letters.
+constexpr const char* kEightBitMetaNotice = "ALT Keys Arrive As Accented Letters? Start With --meta 8bit";
 
 // Forgets bytes typed but not yet decoded (coming back from a child process).
 void DiscardPendingKeys();

@@ -6,11 +6,15 @@
 // waiting for its rest: an idle editor makes no wakeups. Nothing is sent to
 // the terminal here but the screen's updates. The terminal's reports among
 // the bytes (answers to the start-up questions) go to TakeReports, never out
-// as keys.
+// as keys. A paste that held characters the PC set lacks rings the bell once,
+// when it has been taken. With --meta 8bit the characters with bit 7 set are
+// ALT keys, except while an entry field reads; without it, inside tmux or
+// GNU screen, a lone letter with bit 7 set makes the user a suggestion once.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 
@@ -19,6 +23,7 @@
 #include "platform/key_wait.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "platform/terminal_notice.h"
 #include "platform/terminal/terminal_internal.h"
 #include "platform/terminal/terminal_mode.h"
 
@@ -83,10 +88,32 @@ public:
     void UpdateScreen() override {
         if (!Decoder.Reports.empty()) TakeReports();  // a late answer may change the colours
         UpdateDisplay();
+        if (Decoder.TakeBell()) WriteAll("\a", 1);
     }
 };
 
+// A lone letter with bit 7 set inside a multiplexer: the word to the user
+// about --meta 8bit (shown once, however often it comes).
+void LookForEightBitAlt() {
+    if (!Decoder.EightBitLetterAlone) return;
+    Decoder.EightBitLetterAlone = false;
+    if (InsideMultiplexer()) PostTerminalNotice(kEightBitMetaNotice);
+}
+
 }  // namespace
+
+bool InsideMultiplexer() {
+    for (const char* name : {"TMUX", "STY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+void SetKeyCharacters(const ByteCharset* charset, bool metaEightBit) {
+    Decoder.Charset = charset;
+    Decoder.MetaEightBit = metaEightBit;
+}
 
 void DiscardPendingKeys() {
     Decoder.Clear();
@@ -124,6 +151,7 @@ KeyCode PeekKey() {
 
 KeyCode WaitForKey() {
     TerminalInput input;
+    Decoder.TextEntry = InTextEntry();
     for (;;) {
         if (ResizePending || ContinuePending) UpdateDisplay();  // repaints at the new size
         KeyCode key = 0;
@@ -134,6 +162,7 @@ KeyCode WaitForKey() {
             key = WaitForDecodedKey(Decoder, input);
         }
         if (!Decoder.Reports.empty()) TakeReports();
+        LookForEightBitAlt();
         if (WindowTooSmall()) continue;  // typed blind: dropped
         return key;
     }

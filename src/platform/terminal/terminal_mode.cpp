@@ -4,12 +4,16 @@
 //   ESC [ ? 1036 s   on entry: keep xterm's "Meta sends ESC" setting,
 //   ESC [ ? 1036 h   and set it, so that ALT and a key arrives as ESC and the
 //                    key in a stock xterm too (others ignore the mode)
-//   ESC [ ? 1002 h   on entry, unless the user refused the mouse: report
-//   ESC [ ? 1006 h   presses, releases and drags, in the SGR form
+//   ESC [ ? 1000 ; 1002 ; 1003 ; 1006 s
+//                    on entry, unless the user refused the mouse: keep the
+//   ESC [ ? 1002 h   mouse modes the user had, then report presses,
+//   ESC [ ? 1006 h   releases and drags, in the SGR form
 //   ESC ] 4 ; ...    on entry, only in the opt-in VGA palette mode: the
 //                    terminal's 16 palette entries set to the VGA colours
 //                    (platform/palette_sequence.cpp)
 //   ESC [ 0 m        on the way out: colours and attributes reset
+//   rmacs            on the way out, in an 8-bit terminal with a line-drawing
+//                    set: that set off (terminfo's rmacs, ESC ( B in xterm)
 //   ESC [ n SP q     on the way out: the cursor style the terminal said it had
 //                    at start-up (CursorStyleSequence), or 0, the terminal's
 //                    own default, when it did not say
@@ -17,8 +21,15 @@
 //   ESC ] 104 ESC \  on the way out, in the VGA palette mode: the palette back
 //                    to the terminal's defaults
 //   ESC [ ? 1006 l   on the way out, when the mouse was taken: the reports
-//   ESC [ ? 1002 l   off again (also around a command, PauseMouseReports)
+//   ESC [ ? 1002 l   off again (also around a command, PauseMouseReports),
+//   ESC [ ? 1000 ; 1002 ; 1003 ; 1006 r
+//                    and the user's mouse modes as they were
 //   ESC [ ? 1036 r   on the way out: "Meta sends ESC" as it was
+//   ESC [ H ESC [ 2 J
+//                    on the way out: the screen cleared, the cursor at the
+//                    top left (where there is no alternate screen, as in GNU
+//                    screen's default and on the Linux console, the drawing
+//                    would stay; elsewhere this clears the alternate screen)
 //   ESC [ ? 1049 l   on the way out: back to the main screen and its cursor
 //
 // The modes switched on are one table (kModeTable), entered in its order and
@@ -37,7 +48,8 @@
 // SIGPWR, SIGSTKFLT, the real-time signals, and the fatal ones: SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ), which
 // then takes its default action so that the program dies of the same signal;
-// the new file of a save in progress is removed first.
+// the new file of a save in progress is removed first. SIGTERM and SIGHUP are
+// first passed on to a running shell or command (platform/child_signals.h).
 // SIGTSTP puts the terminal back before the program stops; SIGCONT takes it
 // again. Handing the terminal to a child process (the shell, a command) leaves
 // and later enters the same way.
@@ -53,6 +65,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/kept_file.h"
+#include "platform/child_signals.h"
 #include "platform/output_file.h"
 #include "platform/palette_sequence.h"
 #include "platform/terminal_reports.h"
@@ -64,6 +78,10 @@ namespace {
 volatile sig_atomic_t mouseWanted = 1;
 constexpr char kMouseOn[] = "\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l";
+// The mouse modes a user may have had on, kept on entry and put back on the
+// way out (after the editor's are off, for terminals that cannot put back).
+constexpr char kMouseKept[] = "\x1b[?1000;1002;1003;1006s\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseBack[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000;1002;1003;1006r";
 
 // The VGA palette mode: on (1) when the user chose it, and its bytes.
 volatile sig_atomic_t vgaPaletteOn = 0;
@@ -78,9 +96,9 @@ struct TerminalModeSwitch {
     const volatile sig_atomic_t* When;
 };
 constexpr TerminalModeSwitch kModeTable[] = {
-    {"\x1b[?1049h", "\x1b[?1049l", nullptr},               // the alternate screen
+    {"\x1b[?1049h", "\x1b[H\x1b[2J\x1b[?1049l", nullptr},  // the alternate screen, cleared on leaving
     {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", nullptr},    // "Meta sends ESC", kept and put back
-    {kMouseOn, kMouseOff, &mouseWanted},                     // mouse reports, SGR form
+    {kMouseKept, kMouseBack, &mouseWanted},                  // mouse reports, SGR form; the user's kept
     {vgaPaletteBytes, kPaletteResetSequence, &vgaPaletteOn},  // the VGA palette
 };
 
@@ -89,6 +107,9 @@ bool ModeUsed(const TerminalModeSwitch& mode) { return mode.When == nullptr || *
 // Put back on the way out, before the modes are left.
 constexpr char kResetColors[] = "\x1b[0m";
 constexpr char kShowCursor[] = "\x1b[?25h";
+
+// An 8-bit terminal's line-drawing set off (rmacs), or "".
+char lineDrawingOff[32] = "";
 
 // The user's cursor style as the terminal reported it; -1 unknown.
 volatile sig_atomic_t userCursorStyle = -1;
@@ -119,6 +140,7 @@ void SendLeaveSequence() {
     char bytes[kModeBytes];
     size_t length = 0;
     Append(bytes, length, kResetColors);
+    Append(bytes, length, lineDrawingOff);
     length += static_cast<size_t>(CursorStyleSequence(userCursorStyle, bytes + length));
     Append(bytes, length, kShowCursor);
     for (size_t i = std::size(kModeTable); i-- > 0;)
@@ -150,7 +172,10 @@ void PutTerminalBack() {
 
 void OnDeadlySignal(int signalNumber) {
     const int savedErrno = errno;
+    // A shell or command the user started from the editor ends with it.
+    if (signalNumber == SIGTERM || signalNumber == SIGHUP) PassSignalToChild(signalNumber);
     RemovePendingOutputFile();  // a save cut short leaves no new file behind
+    FinishPendingWrite();       // the recovery file gets the update under way; it stays
     PutTerminalBack();
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal
     // has its default action again and is not blocked, so this ends the
@@ -276,6 +301,12 @@ void EnterTerminalMode() {
 void LeaveTerminalMode() { PutTerminalBack(); }
 
 void SetUserCursorStyle(int style) { userCursorStyle = style; }
+
+void SetLineDrawingOff(const std::string& bytes) {
+    if (bytes.size() >= sizeof lineDrawingOff) return;  // no terminfo entry has one so long
+    bytes.copy(lineDrawingOff, bytes.size());
+    lineDrawingOff[bytes.size()] = '\0';
+}
 
 void WantMouse(bool wanted) { mouseWanted = wanted ? 1 : 0; }
 

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <string>
 
 namespace platform::terminal {
 
@@ -32,6 +33,10 @@ void SetUserCursorStyle(int style);
 // VGA colours, and leaving it resets them (the opt-in palette mode). Called
 // before the terminal is first entered.
 void UseVgaPalette();
+
+// The bytes that switch an 8-bit terminal's line-drawing set off (rmacs),
+// sent on every way out from now on. Called before the terminal is entered.
+void SetLineDrawingOff(const std::string& bytes);
 
 // Set by the signal handlers; the key wait looks at them. Each handler also
 // writes a byte to the wake-up pipe so that a waiting poll() returns.

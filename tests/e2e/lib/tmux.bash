@@ -7,6 +7,8 @@ socket="tessela-e2e-$$"
 sockets=("$socket")  # every server this script started, for the clean-up
 work=$(mktemp -d)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The recovery files of the editors a script runs stay in its work folder.
+export XDG_STATE_HOME="$work/state"
 unset COLORTERM TMUX
 pane=""
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/renderer.h"
 #include "png_render.h"
 
 namespace {
@@ -186,4 +187,59 @@ TEST(PngRender, PicturesTallerThanAMillionRows) {
     EXPECT_EQ(at(0, 0), 0x0000AA);                          // the blue of the first page
     EXPECT_EQ(at(635, 2500u * 400 + 23 * 16 + 8), 0xFFFF55);  // the last cell of the last page
     EXPECT_EQ(at(0, height - 1), 0x000000);                 // the black row below it
+}
+
+// Cells of 9 dots, as a VGA's 720x400 text mode shows them: the eight dots
+// of the 8-dot picture, then a ninth that is the background, but for the
+// line-drawing characters 0xC0-0xDF, which repeat their eighth dot.
+TEST(PngRender, NineDotCellsRepeatTheEighthDotOfTheLineDrawingCharacters) {
+    std::string error;
+    const auto font = LoadConsoleFont(kDefaultFontPath, error);
+    ASSERT_TRUE(font) << error;
+    Pages pages(2, BlankImage(0x1E));
+    const uint8_t characters[] = {0xC4, 0xC0, 0xDF, 0xDB, 0xBF, 0xB3, 0xE0, 'A', 0x00, 0xCD};
+    for (int column = 0; column < 80; ++column)
+        for (int row = 0; row < 24; ++row)
+            pages[row % 2].Cells[row][column] = Cell{characters[(column + row) % 10], static_cast<uint8_t>(column * 3 + row)};
+    std::vector<uint8_t> decoded;
+    png_uint_32 width = 0, height = 0;
+    for (const bool ice : {false, true}) {
+        SCOPED_TRACE(ice ? "bright backgrounds" : "blink");
+        ASSERT_TRUE(DecodeTallPng(RenderPng(pages, *font, ice, 9), decoded, width, height));
+        EXPECT_EQ(width, 720u);
+        EXPECT_EQ(height, 800u);
+        const std::vector<uint8_t> nine = RenderPixels(pages, *font, ice, 9);
+        EXPECT_TRUE(decoded == nine);
+        const std::vector<uint8_t> eight = RenderPixels(pages, *font, ice, 8);
+        const auto dot = [](const std::vector<uint8_t>& pixels, size_t w, size_t x, size_t y) {
+            const size_t i = (y * w + x) * 3;
+            return pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2];
+        };
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (int row = 0; row < 24; ++row)
+                for (int column = 0; column < 80; ++column) {
+                    const Cell cell = pages[p].Cells[row][column];
+                    const int background = static_cast<int>(
+                        platform::VgaPaletteTable[(cell.Attribute >> 4) & (ice ? 0x0F : 0x07)]);
+                    const bool repeats = cell.Character >= 0xC0 && cell.Character <= 0xDF;
+                    for (int y = 0; y < 16; ++y) {
+                        const size_t line = p * 400 + static_cast<size_t>(row * 16 + y);
+                        for (size_t x = 0; x < 8; ++x)
+                            ASSERT_EQ(dot(nine, 720, static_cast<size_t>(column) * 9 + x, line),
+                                      dot(eight, 640, static_cast<size_t>(column) * 8 + x, line));
+                        const int ninth = dot(nine, 720, static_cast<size_t>(column) * 9 + 8, line);
+                        ASSERT_EQ(ninth, repeats ? dot(eight, 640, static_cast<size_t>(column) * 8 + 7, line) : background)
+                            << "character " << int(cell.Character) << " row " << row << " column " << column;
+                    }
+                }
+    }
+    // The line of a row of horizontal lines runs on unbroken.
+    Pages line(1, BlankImage());
+    for (int column = 0; column < 80; ++column) line[0].Cells[0][column] = Cell{0xC4, 0x07};
+    const std::vector<uint8_t> pixels = RenderPixels(line, *font, false, 9);
+    int lineRow = -1;
+    for (int y = 0; y < 16 && lineRow < 0; ++y)
+        if (pixels[(static_cast<size_t>(y) * 720 + 3) * 3] != 0) lineRow = y;
+    ASSERT_GE(lineRow, 0);
+    for (size_t x = 0; x < 720; ++x) EXPECT_NE(pixels[(static_cast<size_t>(lineRow) * 720 + x) * 3], 0) << x;
 }

@@ -63,7 +63,9 @@ TEST(StartUp, FirstPageAllocationFailureEndsWithStatusOne) {
 }
 
 TEST(MainLoop, IgnoredKeysChangeOnlyThePositionField) {
-    std::vector<KeyCode> ignored{Key::Esc, Key::Tab, Key::ShiftTab, 1, 7, 11, 12, 14, 31, 127, 128, 255, 3, 26, 28};
+    // 128-255 are typed now: characters the terminal sends beyond ASCII.
+    std::vector<KeyCode> ignored{Key::Esc, Key::Tab, Key::ShiftTab, 1, 7, 11, 12, 14, 31, 127, 3, 26, 28,
+                                 Key::TypedGlyph, Key::TypedGlyph + 32, Key::TypedGlyph + 126};
     RunKeys({});
     ScreenImage before;
     std::memcpy(&before, &platform::DisplayMemory, sizeof before);

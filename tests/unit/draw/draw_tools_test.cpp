@@ -313,6 +313,15 @@ TEST(MirrorTools, EverythingAlsoAtItsImage) {
         {"a deletion in the right half",
          {Key::End, 'z', Key::Up, Key::End, Key::Left, Key::Del}, 1,
          {{0, 78, 'z'}, {0, 79, ' '}, {0, 1, 'z'}, {0, 0, ' '}}},
+        {"inserting makes room in each half",
+         {'a', 'b', Key::Home, Key::Ins, 'x'}, 1,
+         {{0, 0, 'x'}, {0, 1, 'a'}, {0, 2, 'b'}, {0, 79, 'x'}, {0, 78, 'a'}, {0, 77, 'b'}, {0, 3, ' '}}},
+        {"inserting loses the cell by the axis, on both sides",
+         std::vector<KeyCode>{Key::End} + std::vector<KeyCode>(40, Key::Left) +
+             std::vector<KeyCode>{'q', Key::Home, Key::Ins, 'x'},
+         1, {{0, 38, ' '}, {0, 39, ' '}, {0, 40, ' '}, {0, 41, ' '}, {0, 0, 'x'}, {0, 79, 'x'}}},
+        {"inserting up-down shifts both rows as typing does", {'a', Key::Home, Key::Ins, 'x'}, 2,
+         {{0, 0, 'x'}, {0, 1, 'a'}, {23, 0, 'x'}, {23, 1, 'a'}}},
         {"a deletion up-down", {'a', 'b', Key::Home, Key::Del}, 2, {{0, 0, 'b'}, {23, 0, 'b'}, {23, 1, ' '}}},
         {"a pixel in both", {Key::AltV, Key::Space}, 3, {{0, 0, 0xDF}, {0, 79, 0xDF}, {23, 0, 0xDC}, {23, 79, 0xDC}}},
         {"a cell line", {Key::AltR, Key::Space, Key::Right, Key::Right, Key::Space, 'L', '<'}, 1,
@@ -388,3 +397,24 @@ TEST(PixelTools, ModeFieldClicks) {
     EXPECT_FALSE(Tools.Pixels);
 }
 
+
+// The tools work on the page shown, whichever it is, and undo finds them
+// there; the other page is left alone.
+TEST(FillTools, OnASecondPageAndItsUndo) {
+    Start();
+    StartHistory();
+    Press(Script("one", Key::AltE, "a"));  // page 2 of 2, shown
+    ASSERT_EQ(Editor.PageNumber, 2);
+    MoveCursor(5, 5);
+    Press({Key::AltF, '+', Key::AltV, Key::AltR, Key::Space, Key::Down, Key::Right, Key::Space, 'B'});
+    EXPECT_EQ(RowText(0, 0, 3), "+++");
+    // The filled rectangle of pixel rows 10-11, columns 5-6: two full cells.
+    EXPECT_EQ(CharAt(5, 5), kFull);
+    EXPECT_EQ(CharAt(5, 6), kFull);
+    Press({Key::CtrlZ});
+    EXPECT_EQ(CharAt(5, 5), '+');
+    Press({Key::CtrlZ});
+    EXPECT_EQ(RowText(0, 0, 3), "   ");
+    EXPECT_EQ(Editor.PageNumber, 2);
+    EXPECT_EQ(ImageRowText(*Editor.FirstPage.Buffer, 0, 0, 3), "one");
+}

@@ -129,7 +129,7 @@ TEST_F(FileCommandTest, LoadErrorsLeaveTheDrawingAsItWas) {
         RunKeys(drawing, {"other.bbs"});
         const ScreenImage before = Display();
         std::vector<KeyCode> keys = drawing;
-        for (KeyCode key : Script(Key::AltL, c.name.c_str(), Key::Enter)) keys.push_back(key);
+        for (KeyCode key : Script(Key::AltL, kPastUnsavedMessage, c.name.c_str(), Key::Enter)) keys.push_back(key);
         platform::FileFailureHook = c.failStep;
         RunKeysFailingAllocations(c.failAllocation, keys, {"other.bbs"});
         EXPECT_EQ(RowText(23, 0, static_cast<int>(std::strlen(c.row23)) + 1), std::string(c.row23) + " ");
@@ -155,7 +155,7 @@ TEST_F(FileCommandTest, LoadErrorsLeaveTheDrawingAsItWas) {
 TEST_F(FileCommandTest, LoadReplacesEveryPage) {
     // Four pages, page 3 current; the file holds one page.
     WriteFile("one.bbs", "@1F@single\r\n");
-    RunKeys(Script(Key::AltE, "a", Key::AltE, "a", Key::AltE, "a", Key::CtrlPgUp, Key::AltL, "one.bbs", Key::Enter));
+    RunKeys(Script(Key::AltE, "a", Key::AltE, "a", Key::AltE, "a", Key::CtrlPgUp, Key::AltL, kPastUnsavedMessage, "one.bbs", Key::Enter));
     EXPECT_EQ(Editor.PageCount, 1);
     EXPECT_EQ(ListLength(), 1);
     EXPECT_EQ(Editor.PageNumber, 1);

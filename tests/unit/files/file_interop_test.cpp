@@ -172,3 +172,33 @@ TEST_F(FileInteropTest, Utf8ArtWithCharactersThePcLacksIsToldAndItsNameForgotten
     EXPECT_EQ(RowText(0, 0, 9), "5 ? and ?");
     EXPECT_STREQ(Editor.FileName, "");  // a save cannot put the question marks over the file
 }
+
+// F2 in the load picker reads the file in the format chosen, over what its
+// content shows; in the list and in a typed name alike.
+TEST_F(FileInteropTest, F2InTheLoadPickerChoosesTheFormatToReadIn) {
+    // Escapes in a WildCat file: as its content shows, ANSI art (the code is
+    // text in 07); read as a WildCat screen, the code is a colour and ESC a
+    // character; as a PCBoard screen, all of it is text in 0F.
+    WriteFile("a.bbs", "@1F@\x1b[31mX\r\n");
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys;
+        char first;       // the character at (0, 0)
+        int attribute;    // and its colour
+        const char* row23;  // row 23's end when the load key is read
+    } cases[] = {
+        {"as the content shows", Script(Key::AltL, Key::Enter), '@', 0x07, " selection above   "},
+        {"F2 once: WildCat", Script(Key::AltL, Key::F2, Key::Enter), 27, 0x1F, "F2 Read As: WildCat"},
+        {"F2 twice in a typed name: PCBoard", Script(Key::AltL, "a.bbs", Key::F2, Key::F2, Key::Enter), '@', 0x0F,
+         "F2 Read As: PCBoard"},
+        {"F2 four times: back to the content", Script(Key::AltL, Key::F2, Key::F2, Key::F2, Key::F2, Key::Enter), '@',
+         0x07, " selection above   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string row23 = Row23AtKey(c.keys.size(), c.keys, {});
+        EXPECT_EQ(row23.substr(61), c.row23);
+        EXPECT_EQ(CharAt(0, 0), static_cast<uint8_t>(c.first));
+        EXPECT_EQ(AttrAt(0, 0), c.attribute);
+    }
+}

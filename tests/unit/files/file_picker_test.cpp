@@ -168,14 +168,14 @@ TEST_F(FilePickerTest, TheNameItGivesBack) {
 TEST_F(FilePickerTest, NothingToListShowsNothing) {
     RunKeys(Script("Hi"));
     const ScreenImage before = Display();
-    RunKeys(Script("Hi", Key::AltL));
+    RunKeys(Script("Hi", Key::AltL, kPastUnsavedMessage));
     EXPECT_TRUE(SameImage(before, Display()));
     EXPECT_EQ(Editor.ClearColor, 7);
 
     // No memory for the list: the same.
     WriteFile("a.bbs", "x\r\n");
     WriteFile("b.bbs", "x\r\n");
-    RunKeysFailingAllocations([](size_t bytes) { return bytes == 2 * sizeof(std::string); }, Script("Hi", Key::AltL));
+    RunKeysFailingAllocations([](size_t bytes) { return bytes == 2 * sizeof(std::string); }, Script("Hi", Key::AltL, kPastUnsavedMessage));
     platform::AllocationFailureHook = nullptr;
     EXPECT_TRUE(SameImage(before, Display()));
     EXPECT_EQ(Editor.ClearColor, 7);
@@ -248,6 +248,9 @@ TEST_F(FilePickerTest, TheColumnsWidenForTheLongestName) {
     RunKeys(Script(Key::AltL, Key::Down));
     EXPECT_EQ(RowText(24), "\xAE" + std::string(75, 'h') + ".bbs");
     RunKeys(Script(Key::AltL, Key::Down, Key::Enter));
+    EXPECT_EQ(RowText(0, 0, 4), "huge");
+    // Put up for editing with Ctrl-J, the whole name stays in the field.
+    RunKeys(Script(Key::AltL, Key::Down, Key::CtrlEnter, Key::Enter));
     EXPECT_EQ(RowText(0, 0, 4), "huge");
 }
 

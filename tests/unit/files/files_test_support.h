@@ -53,6 +53,12 @@ struct ChildOutcome {
 inline ChildOutcome RunInChild(const std::function<std::string()>& body, bool asUnprivileged = false) {
     int report[2];
     if (pipe(report) != 0) return {};
+    // The unprivileged user keeps its recovery files in a directory of its own.
+    char state[] = "/tmp/tessela-nobody-state-XXXXXX";
+    if (asUnprivileged) {
+        const Nobody ids = NobodyIds();
+        if (mkdtemp(state) == nullptr || chown(state, ids.User, ids.Group) != 0) return {};
+    }
     const pid_t child = fork();
     if (child == 0) {
         close(report[0]);
@@ -63,6 +69,7 @@ inline ChildOutcome RunInChild(const std::function<std::string()>& body, bool as
             if (setgroups(0, nullptr) != 0 || setresgid(ids.Group, ids.Group, ids.Group) != 0 ||
                 setresuid(ids.User, ids.User, ids.User) != 0)
                 _exit(120);
+            setenv("XDG_STATE_HOME", state, 1);
         }
         const std::string text = body();
         if (write(report[1], text.data(), text.size()) < 0) _exit(121);
@@ -78,6 +85,10 @@ inline ChildOutcome RunInChild(const std::function<std::string()>& body, bool as
     waitpid(child, &status, 0);
     outcome.Exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outcome.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (asUnprivileged) {
+        std::error_code ignored;
+        std::filesystem::remove_all(state, ignored);
+    }
     return outcome;
 }
 

@@ -96,8 +96,8 @@ TEST_F(BadInputTest, AHundredMegabyteFileIsRefusedUnread) {
         return keys;
     };
     const Case cases[] = {
-        {"chosen in the picker", {"small.bbs"}, then({Key::AltL, Key::Enter}), "small.bbs"},
-        {"typed in the picker", {"small.bbs"}, then(Script(Key::AltL, "huge.bbs", Key::Enter)), "small.bbs"},
+        {"chosen in the picker", {"small.bbs"}, then({Key::AltL, kPastUnsavedMessage, Key::Enter}), "small.bbs"},
+        {"typed in the picker", {"small.bbs"}, then(Script(Key::AltL, kPastUnsavedMessage, "huge.bbs", Key::Enter)), "small.bbs"},
         {"named on the command line", {"huge.bbs"}, {}, ""},
     };
     for (const Case& c : cases) {
@@ -188,11 +188,11 @@ TEST_F(BadInputTest, AFileThatGoesAwayAfterTheListing) {
     };
     const auto growPastTheCap = [] { ASSERT_EQ(truncate("b.bbs", static_cast<off_t>(kMaxScreenFileBytes) + 1), 0); };
     const Case cases[] = {
-        {"deleted before Enter", Script(Key::AltL, Key::Right, kAction, Key::Enter), remove, "File Not Found"},
-        {"deleted while the name is edited", Script(Key::AltL, Key::Right, Key::CtrlEnter, kAction, Key::Enter),
+        {"deleted before Enter", Script(Key::AltL, kPastUnsavedMessage, Key::Right, kAction, Key::Enter), remove, "File Not Found"},
+        {"deleted while the name is edited", Script(Key::AltL, kPastUnsavedMessage, Key::Right, Key::CtrlEnter, kAction, Key::Enter),
          remove, "File Not Found"},
-        {"a directory now", Script(Key::AltL, Key::Right, kAction, Key::Enter), becomeDirectory, "File Not Found"},
-        {"over the cap now", Script(Key::AltL, Key::Right, kAction, Key::Enter), growPastTheCap,
+        {"a directory now", Script(Key::AltL, kPastUnsavedMessage, Key::Right, kAction, Key::Enter), becomeDirectory, "File Not Found"},
+        {"over the cap now", Script(Key::AltL, kPastUnsavedMessage, Key::Right, kAction, Key::Enter), growPastTheCap,
          "Unable to Allocate File Buffer"},
         {"deleted before the delete command's Enter", Script(Key::AltK, Key::Right, kAction, Key::Enter), remove,
          "File Not Found"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing_file.h"
 #include "pages/history.h"
 #include "page_test_support.h"
 
@@ -81,6 +82,7 @@ inline void StartWithDrawing(int pages = 3, int shown = 2) {
     SetCursor(5, 7);
     std::strcpy(Editor.FileName, "art.bbs");
     StartHistory();
+    DrawingFile = DrawingFileState{};  // as if loaded from art.bbs: nothing unsaved
 }
 
 

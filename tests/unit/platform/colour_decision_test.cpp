@@ -91,11 +91,17 @@ TEST(ColorDecision, TableOfTerminals) {
     }
 }
 
-TEST(ColorDecision, ChoiceTakesSixteenAndTwentyFourOnly) {
+TEST(ColorDecision, ChoiceTakesSixteenTwentyFourTwoFiftySixAndPaletteOnly) {
     EXPECT_EQ(platform::ParseColorChoice("16"), ColorChoice::Sixteen);
     EXPECT_EQ(platform::ParseColorChoice("24"), ColorChoice::TrueColor);
+    EXPECT_EQ(platform::ParseColorChoice("256"), ColorChoice::Cube256);
     EXPECT_EQ(platform::ParseColorChoice("palette"), ColorChoice::Palette);
-    for (const char* text : {"", "8", "256", "24bit", "truecolor", " 24", "16 ", "Palette"})
+    // 256 colours is no 24-bit colour, whatever the environment says.
+    platform::ColorFacts facts;
+    facts.Choice = ColorChoice::Cube256;
+    facts.ColorTerm = "truecolor";
+    EXPECT_FALSE(platform::DecideTrueColor(facts));
+    for (const char* text : {"", "8", "255", "2560", "24bit", "truecolor", " 24", "16 ", "Palette"})
         EXPECT_EQ(platform::ParseColorChoice(text), std::nullopt) << text;
 }
 

@@ -81,6 +81,10 @@ void ExpectCellShown(const TerminalModel& model, int row, int column, Cell cell,
         ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg));
         ASSERT_EQ(shown.fg.indexed.idx, AnsiColor(foreground)) << "foreground at " << row << "," << column;
         ASSERT_EQ(shown.bg.indexed.idx, AnsiColor(background)) << "background at " << row << "," << column;
+    } else if (mode == ColorMode::Cube256) {
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg));
+        ASSERT_EQ(shown.fg.indexed.idx, platform::Cube256Table[foreground]) << "foreground at " << row << "," << column;
+        ASSERT_EQ(shown.bg.indexed.idx, platform::Cube256Table[background]) << "background at " << row << "," << column;
     } else {
         ASSERT_TRUE(VTERM_COLOR_IS_RGB(&shown.fg) && VTERM_COLOR_IS_RGB(&shown.bg));
         const uint32_t fg = platform::VgaPaletteTable[foreground], bg = platform::VgaPaletteTable[background];
@@ -186,7 +190,8 @@ TEST_P(RendererModes, BrightBackgroundsShowBit7AsBackground) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothColorModes, RendererModes, testing::Values(ColorMode::Ansi16, ColorMode::TrueColor));
+INSTANTIATE_TEST_SUITE_P(EveryColorMode, RendererModes,
+                         testing::Values(ColorMode::Ansi16, ColorMode::TrueColor, ColorMode::Cube256));
 
 // The bytes of one bright background in either colour mode.
 TEST(Renderer, BrightBackgroundCodes) {

@@ -1,0 +1,276 @@
+#include "platform/kept_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace platform {
+
+std::function<int(FileStep step, const std::string& path)> KeptFileFailureHook;
+
+namespace {
+
+int InjectedFailure(FileStep step, const std::string& name) { return KeptFileFailureHook ? KeptFileFailureHook(step, name) : 0; }
+
+// The pending write for the signal handlers; pendingDescriptor -1: none.
+volatile sig_atomic_t pendingDescriptor = -1;
+const uint8_t* pendingBytes = nullptr;
+size_t pendingCount = 0;
+uint64_t pendingOffset = 0;
+
+int WriteAllAt(int descriptor, uint64_t offset, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = pwrite(descriptor, bytes, count, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        bytes += written;
+        offset += static_cast<uint64_t>(written);
+        count -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Syncs the directory, so that a new or renamed name outlasts a power cut.
+void SyncDirectory(const std::string& path) {
+    const int directory = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    fsync(directory);
+    close(directory);
+}
+
+// A regular file of the user's own.
+bool Ours(int descriptor) {
+    struct stat status;
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+// The signals that end the program, held back while the name changes hands.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_{};
+};
+
+// While writing, SIGXFSZ (the file-size limit) would end the program: it is
+// held back and a signal the writes raised is dropped; the write reports
+// EFBIG instead.
+class SizeSignalHeld {
+public:
+    SizeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        sigemptyset(&held_);
+        if (sigismember(&pending, SIGXFSZ) != 1) sigaddset(&held_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+    }
+    ~SizeSignalHeld() {
+        sigset_t now;
+        sigpending(&now);
+        if (sigismember(&held_, SIGXFSZ) == 1 && sigismember(&now, SIGXFSZ) == 1) {
+            const timespec noWait{0, 0};
+            sigtimedwait(&held_, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+private:
+    sigset_t held_{};
+    sigset_t previous_{};
+};
+
+}  // namespace
+
+int KeptFile::Create(const std::string& path) {
+    Close();
+    if (const int failure = InjectedFailure(FileStep::Write, path)) return failure;
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) return errno;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        // Another editor took the new name at once: it is theirs.
+        const int error = errno;
+        close(descriptor);
+        return error == EWOULDBLOCK ? EEXIST : error;
+    }
+    descriptor_ = descriptor;
+    path_ = path;
+    SyncDirectory(path);
+    return 0;
+}
+
+int KeptFile::Take(const std::string& path) {
+    Close();
+    const int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return errno == ELOOP ? EPERM : errno;
+    if (!Ours(descriptor)) {
+        close(descriptor);
+        return EPERM;
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(descriptor);
+        return error;
+    }
+    descriptor_ = descriptor;
+    path_ = path;
+    return 0;
+}
+
+int KeptFile::WriteAt(uint64_t offset, const void* bytes, size_t count) {
+    if (descriptor_ < 0) return EBADF;
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    const SizeSignalHeld held;
+    return WriteAllAt(descriptor_, offset, static_cast<const uint8_t*>(bytes), count);
+}
+
+int KeptFile::Truncate(uint64_t size) {
+    if (descriptor_ < 0) return EBADF;
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    const SizeSignalHeld held;
+    return ftruncate(descriptor_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int KeptFile::Sync() {
+    if (descriptor_ < 0) return EBADF;
+    if (const int failure = InjectedFailure(FileStep::Sync, path_)) return failure;
+    return fdatasync(descriptor_) == 0 ? 0 : errno;
+}
+
+int KeptFile::Replace(const void* bytes, size_t count) {
+    if (descriptor_ < 0) return EBADF;
+    const std::string temporary = DirectoryOf(path_) + "/." + path_.substr(path_.rfind('/') + 1) + ".new";
+    const EndingSignalsHeld held;  // no signal ends the program between the two names
+    const SizeSignalHeld sizeHeld;
+    unlink(temporary.c_str());     // one left by an editor that was killed here
+    const int descriptor = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) return errno;
+    int error = InjectedFailure(FileStep::Write, path_);
+    if (error == 0) error = WriteAllAt(descriptor, 0, static_cast<const uint8_t*>(bytes), count);
+    if (error == 0) error = InjectedFailure(FileStep::Sync, path_);
+    if (error == 0 && fdatasync(descriptor) != 0) error = errno;
+    if (error == 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0) error = errno;
+    if (error == 0) error = InjectedFailure(FileStep::Rename, path_);
+    if (error == 0 && rename(temporary.c_str(), path_.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temporary.c_str());
+        close(descriptor);
+        return error;
+    }
+    close(descriptor_);
+    descriptor_ = descriptor;
+    SyncDirectory(path_);
+    return 0;
+}
+
+void KeptFile::Remove() {
+    if (descriptor_ < 0) return;
+    unlink(path_.c_str());
+    Close();
+}
+
+void KeptFile::Close() {
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = -1;
+    path_.clear();
+}
+
+bool KeptFileInUse(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return false;
+    const bool held = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(descriptor);  // lets a shared lock taken here go again
+    return held;
+}
+
+KeptRead ReadKeptFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (InjectedFailure(FileStep::Read, path) != 0) return KeptRead::Failed;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return errno == ENOENT ? KeptRead::Missing : errno == ELOOP ? KeptRead::NotOurs : KeptRead::Failed;
+    struct stat status;
+    KeptRead outcome = KeptRead::Done;
+    if (fstat(descriptor, &status) != 0) outcome = KeptRead::Failed;
+    else if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) outcome = KeptRead::NotOurs;
+    else if (static_cast<uint64_t>(status.st_size) > cap) outcome = KeptRead::Failed;
+    if (outcome == KeptRead::Done) {
+        try {
+            bytes.resize(static_cast<size_t>(status.st_size));
+        } catch (const std::bad_alloc&) {
+            outcome = KeptRead::Failed;
+        }
+    }
+    size_t done = 0;
+    while (outcome == KeptRead::Done && done < bytes.size()) {
+        const ssize_t got = pread(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) outcome = KeptRead::Failed;
+        else if (got == 0) bytes.resize(done);  // it shrank meanwhile: what there is
+        else done += static_cast<size_t>(got);
+    }
+    close(descriptor);
+    if (outcome != KeptRead::Done) bytes.clear();
+    return outcome;
+}
+
+std::vector<std::string> NamesEndingIn(const std::string& directory, const std::string& ending) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(directory.c_str());
+    if (listing == nullptr) return names;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() > ending.size() && name[0] != '.' && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void PublishPendingWrite(int descriptor, uint64_t offset, const uint8_t* bytes, size_t count) {
+    pendingDescriptor = -1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pendingBytes = bytes;
+    pendingCount = count;
+    pendingOffset = offset;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // whole before a handler can see it
+    pendingDescriptor = descriptor;
+}
+
+void WithdrawPendingWrite() { pendingDescriptor = -1; }
+
+void FinishPendingWrite() {
+    const int descriptor = pendingDescriptor;
+    if (descriptor < 0) return;
+    pendingDescriptor = -1;
+    const int savedErrno = errno;
+    WriteAllAt(descriptor, pendingOffset, pendingBytes, pendingCount);
+    fdatasync(descriptor);
+    errno = savedErrno;
+}
+
+}  // namespace platform

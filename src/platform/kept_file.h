@@ -1,0 +1,88 @@
+// A file that one editor keeps for the length of its run in the state
+// directory (the recovery file): made with mode 0600, locked with flock while
+// it is held so that a second editor can tell it is in use, brought up to
+// date by writes at known offsets, and replaced whole by a new file that is
+// complete and synced before it is renamed over the old one, so that the
+// name never stands for a half-written file. A lock dies with its process,
+// whatever ends it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class KeptFile {
+public:
+    KeptFile() = default;
+    ~KeptFile() { Close(); }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+    // Makes a new file at path and takes its lock. 0, EEXIST when the name
+    // is taken, or another errno value.
+    int Create(const std::string& path);
+    // Opens an existing file of the user's own and takes its lock:
+    // EWOULDBLOCK when a running editor holds it, EPERM when it is not the
+    // user's or not a regular file.
+    int Take(const std::string& path);
+    // The bytes at offset, all of them. 0 or an errno value.
+    int WriteAt(uint64_t offset, const void* bytes, size_t count);
+    int Truncate(uint64_t size);
+    int Sync();
+    // A new file beside this one with these bytes, synced, locked and renamed
+    // over it; the new file is held from then on. On failure the old file
+    // stays as it was (and held) and nothing is left behind.
+    int Replace(const void* bytes, size_t count);
+    // Removes the file and lets it go.
+    void Remove();
+    // Lets the file go (unlocked), leaving it on disk.
+    void Close();
+
+    bool IsOpen() const { return descriptor_ >= 0; }
+    const std::string& Path() const { return path_; }
+    int Descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_ = -1;
+    std::string path_;
+};
+
+// Whether a running editor holds the file's lock; false also when the file
+// cannot be opened.
+bool KeptFileInUse(const std::string& path);
+
+// Reads a whole file of the state directory.
+enum class KeptRead {
+    Done,
+    Missing,   // no such file
+    NotOurs,   // another user's, or not a regular file: never read
+    Failed,    // cannot be read (or is larger than the cap)
+};
+KeptRead ReadKeptFile(const std::string& path, size_t cap, std::vector<uint8_t>& bytes);
+
+// The names in a directory that end in `ending`, sorted; empty when it
+// cannot be read.
+std::vector<std::string> NamesEndingIn(const std::string& directory, const std::string& ending);
+
+// Test seam: when set, asked before each step on a kept file (Write for
+// making, writing and cutting it, Sync, Rename for a replacement); a
+// non-zero errno value makes that step fail with it. The saves' seam
+// (FileFailureHook) does not see these steps.
+enum class FileStep;
+extern std::function<int(FileStep step, const std::string& path)> KeptFileFailureHook;
+
+// For the handlers of the signals that end the program. The main program
+// publishes the bytes of the update it is about to write (whole records,
+// at their offset) and withdraws them once written; a handler that comes in
+// between writes them itself and syncs. Writing the same bytes at the same
+// offset twice changes nothing, so a handler that comes just after the write
+// does no harm. Async-signal-safe: pwrite and fdatasync only.
+void PublishPendingWrite(int descriptor, uint64_t offset, const uint8_t* bytes, size_t count);
+void WithdrawPendingWrite();
+void FinishPendingWrite();
+
+}  // namespace platform

@@ -1,0 +1,299 @@
+#include "recovery/recovery_format.h"
+
+#include <cstring>
+
+#include "core/editor_state.h"
+#include "pages/page_list.h"
+
+namespace recovery {
+namespace {
+
+// The CRC-32 table of the reflected polynomial 0xEDB88320, eight tables deep
+// so that eight bytes go at a time.
+struct CrcTables {
+    uint32_t Table[8][256];
+    CrcTables() {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            Table[0][n] = c;
+        }
+        for (uint32_t n = 0; n < 256; ++n)
+            for (int t = 1; t < 8; ++t) Table[t][n] = (Table[t - 1][n] >> 8) ^ Table[0][Table[t - 1][n] & 0xFF];
+    }
+};
+const CrcTables crcTables;
+
+void PutWord(uint8_t* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t GetWord(const uint8_t* in) {
+    return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+           static_cast<uint32_t>(in[3]) << 24;
+}
+
+void WriteText(StepWriter& out, const std::string& text) {
+    out.Number(text.size());
+    out.Bytes(text.data(), text.size());
+}
+
+// Reads what the writer wrote, refusing anything past the end.
+class FieldReader {
+public:
+    FieldReader(const uint8_t* bytes, size_t size) : at_(bytes), end_(bytes + size), start_(bytes) {}
+
+    uint64_t Number() {
+        uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at_ == end_) return Fail();
+            const uint8_t byte = *at_++;
+            value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return value;
+        }
+        return Fail();  // more than ten bytes: not one of ours
+    }
+    // A number that must lie within [0, limit].
+    uint64_t Bounded(uint64_t limit) {
+        const uint64_t value = Number();
+        if (value > limit) return Fail();
+        return value;
+    }
+    std::string Text(size_t limit) {
+        const uint64_t length = Bounded(limit);
+        if (!ok_ || length > static_cast<size_t>(end_ - at_)) {
+            Fail();
+            return "";
+        }
+        std::string text(reinterpret_cast<const char*>(at_), static_cast<size_t>(length));
+        at_ += length;
+        return text;
+    }
+    bool Ok() const { return ok_; }
+    size_t Used() const { return static_cast<size_t>(at_ - start_); }
+
+private:
+    uint64_t Fail() {
+        ok_ = false;
+        at_ = end_;
+        return 0;
+    }
+    const uint8_t* at_;
+    const uint8_t* end_;
+    const uint8_t* start_;
+    bool ok_ = true;
+};
+
+bool ReadKeeper(const uint8_t* bytes, size_t size, KeeperRecord& keeper) {
+    FieldReader in(bytes, size);
+    keeper.ProcessId = in.Number();
+    keeper.StartTime = static_cast<int64_t>(in.Number());
+    keeper.Path = in.Text(kMaxPathBytes);
+    return in.Ok() && in.Used() == size;
+}
+
+// One frame at `offset`; false when the bytes there are not a whole frame
+// with a good checksum and a known type.
+bool ReadFrame(const uint8_t* bytes, size_t size, size_t offset, FrameSpan& frame, size_t& next) {
+    if (size - offset < kFrameBytes) return false;
+    const uint32_t length = GetWord(bytes + offset);
+    const uint32_t checksum = GetWord(bytes + offset + 4);
+    if (length == 0 || length > size - offset - kFrameBytes) return false;
+    const uint8_t* body = bytes + offset + kFrameBytes;
+    if (Crc32(body, length) != checksum) return false;
+    if (body[0] < static_cast<uint8_t>(RecordType::Header) || body[0] > static_cast<uint8_t>(RecordType::Session))
+        return false;
+    frame = FrameSpan{static_cast<RecordType>(body[0]), offset + kFrameBytes + 1, length - 1u};
+    next = offset + kFrameBytes + length;
+    return true;
+}
+
+bool ReadStepTime(const uint8_t* bytes, size_t size, int64_t& time) {
+    const uint8_t* record = nullptr;
+    size_t recordSize = 0;
+    return SplitStepPayload(bytes, size, time, record, recordSize);
+}
+
+RecoveryContents Unreadable(const char* problem) {
+    RecoveryContents contents;
+    contents.Problem = problem;
+    return contents;
+}
+
+}  // namespace
+
+static uint32_t CrcUpdate(uint32_t c, const uint8_t* bytes, size_t count) {
+    const auto& t = crcTables.Table;
+    while (count >= 8) {
+        const uint32_t low = c ^ GetWord(bytes);
+        const uint32_t high = GetWord(bytes + 4);
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+            t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+        bytes += 8;
+        count -= 8;
+    }
+    while (count-- > 0) c = t[0][(c ^ *bytes++) & 0xFF] ^ (c >> 8);
+    return c;
+}
+
+uint32_t Crc32(const uint8_t* bytes, size_t count) { return CrcUpdate(0xFFFFFFFFu, bytes, count) ^ 0xFFFFFFFFu; }
+
+void WritePreamble(StepWriter& out) {
+    uint8_t version[4];
+    PutWord(version, kVersion);
+    out.Bytes(kMagic, sizeof kMagic);
+    out.Bytes(version, sizeof version);
+}
+
+void WriteFrame(StepWriter& out, RecordType type, const uint8_t* payload, size_t size) {
+    const uint8_t typeByte = static_cast<uint8_t>(type);
+    // The checksum of the type byte and the payload, as one body.
+    const uint32_t c = CrcUpdate(CrcUpdate(0xFFFFFFFFu, &typeByte, 1), payload, size);
+    uint8_t frame[kFrameBytes];
+    PutWord(frame, static_cast<uint32_t>(size + 1));
+    PutWord(frame + 4, c ^ 0xFFFFFFFFu);
+    out.Bytes(frame, sizeof frame);
+    out.Bytes(&typeByte, 1);
+    out.Bytes(payload, size);
+}
+
+void WriteStepPayload(StepWriter& out, int64_t time, const uint8_t* record, size_t size) {
+    out.Number(static_cast<size_t>(time));
+    out.Bytes(record, size);
+}
+
+bool SplitStepPayload(const uint8_t* payload, size_t size, int64_t& time, const uint8_t*& record, size_t& recordSize) {
+    FieldReader in(payload, size);
+    time = static_cast<int64_t>(in.Number());
+    if (!in.Ok() || in.Used() >= size) return false;  // a record follows the time
+    record = payload + in.Used();
+    recordSize = size - in.Used();
+    return true;
+}
+
+void WriteKeeper(StepWriter& out, const KeeperRecord& keeper) {
+    out.Number(keeper.ProcessId);
+    out.Number(static_cast<size_t>(keeper.StartTime));
+    WriteText(out, keeper.Path);
+}
+
+bool SessionRecord::operator==(const SessionRecord& o) const {
+    const auto sameDisk = [](const platform::FileIdentity& a, const platform::FileIdentity& b) {
+        return a.Known == b.Known && a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+               a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds;
+    };
+    return ChangedAt == o.ChangedAt && Page == o.Page && Row == o.Row && Column == o.Column && PageCount == o.PageCount &&
+           TextColor == o.TextColor && ClearColor == o.ClearColor && InsertMode == o.InsertMode &&
+           CharacterSet == o.CharacterSet && BrightBackgrounds == o.BrightBackgrounds && Unsaved == o.Unsaved &&
+           sameDisk(Disk, o.Disk) && FileName == o.FileName && Directory == o.Directory && Sauce == o.Sauce;
+}
+
+void WriteSession(StepWriter& out, const SessionRecord& session) {
+    out.Number(static_cast<size_t>(session.ChangedAt));
+    out.Number(session.Page);
+    out.Number(static_cast<size_t>(session.Row));
+    out.Number(static_cast<size_t>(session.Column));
+    out.Number(session.PageCount);
+    out.Number(static_cast<size_t>(session.TextColor));
+    out.Number(static_cast<size_t>(session.ClearColor));
+    out.Number(session.InsertMode ? 1 : 0);
+    out.Number(static_cast<size_t>(session.CharacterSet));
+    out.Number((session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u) | (session.Disk.Known ? 4u : 0u));
+    out.Number(session.Disk.Device);
+    out.Number(session.Disk.Inode);
+    out.Number(session.Disk.Size);
+    out.Number(static_cast<size_t>(session.Disk.ModifiedSeconds));
+    out.Number(static_cast<size_t>(session.Disk.ModifiedNanoseconds));
+    WriteText(out, session.FileName);
+    WriteText(out, session.Directory);
+    WriteText(out, session.Sauce);
+}
+
+bool ReadSession(const uint8_t* bytes, size_t size, SessionRecord& session, size_t& used) {
+    FieldReader in(bytes, size);
+    SessionRecord read;
+    read.ChangedAt = static_cast<int64_t>(in.Number());
+    read.Page = in.Bounded(kMaxPages - 1);
+    read.Row = static_cast<int>(in.Bounded(kLastDrawingRow));
+    read.Column = static_cast<int>(in.Bounded(kScreenColumns - 1));
+    read.PageCount = in.Bounded(kMaxPages);
+    read.TextColor = static_cast<int>(in.Bounded(255));
+    read.ClearColor = static_cast<int>(in.Bounded(255));
+    read.InsertMode = in.Bounded(1) != 0;
+    read.CharacterSet = static_cast<int>(in.Bounded(9));
+    const uint64_t flags = in.Bounded(7);
+    read.BrightBackgrounds = (flags & 1) != 0;
+    read.Unsaved = (flags & 2) != 0;
+    read.Disk.Known = (flags & 4) != 0;
+    read.Disk.Device = in.Number();
+    read.Disk.Inode = in.Number();
+    read.Disk.Size = in.Number();
+    read.Disk.ModifiedSeconds = static_cast<int64_t>(in.Number());
+    read.Disk.ModifiedNanoseconds = static_cast<int64_t>(in.Number());
+    read.FileName = in.Text(kNameTextSize - 1);
+    read.Directory = in.Text(kMaxPathBytes);
+    read.Sauce = in.Text(kMaxSauceBytes);
+    if (!in.Ok() || read.PageCount == 0 || read.Page >= read.PageCount) return false;
+    if (read.FileName.find('\0') != std::string::npos) return false;
+    session = std::move(read);
+    used = in.Used();
+    return true;
+}
+
+RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
+    if (size == 0) return Unreadable("The Recovery File Is Empty");
+    if (size < kPreambleBytes || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+        return Unreadable("Not A Recovery File");
+    if (GetWord(bytes + sizeof kMagic) != kVersion) return Unreadable("Written By Another Version Of Tessela");
+    RecoveryContents contents;
+    FrameSpan frame{};
+    size_t next = 0;
+    if (!ReadFrame(bytes, size, kPreambleBytes, frame, next) || frame.Type != RecordType::Header ||
+        !ReadKeeper(bytes + frame.Offset, frame.Size, contents.Keeper))
+        return Unreadable("The Recovery File Is Damaged");
+    contents.Outcome = RecoveryContents::State::Clean;
+    contents.WholeBytes = next;
+    size_t offset = next;
+    while (offset < size) {
+        if (!ReadFrame(bytes, size, offset, frame, next)) {
+            contents.Damaged = true;
+            break;
+        }
+        const uint8_t* payload = bytes + frame.Offset;
+        bool fits = false;
+        if (frame.Type == RecordType::Snapshot) {
+            // A snapshot starts the drawing afresh; what came before is replaced.
+            size_t used = 0;
+            SessionRecord session;
+            fits = ReadSession(payload, frame.Size, session, used);
+            if (fits) {
+                contents.Log.clear();
+                contents.Session = session;
+                contents.Outcome = RecoveryContents::State::Recoverable;
+            }
+        } else if (contents.Outcome != RecoveryContents::State::Recoverable) {
+            fits = false;  // a log record with no snapshot before it
+        } else if (frame.Type == RecordType::Session) {
+            size_t used = 0;
+            SessionRecord session;
+            fits = ReadSession(payload, frame.Size, session, used) && used == frame.Size;
+            if (fits) contents.Session = session;
+        } else if (frame.Type != RecordType::Header) {
+            int64_t time = 0;
+            fits = ReadStepTime(payload, frame.Size, time);
+            if (fits) contents.Session.ChangedAt = time;
+        }
+        if (!fits) {
+            contents.Damaged = true;
+            break;
+        }
+        contents.Log.push_back(frame);
+        contents.WholeBytes = next;
+        offset = next;
+    }
+    if (contents.Outcome == RecoveryContents::State::Clean && contents.Damaged)
+        return Unreadable("The Recovery File Is Damaged");
+    return contents;
+}
+
+}  // namespace recovery

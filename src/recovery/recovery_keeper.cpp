@@ -1,0 +1,404 @@
+#include "recovery/recovery_keeper.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include "core/drawing_file.h"
+#include "core/editor_state.h"
+#include "pages/history.h"
+#include "platform/display.h"
+#include "platform/kept_file.h"
+#include "platform/key_wait.h"
+#include "recovery/recovery_names.h"
+#include "recovery/recovery_state.h"
+#include "screen/palette.h"
+#include "screen/video.h"
+
+namespace recovery {
+
+bool KeepingDisabled = false;
+
+namespace {
+
+// The log may grow to the snapshot's size, and to this much at least,
+// before a fresh snapshot replaces the file.
+constexpr uint64_t kSmallestLogBytes = 256 * 1024;
+// How long after the last write the file is synced.
+constexpr int64_t kSyncAfterMs = 1000;
+
+const char kFailureMessage[] = "Unable To Keep A Recovery File";
+
+// The one kept file of the run and what is known of it.
+struct Keeper {
+    platform::KeptFile File;
+    std::string Path;           // where the file is (to be) kept
+    KeeperRecord Who;           // the header's contents
+    bool Active = false;        // a file is kept, or is to be once it can be written
+    uint64_t End = 0;           // the bytes the file holds
+    uint64_t HeaderEnd = 0;     // the end of its preamble and header
+    uint64_t SnapshotBytes = 0; // of the snapshot it holds
+    uint64_t LogBytes = 0;      // written after the snapshot
+    bool HasSnapshot = false;   // the file holds this drawing (else: nothing to recover)
+    bool SnapshotDue = false;   // the records no longer add up: a fresh snapshot is next
+    bool CutDue = false;        // the drawing was saved: the file goes back to its header
+    StepWriter Pending;         // frames to append at End
+    StepWriter Replacement;     // a whole new file to put in place of the old one
+    bool ReplaceDue = false;    // Replacement is the next write
+    bool ReplacementSnapshot = false;  // and it holds a snapshot
+    uint64_t ReplacementHeaderEnd = 0;
+    uint64_t ReplacementSnapshotBytes = 0;
+    SessionRecord Written;      // the session as the records have it (ChangedAt aside)
+    int64_t ChangedAt = 0;      // Unix seconds of the last change
+    bool Failing = false;       // the last write failed (or no file could be made)
+    int64_t FailedAtMs = 0;
+    bool Told = false;          // the user was told of the failing condition
+    bool Unsynced = false;      // written since the last sync
+    int64_t WrittenAtMs = 0;
+    bool InKeyRead = false;     // the main loop waits for its next key (nothing covers the drawing)
+    bool MessageUp = false;     // the failure message stands on row 23
+    Cell MessageSave[kScreenColumns];
+    uint64_t Writes = 0, Syncs = 0, Snapshots = 0;
+};
+
+Keeper keeper;
+
+// While failing, a fresh snapshot is tried at most this often.
+constexpr int64_t kRetryAfterMs = 2000;
+
+int64_t MonotonicMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int64_t UnixNow() { return static_cast<int64_t>(::time(nullptr)); }
+
+// Where the next frames go: after the replacement when one is due.
+StepWriter& Target() { return keeper.ReplaceDue ? keeper.Replacement : keeper.Pending; }
+// Whether the file, once the waiting write is done, holds the drawing.
+bool HoldsDrawing() { return keeper.ReplaceDue ? keeper.ReplacementSnapshot : keeper.HasSnapshot && !keeper.CutDue; }
+
+void AppendStep(RecordType type, const uint8_t* record, size_t size) {
+    if (!keeper.Active) return;
+    // A key that loaded or saved the drawing: the end of the key decides.
+    if (!DrawingFile.Unsaved || DrawingFile.MatchedThisKey) return;
+    if (!HoldsDrawing() || keeper.SnapshotDue) return;  // the coming snapshot has it
+    platform::WithdrawPendingWrite();  // the buffer may move
+    keeper.ChangedAt = UnixNow();
+    StepWriter payload;
+    WriteStepPayload(payload, keeper.ChangedAt, record, size);
+    if (payload.Failed()) {
+        keeper.SnapshotDue = true;
+        return;
+    }
+    WriteFrame(Target(), type, payload.Data(), payload.Size());
+}
+
+void OnKept(const uint8_t* record, size_t size) { AppendStep(RecordType::Step, record, size); }
+void OnUndone(const uint8_t* record, size_t size) { AppendStep(RecordType::Undo, record, size); }
+void OnRedone(const uint8_t* record, size_t size) { AppendStep(RecordType::Redo, record, size); }
+void OnRestarted() {
+    if (keeper.Active) keeper.SnapshotDue = true;
+}
+
+// The preamble and header of a file for the drawing as it is now.
+void WriteHead(StepWriter& out) {
+    WritePreamble(out);
+    StepWriter header;
+    WriteKeeper(header, keeper.Who);
+    WriteFrame(out, RecordType::Header, header.Data(), header.Size());
+}
+
+void DropWaitingFrames() {
+    platform::WithdrawPendingWrite();
+    keeper.Pending.Clear();
+    keeper.Replacement.Release();
+    keeper.ReplaceDue = false;
+}
+
+// The whole file afresh, to replace the one on disk: the header and, for an
+// unsaved drawing, its snapshot.
+void BuildReplacement(const SessionRecord* session) {
+    DropWaitingFrames();
+    WriteHead(keeper.Replacement);
+    keeper.ReplacementHeaderEnd = keeper.Replacement.Size();
+    keeper.ReplacementSnapshot = session != nullptr;
+    keeper.ReplacementSnapshotBytes = 0;
+    bool failed = keeper.Replacement.Failed();
+    if (session != nullptr) {
+        StepWriter snapshot;
+        SessionRecord stamped = *session;
+        stamped.ChangedAt = keeper.ChangedAt;
+        WriteSnapshot(snapshot, stamped);
+        WriteFrame(keeper.Replacement, RecordType::Snapshot, snapshot.Data(), snapshot.Size());
+        keeper.ReplacementSnapshotBytes = keeper.Replacement.Size() - keeper.ReplacementHeaderEnd;
+        failed = failed || snapshot.Failed() || keeper.Replacement.Failed();
+        keeper.Written = *session;
+    }
+    keeper.CutDue = false;
+    keeper.SnapshotDue = failed;  // no memory: tried again after the next key
+    keeper.ReplaceDue = !failed;
+    if (failed) keeper.Replacement.Release();
+}
+
+void AppendSession(const SessionRecord& session) {
+    platform::WithdrawPendingWrite();
+    StepWriter payload;
+    SessionRecord stamped = session;
+    stamped.ChangedAt = keeper.ChangedAt;
+    WriteSession(payload, stamped);
+    WriteFrame(Target(), RecordType::Session, payload.Data(), payload.Size());
+    keeper.Written = session;
+}
+
+void Fail() {
+    keeper.Failing = true;
+    keeper.FailedAtMs = MonotonicMs();
+    // What was not written goes with the next snapshot.
+    DropWaitingFrames();
+    keeper.CutDue = false;
+    keeper.SnapshotDue = DrawingFile.Unsaved;
+    if (!DrawingFile.Unsaved) keeper.CutDue = keeper.HasSnapshot;
+}
+
+void Succeed() {
+    keeper.Failing = false;
+    keeper.Told = false;
+    ++keeper.Writes;
+    keeper.Unsynced = true;
+    keeper.WrittenAtMs = MonotonicMs();
+}
+
+// Shows the failure on row 23 while the main loop waits for a key; the next
+// key takes it down. Shown once for each time the condition comes.
+void TellFailure() {
+    if (!keeper.Failing || keeper.Told || !keeper.InKeyRead || keeper.MessageUp) return;
+    keeper.Told = true;
+    keeper.MessageUp = true;
+    SaveRect(23, 0, 23, 79, keeper.MessageSave);
+    static const std::string blanks(kScreenColumns, ' ');
+    PutText(23, 0, Palette::Plain, blanks.c_str());
+    PutText(23, 0, Palette::Error, kFailureMessage);
+    SetCursor(Editor.CursorRow, Editor.CursorColumn);
+}
+
+// A file that could not be made at the start is made when there is
+// something to write.
+bool FileReady() {
+    if (keeper.File.IsOpen()) return true;
+    if (keeper.File.Create(keeper.Path) != 0) return false;
+    StepWriter head;
+    WriteHead(head);
+    if (head.Failed() || keeper.File.WriteAt(0, head.Data(), head.Size()) != 0) {
+        keeper.File.Remove();
+        return false;
+    }
+    keeper.End = keeper.HeaderEnd = head.Size();
+    keeper.HasSnapshot = false;
+    if (!keeper.ReplaceDue && keeper.Pending.Size() > 0) {
+        // Those frames follow a snapshot the new file does not have.
+        keeper.Pending.Clear();
+        keeper.SnapshotDue = true;
+    }
+    return true;
+}
+
+int WritePending() {
+    platform::PublishPendingWrite(keeper.File.Descriptor(), keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
+    const int error = keeper.Pending.Failed() ? ENOMEM : keeper.File.WriteAt(keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
+    platform::WithdrawPendingWrite();
+    if (error != 0) return error;
+    keeper.End += keeper.Pending.Size();
+    keeper.LogBytes += keeper.Pending.Size();
+    keeper.Pending.Clear();
+    return 0;
+}
+
+int WriteReplacement() {
+    if (const int error = keeper.File.Replace(keeper.Replacement.Data(), keeper.Replacement.Size())) return error;
+    keeper.End = keeper.Replacement.Size();
+    keeper.HeaderEnd = keeper.ReplacementHeaderEnd;
+    keeper.SnapshotBytes = keeper.ReplacementSnapshotBytes;
+    keeper.LogBytes = keeper.End - keeper.HeaderEnd - keeper.SnapshotBytes;
+    keeper.HasSnapshot = keeper.ReplacementSnapshot;
+    if (keeper.HasSnapshot) ++keeper.Snapshots;
+    keeper.ReplaceDue = false;
+    keeper.Replacement.Release();
+    return 0;
+}
+
+int WriteCut() {
+    if (const int error = keeper.File.Truncate(keeper.HeaderEnd)) return error;
+    keeper.End = keeper.HeaderEnd;
+    keeper.CutDue = false;
+    keeper.HasSnapshot = false;
+    return 0;
+}
+
+// The one write before the screen is brought up to date.
+void Flush() {
+    const bool work = keeper.ReplaceDue || keeper.CutDue || keeper.Pending.Size() > 0;
+    if (keeper.Active && work) {
+        int error = FileReady() ? 0 : EIO;
+        if (error == 0 && keeper.ReplaceDue) error = WriteReplacement();
+        else if (error == 0 && keeper.CutDue) error = WriteCut();
+        else if (error == 0 && keeper.Pending.Size() > 0) error = WritePending();
+        if (error == 0) Succeed();
+        else Fail();
+    }
+    TellFailure();
+}
+
+int MsUntilSync() {
+    if (!keeper.Unsynced) return -1;
+    const int64_t left = keeper.WrittenAtMs + kSyncAfterMs - MonotonicMs();
+    return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+void Sync() {
+    keeper.Unsynced = false;
+    if (keeper.File.IsOpen() && keeper.File.Sync() == 0) ++keeper.Syncs;
+}
+
+void Attach() {
+    HistoryWatch.Kept = OnKept;
+    HistoryWatch.Undone = OnUndone;
+    HistoryWatch.Redone = OnRedone;
+    HistoryWatch.Restarted = OnRestarted;
+    platform::BeforeDisplayUpdate = Flush;
+    platform::KeyIdleWork.MsUntilDue = MsUntilSync;
+    platform::KeyIdleWork.Run = Sync;
+}
+
+void ResetKeeper() {
+    platform::WithdrawPendingWrite();
+    const uint64_t writes = keeper.Writes, syncs = keeper.Syncs, snapshots = keeper.Snapshots;
+    keeper.~Keeper();
+    new (&keeper) Keeper();
+    keeper.Writes = writes;
+    keeper.Syncs = syncs;
+    keeper.Snapshots = snapshots;
+}
+
+void BeginWith(const std::string& path, const std::string& drawingPath) {
+    ResetKeeper();
+    keeper.Path = path;
+    keeper.Who.ProcessId = static_cast<uint64_t>(getpid());
+    keeper.Who.StartTime = UnixNow();
+    keeper.Who.Path = drawingPath;
+    keeper.Active = !KeepingDisabled;
+    keeper.Written = SessionNow();
+    Attach();
+}
+
+std::string DrawingPathOf(const SessionRecord& session) {
+    if (session.FileName.empty()) return "";
+    return FullPathOf(session.FileName[0] == '/' ? session.FileName : session.Directory + "/" + session.FileName);
+}
+
+}  // namespace
+
+bool StartKeeping(const std::string& path, const std::string& drawingPath) {
+    BeginWith(path, drawingPath);
+    if (!keeper.Active) return true;
+    if (FileReady()) return true;
+    keeper.Failing = true;  // told at the first update; tried again with the first change
+    keeper.FailedAtMs = MonotonicMs();
+    return false;
+}
+
+bool TakeLeftFile(const std::string& path, const std::string& drawingPath) {
+    BeginWith(path, drawingPath);
+    keeper.Active = false;  // until the drawing is recovered
+    return keeper.File.Take(path) == 0;
+}
+
+void KeepRecoveredDrawing() {
+    keeper.Active = !KeepingDisabled && keeper.File.IsOpen();
+    if (!keeper.Active) return;
+    keeper.Who.Path = DrawingPathOf(SessionNow());
+    keeper.HasSnapshot = true;  // the file holds the drawing just recovered
+    keeper.ChangedAt = UnixNow();
+    const SessionRecord session = SessionNow();
+    BuildReplacement(&session);
+}
+
+void KeepNothing() {
+    ResetKeeper();
+    keeper.Failing = true;
+    platform::BeforeDisplayUpdate = Flush;
+}
+
+void StopKeeping() {
+    ResetKeeper();
+    HistoryWatch = HistoryWatcher{};
+    platform::BeforeDisplayUpdate = nullptr;
+    platform::KeyIdleWork = platform::IdleWork{};
+}
+
+void RemoveKeptFile() {
+    DropWaitingFrames();
+    keeper.File.Remove();
+    keeper.Active = false;
+}
+
+void EndKey() {
+    if (!keeper.Active) return;
+    const SessionRecord session = SessionNow();
+    const bool renamed = session.FileName != keeper.Written.FileName || session.Directory != keeper.Written.Directory;
+    if (renamed) keeper.Who.Path = DrawingPathOf(session);
+    if (!DrawingFile.Unsaved) {
+        // As saved: nothing to recover. The file goes back to its header, or
+        // is made afresh when the header must name another drawing.
+        const bool held = keeper.HasSnapshot;
+        DropWaitingFrames();
+        keeper.SnapshotDue = false;
+        if (renamed) BuildReplacement(nullptr);
+        else keeper.CutDue = held;
+        keeper.Written = session;
+        return;
+    }
+    if (renamed || (!HoldsDrawing() && !keeper.SnapshotDue)) keeper.SnapshotDue = true;
+    if (keeper.ChangedAt == 0) keeper.ChangedAt = UnixNow();
+    const bool mayTry = !keeper.Failing || MonotonicMs() - keeper.FailedAtMs >= kRetryAfterMs;
+    if (keeper.SnapshotDue) {
+        if (mayTry) BuildReplacement(&session);
+    } else if (!(session == keeper.Written)) {
+        AppendSession(session);
+    }
+    if (!keeper.ReplaceDue && keeper.LogBytes + keeper.Pending.Size() > std::max(keeper.SnapshotBytes, kSmallestLogBytes))
+        BuildReplacement(&session);
+    if (keeper.File.IsOpen() && !keeper.ReplaceDue && keeper.Pending.Size() > 0)
+        platform::PublishPendingWrite(keeper.File.Descriptor(), keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
+}
+
+void DrawingReady() {
+    keeper.Written = SessionNow();
+    keeper.SnapshotDue = false;
+}
+
+void StartKeyRead() { keeper.InKeyRead = true; }
+
+void EndKeyRead() {
+    keeper.InKeyRead = false;
+    if (!keeper.MessageUp) return;
+    keeper.MessageUp = false;
+    RestoreRect(23, 0, 23, 79, keeper.MessageSave);
+}
+
+KeeperFigures KeeperNow() {
+    KeeperFigures figures;
+    figures.Keeping = keeper.Active && keeper.File.IsOpen();
+    figures.Path = keeper.File.Path();
+    figures.Writes = keeper.Writes;
+    figures.Syncs = keeper.Syncs;
+    figures.Snapshots = keeper.Snapshots;
+    figures.Failing = keeper.Failing;
+    return figures;
+}
+
+}  // namespace recovery

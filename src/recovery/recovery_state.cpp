@@ -1,0 +1,100 @@
+#include "recovery/recovery_state.h"
+
+#include <cstring>
+
+#include "core/drawing_file.h"
+#include "core/editor_state.h"
+#include "pages/drawing_copy.h"
+#include "pages/page_list.h"
+#include "platform/process.h"
+#include "screen/video.h"
+
+namespace recovery {
+
+SessionRecord SessionNow() {
+    SessionRecord session;
+    session.Page = static_cast<size_t>(Editor.PageNumber - 1);
+    session.Row = Editor.CursorRow;
+    session.Column = Editor.CursorColumn;
+    session.PageCount = static_cast<size_t>(Editor.PageCount);
+    session.TextColor = Editor.TextColor & 0xFF;
+    session.ClearColor = Editor.ClearColor & 0xFF;
+    session.InsertMode = Editor.InsertMode != 0;
+    session.CharacterSet = Editor.CharacterSet;
+    session.BrightBackgrounds = BrightBackgroundsShown();
+    session.Unsaved = DrawingFile.Unsaved;
+    session.Disk = Editor.FileOnDisk;
+    session.FileName = Editor.FileName;
+    session.Directory = platform::GetWorkingDirectory();
+    session.Sauce = Editor.FileSauce;
+    return session;
+}
+
+void WriteSnapshot(StepWriter& out, const SessionRecord& session) {
+    WriteSession(out, session);
+    for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next)
+        out.Cells(LiveCells(page->Buffer), kDrawingCells);
+}
+
+namespace {
+
+void FillImage(ScreenImage& image, StepReader& cells) {
+    cells.Cells(&image.Cells[0][0], kDrawingCells);
+    for (Cell& cell : image.Cells[kStatusRow]) cell = Cell{' ', 7};
+}
+
+}  // namespace
+
+bool RestoreSnapshot(const uint8_t* payload, size_t size) {
+    SessionRecord session;
+    size_t used = 0;
+    if (!ReadSession(payload, size, session, used)) return false;
+    StepReader cells(payload + used, size - used);
+    ResetPages();
+    FillImage(*Editor.FirstPage.Buffer, cells);
+    ScreenPage* last = &Editor.FirstPage;
+    for (size_t k = 1; k < session.PageCount; ++k) {
+        last = AppendPage(last);
+        if (last == nullptr) {
+            ResetPages();
+            return false;
+        }
+        FillImage(*last->Buffer, cells);
+    }
+    // Every image holds its page now: the display is not saved into one.
+    Editor.CurrentPage = &Editor.FirstPage;
+    Editor.PageNumber = 1;
+    RestoreScreen(*Editor.FirstPage.Buffer);
+    ApplySession(session);
+    return true;
+}
+
+void ApplySession(const SessionRecord& session) {
+    ScreenPage* page = &Editor.FirstPage;
+    int number = 1;
+    while (static_cast<size_t>(number - 1) < session.Page && page->Next != nullptr) {
+        page = page->Next;
+        ++number;
+    }
+    if (page != Editor.CurrentPage) {
+        SaveScreen(*Editor.CurrentPage->Buffer);
+        Editor.CurrentPage = page;
+        RestoreScreen(*page->Buffer);
+    }
+    Editor.PageNumber = number;
+    Editor.CursorRow = session.Row;
+    Editor.CursorColumn = session.Column;
+    Editor.TextColor = session.TextColor;
+    Editor.ClearColor = session.ClearColor;
+    Editor.InsertMode = session.InsertMode ? -1 : 0;
+    Editor.CursorStartLine = session.InsertMode ? 0 : 6;
+    Editor.CursorEndLine = 7;
+    Editor.CharacterSet = session.CharacterSet;
+    SetBrightBackgrounds(session.BrightBackgrounds);
+    std::memcpy(Editor.FileName, session.FileName.c_str(), session.FileName.size() + 1);
+    Editor.FileSauce = session.Sauce;
+    DrawingFile.Unsaved = session.Unsaved;
+    Editor.FileOnDisk = session.Disk;
+}
+
+}  // namespace recovery

@@ -1,0 +1,29 @@
+// The editor's state as the recovery file holds it: the session (what the
+// undo history's records do not hold) and the snapshot of the whole drawing;
+// taken from the editor, and put back into it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pages/step_bytes.h"
+#include "recovery/recovery_format.h"
+
+namespace recovery {
+
+// The session as it is now (ChangedAt left 0). Read between two keys of the
+// main loop.
+SessionRecord SessionNow();
+
+// A snapshot's payload: the session, then every page's cells.
+void WriteSnapshot(StepWriter& out, const SessionRecord& session);
+
+// Replaces the drawing with a snapshot's; false, with the drawing as it was
+// or blank, when the snapshot is malformed or the pages cannot be had.
+bool RestoreSnapshot(const uint8_t* payload, size_t size);
+
+// Puts the session's place, colours, modes and file name into the editor
+// (the page shown among the pages there are; the display shows it).
+void ApplySession(const SessionRecord& session);
+
+}  // namespace recovery

@@ -1,0 +1,2 @@
+// The recovery file's layer may not include the editor above it.
+#include "editor/main_loop.h"

@@ -1,0 +1,199 @@
+// The recovery file as the user meets it: whatever cuts an editor off, the
+// next start on the same drawing offers back exactly what the screen showed,
+// and nothing is discarded without an explicit answer.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "core/drawing_file.h"
+#include "pages/history.h"
+#include "recovery_test_support.h"
+#include "screen/palette.h"
+
+using namespace recoverytest;
+using history::DrawingNow;
+using history::DrawingState;
+
+namespace {
+
+struct Cut {
+    DrawingState State;
+    int TextColor = 0;
+    int ClearColor = 0;
+    int InsertMode = 0;
+    int CharacterSet = 0;
+};
+
+Cut CutNow() { return Cut{DrawingNow(), Editor.TextColor, Editor.ClearColor, Editor.InsertMode, Editor.CharacterSet}; }
+
+void ExpectRecovered(const Cut& want) {
+    EXPECT_EQ(history::Difference(want.State, DrawingNow()), "");
+    EXPECT_EQ(Editor.TextColor, want.TextColor);
+    EXPECT_EQ(Editor.ClearColor, want.ClearColor);
+    EXPECT_EQ(Editor.InsertMode, want.InsertMode);
+    EXPECT_EQ(Editor.CharacterSet, want.CharacterSet);
+    EXPECT_TRUE(DrawingFile.Unsaved);  // recovered: unsaved until saved
+}
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PutText("art.bbs", "@1F@first page\r\n");
+        PutText("other.bbs", "@4E@another drawing\r\n");
+    }
+    void TearDown() override {
+        platform::KeptFileFailureHook = nullptr;
+        headless::KeepStateDirectory = false;
+    }
+};
+
+}  // namespace
+
+// Whatever the user did before being cut off, the recovered drawing is the
+// one the last screen update showed: pages, page shown, cursor, colours,
+// modes and the file name.
+TEST_F(RecoveryTest, ACutOffEditorComesBackAsTheScreenLastShowedIt) {
+    using K = std::vector<KeyCode>;
+    struct Case {
+        const char* What;
+        std::vector<KeyCode> Keys;
+        // The drawing the editor is started on again: the one the drawing
+        // was of when it was cut off.
+        std::vector<std::string> Again = {"art.bbs"};
+    };
+    const Case cases[] = {
+        {"typing", Script("hello", Key::Enter, "world")},
+        {"typing, then moving", K{'x', Key::Down, Key::Down, Key::Right}},
+        {"insert mode, a set and a colour", Script(Key::Ins, Key::AltF1 + 5, Key::F3, "ab", Key::AltU)},
+        {"pages added and changed", Script(Key::AltE, "a", "two", Key::AltE, "a", "three", Key::CtrlPgUp, "x")},
+        {"a page deleted", Script(Key::AltE, "a", "two", Key::AltE, "d")},
+        {"a block moved", Script("abcdef", Key::Home) + Mark(0, 0, 1, 3) + K{'m', Key::Down, Key::Down, Key::Enter}},
+        {"cut and paste", Script("pasted", Key::Home) + Mark(0, 0, 0, 5) + K{'x', Key::Down, Key::Down, Key::AltP}},
+        {"undo and redo", Script("abc", Key::CtrlZ, Key::CtrlZ, Key::CtrlY, "d")},
+        {"undo past the start", Script("x", Key::CtrlZ, Key::CtrlZ, "y")},
+        {"another file loaded over it", Script("x", Key::AltL, kPastUnsavedMessage, "other.bbs", Key::Enter, "y"), {"other.bbs"}},
+        {"a load taken back", Script("x", Key::AltL, kPastUnsavedMessage, "other.bbs", Key::Enter, Key::CtrlZ)},
+        {"everything cleared: unnamed", Script("x", Key::AltC, Key::Backspace, "a", Key::Enter, "new"), {}},
+        {"updates between the keys", Script("one", headless::Pause, "two", headless::Pause, Key::AltE, "a", headless::Pause, "3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RunKeys(c.Keys, {"art.bbs"});
+        const Cut cut = CutNow();
+        RunAgain(Script("r"), c.Again);
+        ExpectRecovered(cut);
+        // Kept on: the recovered drawing is this editor's file now.
+        RunAgain(Script("r"), c.Again);
+        ExpectRecovered(cut);
+    }
+}
+
+// The undo history since the last snapshot comes back with the drawing.
+TEST_F(RecoveryTest, TheStepsSinceTheSnapshotCanBeUndoneAfterRecovery) {
+    RunKeys(Script("ab"), {"art.bbs"});
+    const DrawingState afterA = [] {
+        RunKeys(Script("a"), {"art.bbs"});
+        return DrawingNow();
+    }();
+    RunKeys(Script("ab"), {"art.bbs"});
+    RunAgain(Script("r", Key::CtrlZ), {"art.bbs"});
+    EXPECT_EQ(history::Difference(afterA, DrawingNow(), false), "");
+}
+
+TEST_F(RecoveryTest, TheDialogNamesTheDrawingAndAsksBeforeAnythingIsLoaded) {
+    RunKeys(Script("hello", Key::AltE, "a"), {"art.bbs"});
+    RunAgain({}, {"art.bbs"});
+    std::string screen;
+    for (int row = 4; row <= 19; ++row) screen += RowText(row) + "\n";
+    EXPECT_NE(screen.find("Recover Unsaved Work"), std::string::npos);
+    EXPECT_NE(screen.find("/art.bbs"), std::string::npos);
+    EXPECT_NE(screen.find("Pages     2"), std::string::npos);
+    EXPECT_NE(screen.find("The File Is As It Was"), std::string::npos);
+    EXPECT_NE(screen.find("R -  Recover The Drawing"), std::string::npos);
+    EXPECT_NE(screen.find("O -  Open The File As Saved"), std::string::npos);
+    EXPECT_NE(screen.find("D -  Discard The Recovery File"), std::string::npos);
+    EXPECT_EQ(AttrAt(14, 10), Palette::MenuLabel);
+    EXPECT_EQ(AttrAt(14, 15), Palette::Menu);
+
+    // The file changed on disk since: the dialog says so.
+    RunKeys(Script("hello"), {"art.bbs"});
+    PutText("art.bbs", "@1F@changed by someone else, longer\r\n");
+    RunAgain({}, {"art.bbs"});
+    EXPECT_EQ(RowText(11, 20, 30), "The File On Disk Changed Since");
+}
+
+// Esc and O open the file as saved and keep the recovery file for later;
+// D discards it; only R brings the drawing back.
+TEST_F(RecoveryTest, NothingIsDiscardedWithoutAnExplicitAnswer) {
+    struct Case {
+        const char* What;
+        KeyCode Answer;
+        bool Kept;
+    };
+    const Case cases[] = {
+        {"Esc", Key::Esc, true},
+        {"O", 'o', true},
+        {"an arrow changes nothing", Key::Down, true},
+        {"D", 'd', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RunKeys(Script("lost work"), {"art.bbs"});
+        const Cut cut = CutNow();
+        std::vector<KeyCode> keys{c.Answer};
+        if (c.Answer == Key::Down) keys.push_back(Key::Esc);
+        RunAgain(keys, {"art.bbs"});
+        EXPECT_EQ(RowText(0, 0, 10), "first page");  // the file as saved
+        EXPECT_FALSE(DrawingFile.Unsaved);
+        // The next start offers it again only when it was kept.
+        RunAgain(Script("r"), {"art.bbs"});
+        if (c.Kept) ExpectRecovered(cut);
+        else EXPECT_EQ(RowText(0, 0, 10), "rirst page");  // no dialog: "r" typed over the file
+    }
+}
+
+// A save of the whole drawing to its file, and ALT-X answered yes, leave
+// nothing to recover; every other way out leaves the drawing.
+TEST_F(RecoveryTest, OnlyASaveOrAConfirmedExitLeavesNothingToRecover) {
+    struct Case {
+        const char* What;
+        std::vector<KeyCode> Keys;
+        bool Offered;
+    };
+    const Case cases[] = {
+        {"cut off", Script("work"), true},
+        {"saved whole", Script("work", Key::AltS, Key::Enter, "y", Key::Enter), false},
+        {"saved, then changed", Script("work", Key::AltS, Key::Enter, "y", Key::Enter, "more"), true},
+        {"saved under another name", Script("work", Key::AltS, Key::Backspace, Key::Backspace, Key::Backspace,
+                                            Key::Backspace, "ccc", Key::Enter), true},
+        {"a block saved", Script("work") + Mark(0, 0, 1, 3) + Script("s", "blk.bbs", Key::Enter), true},
+        {"exit answered no", Script("work", Key::AltX, "n", Key::Enter), true},
+        {"exit answered yes", Script("work", Key::AltX, "y", Key::Enter), false},
+        {"nothing changed", Script(Key::Down, Key::AltA, Key::Esc), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        PutText("art.bbs", "@1F@first page\r\n");
+        RunKeys(c.Keys, {"art.bbs"});
+        RunAgain({}, {"art.bbs"});
+        EXPECT_EQ(RowText(4).find("Recover Unsaved Work") != std::string::npos, c.Offered);
+        if (!c.Offered) {
+            EXPECT_EQ(RecoveryFiles().size(), 1u);  // this run's own file only
+        }
+    }
+}
+
+// The recovery file is the user's alone.
+TEST_F(RecoveryTest, TheStateDirectoryAndTheFileArePrivate) {
+    chmod(StateDir().c_str(), 0755);
+    RunKeys(Script("x"), {"art.bbs"});
+    struct stat status;
+    ASSERT_EQ(stat(StateDir().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    const std::string file = OnlyRecoveryFile();
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_NE(file.find("/art.bbs-"), std::string::npos);
+    EXPECT_TRUE(file.ends_with(".recovery"));
+}
