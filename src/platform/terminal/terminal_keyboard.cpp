@@ -143,10 +143,10 @@ using namespace terminal;
 
 const MouseEvent& LastMouseEvent() { return Decoder.LastMouse; }
 
-bool KeyWaiting() {
+KeyCode PeekKey() {
     ReadTerminalFor(0);
     HoldDecodedKeys();
-    return !heldKeys.empty();
+    return heldKeys.empty() ? 0 : heldKeys.front();
 }
 
 KeyCode WaitForKey() {
