@@ -8,6 +8,7 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "files/file_picker.h"
@@ -121,6 +122,8 @@ void Report(const char* first, const std::string& second) {
 bool GoOnBesideOther(const FoundFile& other) {
     const std::string text = "Being Edited By Another Tessela (Process " +
                              std::to_string(other.Contents.Keeper.ProcessId) + "), Go On (Y/N)? ";
+    const KeptState kept;
+    UsePromptColors();
     const KeptPromptRows rows;
     ClearMessageRow(24);
     PutText(24, 0, Palette::Key, DisplayName(other.DrawingPath(), 79).c_str());

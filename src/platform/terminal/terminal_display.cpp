@@ -107,6 +107,8 @@ using namespace terminal;
 
 void RefuseMouse() { WantMouse(false); }
 
+void ShowWindowTitle(const std::string& title) { SetTitle(title); }
+
 void UseEightBitMeta() { metaEightBit = true; }
 
 namespace {
@@ -164,6 +166,7 @@ void StartTerminal(ColorChoice choice) {
     if (!metaEightBit && (InEnvironment("TMUX") || InEnvironment("STY")) && InEnvironment("XTERM_VERSION"))
         PostTerminalNotice(kEightBitMetaNotice);
     LoadTerminalKeys();
+    WantTitle(TakesWindowTitle(facts.Term, terminfo));
     EnterTerminalMode();
     const auto modeOf = [&](bool trueColor) {
         if (facts.Choice == ColorChoice::Cube256) return ColorMode::Cube256;
