@@ -117,11 +117,11 @@ struct TerminalModeSwitch {
     const volatile sig_atomic_t* When;
 };
 constexpr TerminalModeSwitch kModeTable[] = {
+    {"\x1b[22;0t", "\x1b[23;0t", &titleWanted},             // the user's window title kept
     {"\x1b[?1049h", "\x1b[H\x1b[2J\x1b[?1049l", nullptr},  // the alternate screen, cleared on leaving
     {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", nullptr},    // "Meta sends ESC", kept and put back
     {kMouseKept, kMouseBack, &mouseWanted},                  // mouse reports, SGR form; the user's kept
     {vgaPaletteBytes, kPaletteResetSequence, &vgaPaletteOn},  // the VGA palette
-    {"\x1b[22;0t", "\x1b[23;0t", &titleWanted},             // the user's window title kept
 };
 
 bool ModeUsed(const TerminalModeSwitch& mode) { return mode.When == nullptr || *mode.When != 0; }
