@@ -8,6 +8,7 @@
 
 #include "core/drawing_file.h"
 #include "pages/history.h"
+#include "recovery/recovery_start.h"
 #include "recovery_test_support.h"
 #include "screen/palette.h"
 
@@ -310,4 +311,23 @@ TEST_F(RecoveryTest, TheWindowTitleShowsUnsavedWork) {
     EXPECT_EQ(headless::WindowTitle(), "art.bbs - Tessela");
     RunKeys(Script("x"));
     EXPECT_EQ(headless::WindowTitle(), "* (unnamed) - Tessela");
+}
+
+// `tessela --recover` lists each recovery file: the drawing, the time and
+// pages, or why there is nothing to recover from it, and where it is.
+TEST_F(RecoveryTest, TheListNamesEveryRecoveryFile) {
+    RunKeys(Script("x", Key::AltE, "a"), {"art.bbs"});
+    const std::string kept = OnlyRecoveryFile();
+    recovery::StopKeeping();  // its editor is gone
+    PutText(StateDir() + "/other-0000000000000000.recovery", "not one of ours");
+    testing::internal::CaptureStdout();
+    recovery::ListRecoveryFiles();
+    const std::string listing = testing::internal::GetCapturedStdout();
+    EXPECT_NE(listing.find("/art.bbs  "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("  2 pages\n    " + kept + "\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("(unnamed)  cannot be read: Not A Recovery File\n"), std::string::npos) << listing;
+    std::string reason;
+    EXPECT_TRUE(recovery::CanRecover("art.bbs", reason)) << reason;
+    EXPECT_FALSE(recovery::CanRecover("other.bbs", reason));
+    EXPECT_EQ(reason, "no recovery file for other.bbs");
 }
