@@ -104,7 +104,7 @@ KeyCode WaitForKey() {
 }
 
 // Nothing is typed ahead in the bench.
-bool KeyWaiting() { return false; }
+KeyCode PeekKey() { return 0; }
 
 // The report the key source set last (none unless it sets one).
 const MouseEvent& LastMouseEvent() { return bench::mouse; }

@@ -4,6 +4,7 @@
 // drawing of 9,999 pages beside the drawing's own size.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,9 +137,16 @@ void MeasureKeyCosts(Report& report) {
                           Format("with 1 page: %.1f µs (%.2fx)", one[i] * 1e6, one[i] > 0 ? many[i] / one[i] : 0)});
 }
 
-// Runs a program to its end with its output thrown away; the wall time in
-// seconds, or -1 when it did not exit with status 0.
-double Run(const std::vector<std::string>& arguments) {
+// What a run of a program took: seconds of the clock on the wall and of
+// the processor (user and system, every thread); -1 when it failed.
+struct RunTime {
+    double Wall = -1;
+    double Cpu = -1;
+};
+
+// Runs a program to its end with its output thrown away; its times, or -1
+// when it did not exit with status 0.
+RunTime RunTimed(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -151,16 +159,22 @@ double Run(const std::vector<std::string>& arguments) {
     const bool spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return WallSeconds() - start;
+    rusage usage{};
+    if (!spawned || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return RunTime{};
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return RunTime{WallSeconds() - start, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-double BestOfThree(const std::vector<std::string>& arguments) {
-    double best = -1;
+double Run(const std::vector<std::string>& arguments) { return RunTimed(arguments).Wall; }
+
+// The best of three runs, by the wall clock.
+RunTime BestOfThree(const std::vector<std::string>& arguments) {
+    RunTime best;
     for (int round = 0; round < 3; ++round) {
-        const double time = Run(arguments);
-        if (time < 0) return -1;
-        best = best < 0 ? time : std::min(best, time);
+        const RunTime time = RunTimed(arguments);
+        if (time.Wall < 0) return RunTime{};
+        if (best.Wall < 0 || time.Wall < best.Wall) best = time;
     }
     return best;
 }
@@ -192,9 +206,11 @@ bool MakeScreenFile(const std::string& path, int pages) {
     return made;
 }
 
-std::string Seconds(double seconds) { return seconds < 0 ? "failed" : Format("%.2f s", seconds); }
+std::string Seconds(const RunTime& time) {
+    return time.Wall < 0 ? "failed" : Format("%.2f s (%.2f s CPU)", time.Wall, time.Cpu);
+}
 
-std::string Megabytes(long long bytes) { return Format("%.1f MB", static_cast<double>(bytes) / 1e6); }
+std::string Megabytes(long long bytes) { return Format("%.2f MB", static_cast<double>(bytes) / 1e6); }
 
 void MeasurePictures(const Programs& programs, const std::string& folder, Report& report) {
     const std::string convert = programs.Tessela.substr(0, programs.Tessela.rfind('/') + 1) + "tessela-convert";
@@ -205,17 +221,17 @@ void MeasurePictures(const Programs& programs, const std::string& folder, Report
             report.push_back({Format("Picture of %d pages", pages), "not measured: no ANSI art made", "", true});
             continue;
         }
-        const double ourTime = BestOfThree({convert, art, ours});
+        const RunTime ourTime = BestOfThree({convert, art, ours});
         std::string beside = "(ansilove not installed)";
         if (!programs.Ansilove.empty()) {
-            const double theirTime = BestOfThree({programs.Ansilove, "-o", theirs, art});
-            beside = theirTime < 0 ? "ansilove failed on it"
-                                   : Format("ansilove %s, %s", Seconds(theirTime).c_str(), Megabytes(SizeOf(theirs)).c_str());
+            const RunTime theirTime = BestOfThree({programs.Ansilove, "-o", theirs, art});
+            beside = theirTime.Wall < 0 ? "ansilove failed on it"
+                                        : Format("ansilove %s, %s", Seconds(theirTime).c_str(), Megabytes(SizeOf(theirs)).c_str());
         }
         report.push_back({Format("Picture of %d pages of ANSI art (%s), tessela-convert to PNG", pages,
                                  Megabytes(SizeOf(art)).c_str()),
-                          ourTime < 0 ? "failed" : Format("%s, %s", Seconds(ourTime).c_str(), Megabytes(SizeOf(ours)).c_str()),
-                          beside, ourTime < 0});
+                          ourTime.Wall < 0 ? "failed" : Format("%s, %s", Seconds(ourTime).c_str(), Megabytes(SizeOf(ours)).c_str()),
+                          beside, ourTime.Wall < 0});
         for (const std::string& path : {screen, art, ours, theirs}) std::remove(path.c_str());
     }
 }

@@ -98,8 +98,11 @@ int main(int argumentCount, char** arguments) {
         std::puts("Tessela " TESSELA_VERSION);
         return 0;
     }
-    // --colors N first chooses the colours; the arguments after it are the
-    // editor's as if it had not been there.
+    if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
+    if (TakeMeta(argumentCount, arguments)) platform::UseEightBitMeta();
+    // --colors N first (of what --no-mouse and --meta leave) chooses the
+    // colours; the arguments after it are the editor's as if it had not been
+    // there.
     platform::ColorChoice choice = platform::ColorChoice::None;
     if (argumentCount >= 2 && std::strcmp(arguments[1], "--colors") == 0) {
         const auto chosen = argumentCount >= 3 ? platform::ParseColorChoice(arguments[2]) : std::nullopt;
@@ -112,8 +115,6 @@ int main(int argumentCount, char** arguments) {
         arguments += 2;
         argumentCount -= 2;
     }
-    if (TakeNoMouse(argumentCount, arguments) || MouseRefusedByEnvironment()) platform::RefuseMouse();
-    if (TakeMeta(argumentCount, arguments)) platform::UseEightBitMeta();
     // --recover alone lists the recovery files; with a name it recovers
     // that drawing, which is then the file the editor was started on.
     if (argumentCount >= 2 && std::strcmp(arguments[1], "--recover") == 0) {

@@ -21,7 +21,6 @@
 // next line, and a CR LF straight after the full line ends it once, not twice.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "codec/ansi_format.h"
 #include "codec/unicode_text.h"
@@ -198,11 +197,19 @@ private:
 
 // The parameters of a control sequence: each number, and whether a ':' came
 // before it (a sub-parameter of the number before, as in 38:2::r:g:b).
+// At most 64 of them are kept, in place (a sequence costs no allocation).
 struct Parameters {
-    std::vector<int> Values;
-    std::vector<bool> Sub;
-    size_t size() const { return Values.size(); }
+    static constexpr size_t kMost = 64;
+    int Values[kMost];
+    bool Sub[kMost];
+    size_t Count = 0;
+    size_t size() const { return Count; }
     int operator[](size_t i) const { return Values[i]; }
+    void Push(int value, bool sub) {
+        if (Count == kMost) return;
+        Values[Count] = value, Sub[Count] = sub;
+        ++Count;
+    }
 };
 
 // The xterm colour n of 256 as 0xRRGGBB: the 16 of the PC (the VGA's), a
@@ -310,7 +317,7 @@ size_t ReadControlSequence(const uint8_t* text, size_t at, size_t end, bool iceC
     bool private_ = false;
     bool intermediate = false;
     auto push = [&](bool nextSub) {
-        if (parameters.size() < 64) parameters.Values.push_back(std::max(value, 0)), parameters.Sub.push_back(sub);
+        parameters.Push(std::max(value, 0), sub);
         value = -1;
         sub = nextSub;
     };
@@ -402,7 +409,7 @@ AnsiReadResult ReadAnsi(const uint8_t* bytes, size_t size, size_t maxPages, cons
     AnsiReadResult result;
     size_t end = size;
     result.Sauce = ReadSauce(bytes, size, end);
-    if (const void* z = std::memchr(bytes, kCtrlZ, end)) end = static_cast<size_t>(static_cast<const uint8_t*>(z) - bytes);
+    if (const void* z = end > 0 ? std::memchr(bytes, kCtrlZ, end) : nullptr) end = static_cast<size_t>(static_cast<const uint8_t*>(z) - bytes);
     // Art stored without CR bytes (LF line ends only) has each LF end a line.
     const bool lfEndsLines = end > 0 && std::memchr(bytes, '\r', end) == nullptr;
     // A SAUCE record belongs to code page art; without one, UTF-8 text is Unicode.

@@ -131,7 +131,8 @@ std::optional<Format> FormatOfContent(std::span<const uint8_t> bytes) {
         return Format::Png;
     size_t textEnd = bytes.size();
     const SauceRecord sauce = ReadSauce(bytes.data(), bytes.size(), textEnd);
-    if (const void* z = std::memchr(bytes.data(), 0x1A, textEnd))
+    // (memchr is not to be given the null pointer of an empty file)
+    if (const void* z = textEnd > 0 ? std::memchr(bytes.data(), 0x1A, textEnd) : nullptr)
         textEnd = static_cast<size_t>(static_cast<const uint8_t*>(z) - bytes.data());
     const std::span<const uint8_t> text = bytes.first(textEnd);
     if (HoldsEscapeSequence(text)) return Format::Ansi;

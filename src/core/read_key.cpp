@@ -33,9 +33,10 @@ KeyCode ReadKey() {
 
 const MouseEvent& LastMouse() { return lastMouse; }
 
-bool KeyTypedAhead() {
+KeyCode PeekTypedKey() {
     platform::UpdateDisplay();
-    return platform::KeyWaiting();
+    const KeyCode key = platform::PeekKey();
+    return key == Key::Mouse ? 0 : key;
 }
 
 bool IsMouse(KeyCode key, MouseAction action) { return key == Key::Mouse && lastMouse.Action == action; }

@@ -15,9 +15,10 @@ KeyCode ReadKey();
 // that a drag that left the canvas still ends.
 const MouseEvent& LastMouse();
 
-// For work that takes a while: brings the screen up to date and says,
-// without waiting, whether a key has been typed (ReadKey then takes it).
-bool KeyTypedAhead();
+// For work that takes a while: brings the screen up to date and gives the
+// key typed and waiting, without taking it (ReadKey does) or waiting for
+// one; 0 when none is. A mouse report is no key here.
+KeyCode PeekTypedKey();
 
 // A wait for any key, as a message's "press any key": a mouse press counts as
 // a key; the wheel, drags and releases do not.

@@ -2,9 +2,11 @@
 // deletion keys, each also done at the images of the cursor's cell.
 #pragma once
 
-// Types a character at the cursor (as TypeChar does) and puts its mirrored
-// form at the images of that cell. In insert mode the row moves right as
-// ever; the images only get the character.
+// Types a character at the cursor, as TypeChar does without a mirror; under
+// one it puts the character, mirrored, at the images of that cell too. In
+// insert mode each image's stretch makes room, as Del closes it up: under a
+// left-right mirror the cursor's half moves away from the cursor up to the
+// axis (the cell there is lost), the other half the mirrored way.
 void TypeMirrored(int character);
 
 // Del at the cursor, as DeleteChar(79, ClearColor) without a mirror. Under a

@@ -109,7 +109,7 @@ constexpr KeyCommand kKeyTable[] = {
      [](KeyCode key) { Editor.CharacterSet = key - Key::AltF1; ShowCharacterSet(); }},
     {Key::CtrlEnd, ListedKey("CTRL-END", "Delete to End of Line"), Step, ClearToEndOfRow},
     // The same for terminals without Ctrl-End (the Linux console).
-    {Key::AltN, kNotListed, Step, ClearToEndOfRow},
+    {Key::CtrlK, kNotListed, Step, ClearToEndOfRow},
     {Key::CtrlPgUp, ListedKey("CTRL-PGUP", "Previous Page (if multi page)"), Step,
      [] { SaveCurrentPage(); PreviousPage(); DrawStatusLine(); }},
     {Key::CtrlPgDn, ListedKey("CTRL-PGDN", "Next Page (if multi page)"), Step,

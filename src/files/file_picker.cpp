@@ -294,7 +294,7 @@ std::string PickFile(std::optional<Format>* readAs) {
     if (typing || key == Key::CtrlEnter) {
         ClearMessageRow(24);
         const auto readAsKey = [readAs](KeyCode other) { TakeReadAsKey(other, readAs); };
-        if (!EditField(static_cast<int>(kNameTextSize) - 1, name, typing ? key : 0, readAsKey)) name.clear();
+        if (!EditLongField(kLongestNameLength, name, typing ? key : 0, readAsKey)) name.clear();
     }
 
     ClearScreen();

@@ -55,9 +55,11 @@ bool LoadProgress::Reached(size_t position, size_t pages) {
     if (now < nextLookMs_) return true;
     nextLookMs_ = now + kLookEveryMs;
     Show(position, pages);
-    // Keys typed meanwhile are read here: ESC gives the load up, others are
-    // passed over.
-    while (KeyTypedAhead())
-        if (ReadKey() == Key::Esc) givenUp_ = true;
+    // ESC typed gives the load up; any other key typed waits for the
+    // drawing (an ESC behind it is not seen).
+    if (PeekTypedKey() == Key::Esc) {
+        ReadKey();
+        givenUp_ = true;
+    }
     return !givenUp_;
 }

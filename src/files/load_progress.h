@@ -1,5 +1,6 @@
 // A load that takes longer than a moment shows how far it has got on the
-// message line, and ESC gives it up (the drawing stays as it was). The
+// message line, and ESC gives it up (the drawing stays as it was); other
+// keys typed meanwhile wait for the loaded drawing. The
 // readers report after every page; the file's bytes already read are handed
 // back to the system as they go, so that a large file and the drawing made
 // from it are not both held in full.

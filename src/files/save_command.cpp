@@ -76,7 +76,7 @@ std::string AskSaveName() {
         ClearMessageRow(24);
     }
     SetCursor(24, 0);
-    if (!EditField(static_cast<int>(kNameTextSize) - 1, name, firstKey, TakeAnsiKey)) return "";
+    if (!EditLongField(kLongestNameLength, name, firstKey, TakeAnsiKey)) return "";
     return WithoutTrailingBlanks(name);
 }
 

@@ -14,82 +14,102 @@
 
 namespace {
 
-// The bytes of a whole file, built before any of them is written: a block
-// from the work-buffer allocator that grows as rows are added.
-class EncodedFile {
-public:
-    explicit EncodedFile(size_t expected) { Reserve(expected < kScreenLineRoom ? kScreenLineRoom : expected); }
-    ~EncodedFile() { platform::FreeBuffer(bytes_); }
-    EncodedFile(const EncodedFile&) = delete;
-    EncodedFile& operator=(const EncodedFile&) = delete;
+// The page as it can be written: itself, or, when it holds cells in 00 or
+// FF, `writable` made a copy with those cells in their writable colours (the
+// drawing itself keeps them).
+const ScreenImage& WritablePage(const ScreenImage& image, ScreenImage& writable) {
+    if (!HoldsCodeColors(image)) return image;
+    CopyWritable(image, writable);
+    return writable;
+}
 
-    // Appends one row's line; false when memory runs out.
-    bool AddRow(const ScreenImage& image, int row, const ScreenRectangle& area, uint8_t& colorInForce,
-                ColorCodeStyle style) {
-        if (bytes_ == nullptr) return false;
-        if (capacity_ - size_ < kScreenLineRoom && !Reserve(capacity_ * 2)) return false;
-        size_ += EncodeScreenRowInto(image, row, area.Left, area.Right, colorInForce, bytes_ + size_, style);
-        return true;
+// The lines a save writes: the rectangle's rows of each page it writes.
+int LinesWritten(const ScreenRectangle& rectangle);
+
+// The file's bytes made page by page as they are written, never the whole
+// file at once: a block of one piece and a page's most, filled with pages
+// and handed out a piece at a time (the pieces the same as for the whole
+// file in one block), the SAUCE record of the file loaded after the text.
+class EncodedPages final : public platform::OutputContents {
+public:
+    EncodedPages(const ScreenPage* current, const ScreenRectangle& saved, ColorCodeStyle style)
+        : current_(current), saved_(saved), area_(ClipToImage(saved)), style_(style), sauce_(KeptSauce()),
+          bytes_(static_cast<uint8_t*>(platform::AllocateBuffer(kRoom))) {}
+    ~EncodedPages() override { platform::FreeBuffer(bytes_); }
+    EncodedPages(const EncodedPages&) = delete;
+    EncodedPages& operator=(const EncodedPages&) = delete;
+
+    void Rewind() override {
+        // The colour in force starts at 00 once per save, not per page or row.
+        colorInForce_ = 0x00;
+        next_ = IsWholeDrawing(saved_) ? &Editor.FirstPage : current_;
+        pagesLeft_ = IsWholeDrawing(saved_) ? Editor.PageCount : 1;
+        filled_ = handed_ = total_ = 0;
+        sauceDone_ = !sauce_.Present;
     }
-    bool AddPage(const ScreenImage& image, const ScreenRectangle& area, uint8_t& colorInForce,
-                 ColorCodeStyle style) {
-        const ScreenImage& written = WritablePage(image);
-        for (int row = area.Top; row <= area.Bottom; ++row)
-            if (!AddRow(written, row, area, colorInForce, style)) return false;
-        return true;
+
+    int Next(const uint8_t*& piece, size_t& size) override {
+        if (bytes_ == nullptr) return ENOMEM;
+        // What the last piece took goes; the rest moves to the front.
+        std::memmove(bytes_, bytes_ + handed_, filled_ - handed_);
+        filled_ -= handed_;
+        handed_ = 0;
+        while (filled_ < platform::kOutputPieceBytes && (pagesLeft_ > 0 || !sauceDone_)) {
+            if (pagesLeft_ > 0) AddPage();
+            else if (!AddSauce()) return ENOMEM;
+        }
+        size = filled_ < platform::kOutputPieceBytes ? filled_ : platform::kOutputPieceBytes;
+        piece = bytes_;
+        handed_ = size;
+        return 0;
     }
-    // Appends bytes after the rows (a SAUCE record); false when memory runs out.
-    bool AddBytes(const std::string& extra) {
-        if (bytes_ == nullptr) return false;
-        if (capacity_ - size_ < extra.size() && !Reserve(size_ + extra.size())) return false;
-        std::memcpy(bytes_ + size_, extra.data(), extra.size());
-        size_ += extra.size();
-        return true;
-    }
-    const uint8_t* Bytes() const { return bytes_; }
-    size_t Size() const { return size_; }
 
 private:
-    // The page as it can be written: itself, or, when it holds cells in 00 or
-    // FF, a copy with those cells in their writable colours (the drawing
-    // itself keeps them).
-    const ScreenImage& WritablePage(const ScreenImage& image) {
-        if (!HoldsCodeColors(image)) return image;
-        CopyWritable(image, writable_);
-        return writable_;
+    // A piece and room to spare: whenever less than a piece waits, a page's
+    // lines (each given kScreenLineRoom) or the SAUCE record with all its
+    // comments (under 17 KB) fit after it.
+    static constexpr size_t kSpare = 64 * 1024;
+    static constexpr size_t kRoom = platform::kOutputPieceBytes + kSpare;
+    static_assert(static_cast<size_t>(kLastDrawingRow + 1) * kScreenLineRoom < kSpare);
+
+    void AddPage() {
+        const ScreenImage& image = WritablePage(*next_->Buffer, writable_);
+        for (int row = area_.Top; row <= area_.Bottom; ++row) {
+            const size_t line = EncodeScreenRowInto(image, row, area_.Left, area_.Right, colorInForce_, bytes_ + filled_, style_);
+            filled_ += line;
+            total_ += line;
+        }
+        next_ = next_->Next;
+        --pagesLeft_;
+        if (next_ == nullptr) pagesLeft_ = 0;
     }
 
-    bool Reserve(size_t capacity) {
-        uint8_t* grown = static_cast<uint8_t*>(platform::AllocateBuffer(capacity));
-        if (grown == nullptr) {
-            platform::FreeBuffer(bytes_);
-            bytes_ = nullptr;
-            return false;
-        }
-        if (bytes_ != nullptr) std::memcpy(grown, bytes_, size_);
-        platform::FreeBuffer(bytes_);
-        bytes_ = grown;
-        capacity_ = capacity;
+    // The record, its sizes brought up to date, the rest (iCE flag too) as it
+    // was; false when it does not fit beside what waits (it never does not).
+    bool AddSauce() {
+        const std::string trailer = SauceTrailer(sauce_, total_, LinesWritten(saved_), sauce_.IceColors);
+        if (trailer.size() > kRoom - filled_) return false;
+        std::memcpy(bytes_ + filled_, trailer.data(), trailer.size());
+        filled_ += trailer.size();
+        sauceDone_ = true;
         return true;
     }
-    uint8_t* bytes_ = nullptr;
-    size_t size_ = 0;
-    ScreenImage writable_;  // a page with its cells in 00 and FF rewritten
-    size_t capacity_ = 0;
-};
 
-// The saved area of the current page, or every page, as the file's bytes;
-// false when memory for them runs out.
-bool EncodeDrawing(EncodedFile& file, const ScreenPage* current, const ScreenRectangle& saved, ColorCodeStyle style) {
-    const ScreenRectangle area = ClipToImage(saved);
-    // The colour in force starts at 00 once per save, not per page or row.
-    uint8_t colorInForce = 0x00;
-    if (!IsWholeDrawing(saved)) return file.AddPage(*current->Buffer, area, colorInForce, style);
-    const ScreenPage* page = &Editor.FirstPage;
-    for (int i = 0; i < Editor.PageCount && page != nullptr; ++i, page = page->Next)
-        if (!file.AddPage(*page->Buffer, area, colorInForce, style)) return false;
-    return true;
-}
+    const ScreenPage* const current_;
+    const ScreenRectangle saved_;
+    const ScreenRectangle area_;
+    const ColorCodeStyle style_;
+    const SauceRecord sauce_;
+    uint8_t* const bytes_;  // kRoom bytes, or none without memory
+    ScreenImage writable_;  // a page with its cells in 00 and FF rewritten
+    const ScreenPage* next_ = nullptr;
+    int pagesLeft_ = 0;
+    uint8_t colorInForce_ = 0x00;
+    size_t filled_ = 0;  // bytes waiting in the block
+    size_t handed_ = 0;  // of those, the piece handed out last
+    size_t total_ = 0;   // the text's bytes so far
+    bool sauceDone_ = true;
+};
 
 // The lines a save writes: the rectangle's rows of each page it writes.
 int LinesWritten(const ScreenRectangle& rectangle) {
@@ -98,32 +118,18 @@ int LinesWritten(const ScreenRectangle& rectangle) {
     return area.Bottom >= area.Top ? pages * (area.Bottom - area.Top + 1) : 0;
 }
 
-// The size to reserve: the most a page's 24 lines can take (about 9.6 KiB),
-// so that the file never has to be copied into a larger block as it grows.
-// Only what the lines fill is touched: a plain page uses under 2.5 KiB of it.
-constexpr size_t kMostBytesAPage = static_cast<size_t>(kLastDrawingRow + 1) * kScreenLineSize;
-size_t ExpectedSize(const ScreenRectangle& saved) {
-    const int pages = IsWholeDrawing(saved) ? Editor.PageCount : 1;
-    return static_cast<size_t>(pages > 0 ? pages : 1) * kMostBytesAPage;
-}
-
 }  // namespace
 
 int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area, ColorCodeStyle style) {
     HideCursor();
     SaveScreen(*Editor.CurrentPage->Buffer);
     ScreenPage* const current = Editor.CurrentPage;
-    int error = ENOMEM;
+    int error = 0;
     {
-        // The whole file is in memory before the first byte goes out, so
-        // that a file written in place is never left half old, half new.
-        EncodedFile bytes(ExpectedSize(area));
-        // The SAUCE record of the file loaded goes back after the text, its
-        // sizes brought up to date, the rest (iCE flag too) as it was.
-        const SauceRecord sauce = KeptSauce();
-        if (EncodeDrawing(bytes, current, area, style) &&
-            (!sauce.Present || bytes.AddBytes(SauceTrailer(sauce, bytes.Size(), LinesWritten(area), sauce.IceColors))))
-            error = platform::WriteOutputFile(file, bytes.Bytes(), bytes.Size());
+        // Made as they are written; a file written in place is put back
+        // whole should a write fail.
+        EncodedPages bytes(current, area, style);
+        error = platform::WriteOutputFile(file, bytes);
     }
     RestoreCursorShape();
     Editor.CurrentPage = current;

@@ -18,10 +18,10 @@ class LoadProgress;
 // whole drawing (rows 0-23, columns 0-79), with colour codes of the style
 // into the file, and the SAUCE record kept from the load after them,
 // and puts it in place, after copying the display into the current page. The
-// whole file is built in memory first and written in large pieces. The
-// display, the current page and the cursor shape are as before afterwards.
-// Returns 0, ENOMEM when memory for the file's bytes runs out (nothing is
-// written then), or the errno value of the step that failed.
+// file is made a piece at a time as it is written (never whole in memory).
+// The display, the current page and the cursor shape are as before
+// afterwards. Returns 0, ENOMEM when memory for a piece cannot be had
+// (nothing is written then), or the errno value of the step that failed.
 int WriteScreenFile(platform::OutputFile& file, const ScreenRectangle& area,
                     ColorCodeStyle style = ColorCodeStyle::WildCat);
 

@@ -194,13 +194,14 @@ KeyCode WaitForKey() {
 
 const MouseEvent& LastMouseEvent() { return headless::lastMouse; }
 
-bool KeyWaiting() {
+KeyCode PeekKey() {
     // A pause in the script is a look that finds nothing typed yet.
     if (!headless::script.empty() && headless::script.front() == headless::Pause) {
         headless::script.pop_front();
-        return false;
+        return 0;
     }
-    return !headless::script.empty();
+    if (headless::script.empty() || (headless::script.front() & headless::kMouseKeyBit) != 0) return 0;
+    return headless::script.front();
 }
 
 void ExitProcess(int status) { throw headless::ProgramExited{status}; }

@@ -91,6 +91,9 @@ void ShowHelpScreen(std::span<const HelpLine> lines) {
     ClearScreen();  // every blank in the current clear-screen colour
     DrawHelpTitle();
     PutText(4, 0, Palette::HelpText, "Commands:");
+    // For terminals whose ALT key never reaches the editor.
+    PutText(4, 40, Palette::HelpKey, "ESC ESC");
+    PutText(4, 48, Palette::HelpText, "then the letter: ALT-letter");
     for (const PlacedLine& placed : LayOutHelp(lines)) {
         PutText(placed.Row, placed.KeyColumn, Palette::HelpKey, lines[placed.Line].KeyName);
         PutText(placed.Row, placed.TextColumn, Palette::HelpText, lines[placed.Line].Text);

@@ -176,13 +176,27 @@ void WriteRecord(const PagesAfter& after, bool pagesChanged) {
 // page shown. False, with the copy as it was, without memory for it.
 bool UpdateCopy(ScreenImage** order, size_t count) {
     DrawingCopy& copy = History.Copy;
+    // The page shown now was copied in the step when it was shown: that copy,
+    // brought up to date, becomes Shown; otherwise a new one is taken.
     PageCopy* shown = copy.Shown;
-    copy.Shown = nullptr;
-    if (!TakeShown(copy)) {
-        copy.Shown = shown;
-        return false;
+    for (size_t i = 0; i < copy.TouchedCount; ++i) {
+        PageCopy* touched = copy.Touched[i];
+        if (touched->Live != Editor.CurrentPage->Buffer) continue;
+        copy.Touched[i] = shown;
+        copy.Shown = touched;
+        touched->Index = static_cast<size_t>(Editor.PageNumber - 1);
+        std::memcpy(touched->Cells, LiveCells(touched->Live), kDrawingBytes);
+        shown = nullptr;
+        break;
     }
-    platform::Release(shown);
+    if (shown != nullptr) {
+        copy.Shown = nullptr;
+        if (!TakeShown(copy)) {
+            copy.Shown = shown;
+            return false;
+        }
+        platform::Release(shown);
+    }
     platform::Release(copy.Order, copy.Count);
     copy.Order = order;
     copy.Count = count;
@@ -251,7 +265,9 @@ void EndShownPageStep() {
 void EndTouchedPagesStep() {
     DrawingCopy& copy = History.Copy;
     const size_t count = copy.TouchedCount + 1;
-    TouchedPage* pages = platform::Allocate<TouchedPage>(count);
+    // A page change touches two pages: a list that short stays on the stack.
+    TouchedPage few[8];
+    TouchedPage* pages = count <= 8 ? few : platform::Allocate<TouchedPage>(count);
     if (pages == nullptr) {
         LoseHistory();
         return;
@@ -274,7 +290,7 @@ void EndTouchedPagesStep() {
         }
         WriteChangedPages(writer, pages, count);
     }
-    platform::Release(pages, count);
+    if (pages != few) platform::Release(pages, count);
     // The order stays; the page shown may be another.
     ScreenImage** order = copy.Order;
     copy.Order = nullptr;

@@ -172,7 +172,9 @@ ScreenImage* NewDrawing::Page(size_t index) const { return index < count_ ? inde
 void NewDrawing::Replace() {
     if (first_ == nullptr) return;
     // The drawing's own pages go: those after page 1, then page 1's image.
+    // Page 1 is current before any record goes.
     if (Editor.CurrentPage != &Editor.FirstPage) NotePageShown(Editor.FirstPage.Buffer, 0);
+    Editor.CurrentPage = &Editor.FirstPage;
     for (ScreenPage* page = Editor.FirstPage.Next; page != nullptr;) {
         ScreenPage* next = page->Next;
         ReleasePage(page);
@@ -201,6 +203,7 @@ void ResetPages() {
     // deleting them one by one from page 2 gives: page 1 current and shown.
     if (Editor.FirstPage.Next != nullptr) {
         if (Editor.CurrentPage != &Editor.FirstPage) NotePageShown(Editor.FirstPage.Buffer, 0);
+        Editor.CurrentPage = &Editor.FirstPage;  // before any record goes
         ScreenPage* page = Editor.FirstPage.Next;
         while (page != nullptr) {
             ScreenPage* next = page->Next;

@@ -507,8 +507,9 @@ void SkipStringRest(std::string_view& bytes, bool& skipping, bool final) {
 }  // namespace
 
 // The terminal's own key strings first: the longest that matches, or wait
-// while the bytes so far begin a longer one; then the common forms. Reports
-// go to `reports` and a mouse report's event to `mouse` when they are given.
+// while the bytes so far begin a longer one; then the common forms. Reports,
+// a mouse report's event, a dropped character and the typed character a key
+// came from go to the sinks when they are given (not in a trial run).
 KeyCode KeyDecoder::Decode(std::string_view& bytes, bool& skipping, bool& skippingString, bool final,
                            Sinks* sinks) const {
     const CharacterRules rules{Charset, MetaEightBit && !TextEntry};

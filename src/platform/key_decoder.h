@@ -119,6 +119,7 @@ struct KeyDecoder {
     int EscapeRun = 0;           // Escape keys given in a row, each in time after the one before
     int64_t EscapeTime = 0;      // when the last of them came
 
+private:
     // What a decoding saw besides its key, when asked (not in a trial run).
     struct Sinks {
         std::vector<std::string>* Reports;  // the terminal's reports
@@ -127,7 +128,6 @@ struct KeyDecoder {
         char32_t Character = 0;              // the character the key came from, if it did
     };
 
-private:
     // Decodes from the front of bytes (moving past what it takes) up to the
     // first key, or until the bytes end or stop at an open sequence (0).
     // final: the timeout has passed, so an open sequence is decided.

@@ -11,10 +11,10 @@ namespace platform {
 // decoded or input is waiting, nothing is drawn. Implemented by the backend.
 KeyCode WaitForKey();
 
-// Whether a key has been typed and waits to be read, without waiting for
-// one (what input is there is read and decoded first). Implemented by the
-// backend.
-bool KeyWaiting();
+// The key typed and waiting to be read, without taking it or waiting for
+// one (what input is there is read and decoded first); 0 when there is none.
+// Implemented by the backend.
+KeyCode PeekKey();
 
 // The report of the last Key::Mouse that WaitForKey gave, in screen cells.
 // Implemented by the backend.

@@ -235,23 +235,49 @@ bool CopyIdentity(int from, const struct stat& old, int to) {
            (made.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// Every byte from the start of the file, in pieces; 0 or the errno value.
-int WriteFromStart(int descriptor, const uint8_t* bytes, size_t count, const std::string& name) {
-    off_t offset = 0;
-    while (count > 0) {
-        if (const int injected = InjectedFailure(FileStep::Write, name); injected != 0) return injected;
-        const size_t piece = count < kOutputPieceBytes ? count : kOutputPieceBytes;
-        const ssize_t written = pwrite(descriptor, bytes, piece, offset);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return EIO;
-        bytes += written;
-        offset += written;
-        count -= static_cast<size_t>(written);
+// The whole of a buffer as contents, in pieces of kOutputPieceBytes.
+class BufferContents final : public OutputContents {
+public:
+    BufferContents(const uint8_t* bytes, size_t count) : bytes_(bytes), count_(count) {}
+    void Rewind() override { at_ = 0; }
+    int Next(const uint8_t*& piece, size_t& size) override {
+        size = count_ - at_ < kOutputPieceBytes ? count_ - at_ : kOutputPieceBytes;
+        piece = bytes_ + at_;
+        at_ += size;
+        return 0;
     }
-    return 0;
+
+private:
+    const uint8_t* bytes_;
+    size_t count_;
+    size_t at_ = 0;
+};
+
+// Every byte from the start of the file, piece after piece; written gets
+// their number. 0 or the errno value.
+int WriteFromStart(int descriptor, OutputContents& contents, const std::string& name, size_t& written) {
+    off_t offset = 0;
+    written = 0;
+    contents.Rewind();
+    for (;;) {
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;
+        if (const int error = contents.Next(bytes, count); error != 0) return error;
+        if (count == 0) return 0;
+        if (const int injected = InjectedFailure(FileStep::Write, name); injected != 0) return injected;
+        while (count > 0) {
+            const ssize_t done = pwrite(descriptor, bytes, count, offset);
+            if (done < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            if (done == 0) return EIO;
+            bytes += done;
+            offset += done;
+            written += static_cast<size_t>(done);
+            count -= static_cast<size_t>(done);
+        }
+    }
 }
 
 // How long a device may take nothing before its write fails.
@@ -259,25 +285,30 @@ constexpr int kDeviceStallMilliseconds = 2000;
 
 // The same for a character device, which has no offsets and is open
 // non-blocking: a wait while it takes nothing, up to kDeviceStallMilliseconds.
-int WriteStream(int descriptor, const uint8_t* bytes, size_t count, const std::string& name) {
-    while (count > 0) {
+int WriteStream(int descriptor, OutputContents& contents, const std::string& name) {
+    contents.Rewind();
+    for (;;) {
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;
+        if (const int error = contents.Next(bytes, count); error != 0) return error;
+        if (count == 0) return 0;
         if (const int injected = InjectedFailure(FileStep::Write, name); injected != 0) return injected;
-        const size_t piece = count < kOutputPieceBytes ? count : kOutputPieceBytes;
-        const ssize_t written = write(descriptor, bytes, piece);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-            pollfd ready{descriptor, POLLOUT, 0};
-            const int polled = poll(&ready, 1, kDeviceStallMilliseconds);
-            if (polled == 0) return EAGAIN;
-            if (polled < 0 && errno != EINTR) return errno;
-            continue;
+        while (count > 0) {
+            const ssize_t written = write(descriptor, bytes, count);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+                pollfd ready{descriptor, POLLOUT, 0};
+                const int polled = poll(&ready, 1, kDeviceStallMilliseconds);
+                if (polled == 0) return EAGAIN;
+                if (polled < 0 && errno != EINTR) return errno;
+                continue;
+            }
+            if (written == 0) return EIO;
+            bytes += written;
+            count -= static_cast<size_t>(written);
         }
-        if (written == 0) return EIO;
-        bytes += written;
-        count -= static_cast<size_t>(written);
     }
-    return 0;
 }
 
 int Flush(int descriptor, const std::string& name, bool device) {
@@ -476,7 +507,7 @@ struct OutputFileSteps {
 
     // Where the nameless file cannot be given a name (no /proc): the bytes
     // go again into a named new file made just like it.
-    static int WriteNamedInstead(OutputFile& file, const uint8_t* bytes, size_t count) {
+    static int WriteNamedInstead(OutputFile& file, OutputContents& contents) {
         struct stat made;
         if (fstat(file.descriptor_, &made) != 0) return errno;
         int named = -1;
@@ -490,13 +521,14 @@ struct OutputFileSteps {
         close(file.descriptor_);
         file.descriptor_ = named;
         file.nameless_ = false;
-        int error = WriteFromStart(named, bytes, count, file.base_);
+        size_t written = 0;
+        int error = WriteFromStart(named, contents, file.base_, written);
         if (error == 0) error = Flush(named, file.base_, false);
         return error;
     }
 
     // The complete new file takes the target's name.
-    static int PutInPlace(OutputFile& file, const uint8_t* bytes, size_t count) {
+    static int PutInPlace(OutputFile& file, OutputContents& contents) {
         if (file.nameless_ && !file.replacesOld_) {
             // A name not taken: the file gets it at once, never seen half
             // made (and a file made meanwhile under it is not replaced).
@@ -514,7 +546,7 @@ struct OutputFileSteps {
             if (const int error = NameTheNewFile(file); error == EEXIST) return error;
         }
         if (file.nameless_) {
-            if (const int error = WriteNamedInstead(file, bytes, count); error != 0) return error;
+            if (const int error = WriteNamedInstead(file, contents); error != 0) return error;
         }
         if (const int injected = InjectedFailure(FileStep::Rename, file.base_); injected != 0) return injected;
         if (renameat(file.directory_, file.temporary_.c_str(), file.directory_, file.base_.c_str()) != 0)
@@ -524,11 +556,11 @@ struct OutputFileSteps {
         return 0;
     }
 
-    static int Write(OutputFile& file, const uint8_t* bytes, size_t count) {
+    static int Write(OutputFile& file, OutputContents& contents) {
         WriteSignalsHeld held;
         const std::string& name = file.base_;
         if (file.method_ == OutputMethod::Direct) {
-            int error = WriteStream(file.descriptor_, bytes, count, name);
+            int error = WriteStream(file.descriptor_, contents, name);
             if (error == 0) error = Flush(file.descriptor_, name, true);
             return error;
         }
@@ -541,15 +573,17 @@ struct OutputFileSteps {
             if (old.Error() != 0 && !file.madeTarget_) return old.Error();
             // Overwritten from the start and cut afterwards, so that the
             // room the old bytes had is reused and a failure can put them back.
-            int error = WriteFromStart(file.descriptor_, bytes, count, name);
+            size_t count = 0;
+            int error = WriteFromStart(file.descriptor_, contents, name, count);
             if (error == 0 && ftruncate(file.descriptor_, static_cast<off_t>(count)) != 0) error = errno;
             if (error == 0) error = Flush(file.descriptor_, name, false);
             if (error != 0 && !file.madeTarget_) old.PutBack(file.descriptor_);
             return error;
         }
-        int error = WriteFromStart(file.descriptor_, bytes, count, name);
+        size_t count = 0;
+        int error = WriteFromStart(file.descriptor_, contents, name, count);
         if (error == 0) error = Flush(file.descriptor_, name, false);
-        if (error == 0) error = PutInPlace(file, bytes, count);
+        if (error == 0) error = PutInPlace(file, contents);
         return error;
     }
 };
@@ -606,9 +640,14 @@ int OpenOutputFile(const std::string& name, OutputFile& file) {
 }
 
 int WriteOutputFile(OutputFile& file, const void* bytes, size_t count) {
+    BufferContents contents(static_cast<const uint8_t*>(bytes), count);
+    return WriteOutputFile(file, contents);
+}
+
+int WriteOutputFile(OutputFile& file, OutputContents& contents) {
     if (file.descriptor_ < 0) return EBADF;
     file.written_ = {};
-    int error = OutputFileSteps::Write(file, static_cast<const uint8_t*>(bytes), count);
+    int error = OutputFileSteps::Write(file, contents);
     struct stat written;
     if (error == 0 && fstat(file.descriptor_, &written) == 0) file.written_ = IdentityOf(written);
     const int closed = close(file.descriptor_) == 0 ? 0 : errno;  // gone either way; EINTR is not retried

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/file_identity.h"
@@ -32,6 +33,20 @@ enum class OutputMethod {
     Direct,   // a character device, written as it is
     Replace,  // a new file put in place of the old one, or made under a new name
     InPlace,  // the old file itself, overwritten and cut to length
+};
+
+// New contents made as they are written, so that a large file is never held
+// whole: the pieces in order, each at most kOutputPieceBytes, from the
+// start again whenever the write needs them again (a nameless new file that
+// cannot be given its name is written a second time).
+class OutputContents {
+public:
+    virtual ~OutputContents() = default;
+    // Back to the first byte.
+    virtual void Rewind() = 0;
+    // The next piece (size 0 at the end; valid until the next call); 0, or
+    // an errno value (ENOMEM) that ends the write.
+    virtual int Next(const uint8_t*& piece, size_t& size) = 0;
 };
 
 // An open output file. Ending without WriteOutputFile having succeeded
@@ -51,7 +66,7 @@ public:
 
 private:
     friend int OpenOutputFile(const std::string& name, OutputFile& file);
-    friend int WriteOutputFile(OutputFile& file, const void* bytes, size_t count);
+    friend int WriteOutputFile(OutputFile& file, OutputContents& contents);
     friend void AbandonOutputFile(OutputFile& file);
     friend struct OutputFileSteps;
 
@@ -80,6 +95,8 @@ int OpenOutputFile(const std::string& name, OutputFile& file);
 // has its old bytes put back as far as the disk allows) and no new file is
 // left behind.
 int WriteOutputFile(OutputFile& file, const void* bytes, size_t count);
+// The same, the contents made piece by piece.
+int WriteOutputFile(OutputFile& file, OutputContents& contents);
 
 // Gives up: closes and removes what this save made; the old file stays.
 void AbandonOutputFile(OutputFile& file);

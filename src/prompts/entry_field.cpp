@@ -1,6 +1,7 @@
 #include "prompts/entry_field.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/cursor.h"
 #include "core/read_key.h"
@@ -33,33 +34,42 @@ std::string TextOfCell(int character, const std::string& source) {
     return std::string(platform::Cp437Utf8(static_cast<uint8_t>(character)));
 }
 
-// An open field on the cursor row: its columns, the end of its text, and the
-// bytes each of its cells stands for, which move as the cells move, so that
-// a character the PC set cannot show, or a byte that is not UTF-8, comes
-// back as it came in.
+// One character of an open field: the glyph it shows, in its colour, and
+// the bytes it stands for, so that a character the PC set cannot show, or a
+// byte that is not UTF-8, comes back as it came in.
+struct FieldCell {
+    int Character = ' ';
+    int Attribute = 0;
+    std::string Source;
+};
+
+// An open field on the cursor row. It keeps its text, up to its capacity,
+// and shows the part of it that its columns hold: a text longer than the
+// columns scrolls, so that the cursor always stands on a shown cell or just
+// after the text. Past the text the row shows what it showed when the field
+// opened.
 class OpenField {
 public:
-    explicit OpenField(int maxLength)
+    OpenField(int capacity, int width)
         : start_(Editor.CursorColumn),
           // The field, and the cursor's place after its last character, stay
           // inside the row: a field that would reach column 79 ends before it.
-          limit_(start_ + std::max(0, std::min(maxLength, 79 - start_))),
-          end_(start_),
-          oneCharacter_(limit_ - start_ == 1) {}
+          width_(static_cast<size_t>(std::max(0, std::min(width, 79 - start_)))),
+          capacity_(static_cast<size_t>(std::max(0, capacity))),
+          oneCharacter_(capacity_ == 1 && width_ == 1) {
+        if (width_ > 0) SaveRect(Editor.CursorRow, start_, Editor.CursorRow, start_ + static_cast<int>(width_) - 1, under_);
+    }
 
     // Shows the initial text in the colour of the cell the field starts on,
     // as many of its glyphs as the field holds, with the cursor after them.
     void ShowInitialText(const std::string& text) {
-        int character = 0, attribute = 0;
-        ReadCell(character, attribute);
-        for (size_t at = 0; at < text.size() && end_ < limit_; ++end_) {
+        for (size_t at = 0; at < text.size() && text_.size() < capacity_;) {
             const platform::TextGlyph glyph = platform::GlyphOfText(std::string_view(text).substr(at));
-            sources_[end_] = text.substr(at, glyph.Length);
-            SetCursor(Editor.CursorRow, end_);
-            WriteCell(glyph.Code, attribute);
+            text_.push_back({glyph.Code, under_[0].Attribute, text.substr(at, glyph.Length)});
             at += glyph.Length;
         }
-        MoveTo(end_);
+        cursor_ = text_.size();
+        Show();
     }
 
     // Acts on a key that neither enters nor leaves the field; a key it has
@@ -67,121 +77,107 @@ public:
     void Act(KeyCode key, const std::function<void(KeyCode)>& otherKey) {
         if (IsFieldCharacter(key)) {
             Type(key);
+            Show();
             return;
         }
-        const int column = Editor.CursorColumn;
         switch (key) {
             case Key::Backspace:
-                if (column != start_) {
-                    MoveTo(column - 1);
-                    RemoveAtCursor();
-                }
+                if (cursor_ != 0) text_.erase(text_.begin() + static_cast<long>(--cursor_));
                 break;
             case Key::Del:
-                // Del at or after the end of the text removes nothing.
-                if (column != start_ && column < end_) RemoveAtCursor();
+                // Del at or after the end of the text, or in the first
+                // column, removes nothing.
+                if (cursor_ != 0 && cursor_ < text_.size()) text_.erase(text_.begin() + static_cast<long>(cursor_));
                 break;
             case Key::Left:
-                if (column > start_) CursorLeft();
+                if (cursor_ > 0) cursor_ -= 1;
                 break;
             case Key::Right:
-                if (column < limit_ && column < end_) CursorRight();
+                if (cursor_ < text_.size()) cursor_ += 1;
                 break;
-            case Key::Home: MoveTo(start_); break;
-            case Key::End: MoveTo(end_); break;
+            case Key::Home: cursor_ = 0; break;
+            case Key::End: cursor_ = text_.size(); break;
             case Key::Ins:
                 Editor.InsertMode = Editor.InsertMode != 0 ? 0 : -1;
                 ShowModeCursor(Editor.InsertMode);
                 break;
             default:  // Ctrl-Enter and every other key are ignored, unless the caller takes them
-                if (otherKey) {
-                    otherKey(key);
-                    SetCursor(Editor.CursorRow, column);
-                }
+                if (otherKey) otherKey(key);
                 break;
         }
+        Show();
     }
 
     // Esc: the field gives nothing back.
-    void Forget() { end_ = start_; }
+    void Forget() { text_.clear(); }
 
-    // The text the field shows, read from the display; the old text stays
-    // when the field is empty.
+    // The text the field holds; the old text stays when the field is empty.
     void ReadBack(std::string& text) const {
-        if (end_ == start_) return;
+        if (text_.empty()) return;
         text.clear();
-        for (int column = start_; column < end_; ++column) {
-            int character = 0, attribute = 0;
-            SetCursor(Editor.CursorRow, column);
-            ReadCell(character, attribute);
-            text += TextOfCell(character, sources_[column]);
-        }
+        for (const FieldCell& cell : text_) text += TextOfCell(cell.Character, cell.Source);
     }
 
     int Start() const { return start_; }
 
 private:
-    void MoveTo(int column) {
-        Editor.CursorColumn = column;
-        SetCursor(Editor.CursorRow, column);
-    }
-
     // A printable key, in TextColor: appended, typed over the character at
-    // the cursor, or (in insert mode) pushed in, the field's last cell going.
-    // A one-character field takes it in place of the one shown.
+    // the cursor, or (in insert mode) pushed in, the text's last character
+    // going when the field is full. A one-character field takes it in place
+    // of the one shown.
     void Type(KeyCode key) {
         const int character = TypedCharacter(key);
+        FieldCell cell{character, Editor.TextColor,
+                       std::string(platform::Cp437Utf8(static_cast<uint8_t>(character)))};
         if (oneCharacter_) {
-            MoveTo(start_);
-            end_ = limit_;
-        } else if (Editor.CursorColumn >= limit_) {
+            text_.assign(1, std::move(cell));
+            cursor_ = 1;
             return;
-        } else if (Editor.InsertMode != 0) {
-            OpenCellAtCursor();
-        } else if (Editor.CursorColumn >= end_) {
-            end_ += 1;  // overwriting inside the text leaves its length alone
         }
-        sources_[Editor.CursorColumn] = std::string(platform::Cp437Utf8(static_cast<uint8_t>(character)));
-        const int insertMode = Editor.InsertMode;
-        Editor.InsertMode = 0;
-        TypeChar(character);
-        Editor.InsertMode = insertMode;
+        if (cursor_ >= capacity_) return;
+        if (Editor.InsertMode != 0) {
+            if (text_.size() == capacity_) text_.pop_back();
+            text_.insert(text_.begin() + static_cast<long>(cursor_), std::move(cell));
+        } else if (cursor_ < text_.size()) {
+            text_[cursor_] = std::move(cell);  // overwriting inside the text leaves its length alone
+        } else {
+            text_.push_back(std::move(cell));
+        }
+        cursor_ += 1;
     }
 
-    // Only the field's own cells move right; the last one is pushed out.
-    void OpenCellAtCursor() {
-        const int column = Editor.CursorColumn;
-        Cell cells[80];
-        SaveRect(Editor.CursorRow, column, Editor.CursorRow, limit_ - 1, cells);
-        RestoreRect(Editor.CursorRow, column + 1, Editor.CursorRow, limit_ - 1, cells);
-        for (int c = limit_ - 1; c > column; --c) sources_[c] = std::move(sources_[c - 1]);
-        SetCursor(Editor.CursorRow, column);
-        if (end_ < limit_) end_ += 1;
+    // Scrolls as little as keeps the cursor shown and the columns full, then
+    // draws the shown part and puts the cursor on its column.
+    void Show() {
+        const size_t length = text_.size();
+        if (offset_ + width_ > length) offset_ = length > width_ ? length - width_ : 0;
+        if (cursor_ < offset_) offset_ = cursor_;
+        const size_t lastShown = cursor_ < length ? cursor_ + 1 : cursor_;
+        if (lastShown > offset_ + width_) offset_ = lastShown - width_;
+        for (size_t column = 0; column < width_; ++column) {
+            const size_t at = offset_ + column;
+            SetCursor(Editor.CursorRow, start_ + static_cast<int>(column));
+            if (at < length) WriteCell(text_[at].Character, text_[at].Attribute);
+            else WriteCell(under_[column].Character, under_[column].Attribute);
+        }
+        Editor.CursorColumn = start_ + static_cast<int>(cursor_ - offset_);
+        SetCursor(Editor.CursorRow, Editor.CursorColumn);
     }
 
-    // The character at the cursor goes; the field's cells after it move
-    // left and its last cell becomes a grey blank.
-    void RemoveAtCursor() {
-        const int column = Editor.CursorColumn;
-        DeleteChar(limit_ - 1, Palette::Plain);
-        for (int c = column; c < limit_ - 1; ++c) sources_[c] = std::move(sources_[c + 1]);
-        sources_[limit_ - 1].clear();
-        end_ -= 1;
-    }
-
-    const int start_;         // the cursor column on entry
-    const int limit_;         // the column just past the field
-    int end_;                 // the column just after the text
-    const bool oneCharacter_;  // a one-character answer field
-    std::string sources_[80];  // by column: the bytes the cell stands for
+    const int start_;           // the cursor column on entry
+    const size_t width_;        // the columns the field shows
+    const size_t capacity_;     // the most characters it holds
+    const bool oneCharacter_;   // a one-character answer field
+    Cell under_[80];            // the row's cells under the field when it opened
+    std::vector<FieldCell> text_;
+    size_t cursor_ = 0;         // the cursor's place in the text
+    size_t offset_ = 0;         // the first character shown
 };
 
-}  // namespace
-
-bool EditField(int maxLength, std::string& text, KeyCode firstKey, const std::function<void(KeyCode)>& otherKey) {
+// The field and its loop, for either kind.
+bool RunField(OpenField& field, std::string& text, KeyCode firstKey, const std::function<void(KeyCode)>& otherKey) {
     const TextEntryKeys keys;
     const int callerInsertMode = Editor.InsertMode;
-    OpenField field(maxLength);
     Editor.InsertMode = 0;  // the field always starts in overwrite mode
     ShowModeCursor(0);
     SetCursor(Editor.CursorRow, field.Start());  // under the editing cursor
@@ -209,4 +205,17 @@ bool EditField(int maxLength, std::string& text, KeyCode firstKey, const std::fu
     Editor.InsertMode = callerInsertMode;
     ShowModeCursor(callerInsertMode);
     return entered;
+}
+
+}  // namespace
+
+bool EditField(int maxLength, std::string& text, KeyCode firstKey, const std::function<void(KeyCode)>& otherKey) {
+    const int room = std::min(maxLength, 79 - Editor.CursorColumn);
+    OpenField field(room, room);
+    return RunField(field, text, firstKey, otherKey);
+}
+
+bool EditLongField(int maxLength, std::string& text, KeyCode firstKey, const std::function<void(KeyCode)>& otherKey) {
+    OpenField field(maxLength, 79 - Editor.CursorColumn);
+    return RunField(field, text, firstKey, otherKey);
 }

@@ -1,6 +1,5 @@
 // The one-line text entry field with which every name, directory, command
-// and answer is typed. It edits on the display and reads its text back from
-// there.
+// and answer is typed. It keeps its text and shows it on the cursor row.
 #pragma once
 
 #include <functional>
@@ -19,6 +18,13 @@
 // the save prompt).
 bool EditField(int maxLength, std::string& text, KeyCode firstKey = 0,
                const std::function<void(KeyCode)>& otherKey = {});
+
+// The same for a text that may be longer than the row: the field takes the
+// rest of the row and scrolls, holding up to maxLength characters.
+bool EditLongField(int maxLength, std::string& text, KeyCode firstKey = 0,
+                   const std::function<void(KeyCode)>& otherKey = {});
+// The longest name a long field takes: what the system allows of a path.
+constexpr int kLongestNameLength = 4095;
 
 // While one of these lives, keys are read as text: characters with bit 7 set
 // are characters even where ALT sends them so (--meta 8bit). The field holds

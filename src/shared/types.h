@@ -41,6 +41,7 @@ namespace Key {
 constexpr KeyCode Backspace = 8;
 constexpr KeyCode Tab = 9;
 constexpr KeyCode CtrlEnter = 10;  // line feed
+constexpr KeyCode CtrlK = 11;      // clears to the end of the row, where there is no Ctrl-End
 constexpr KeyCode Enter = 13;
 constexpr KeyCode CtrlY = 25;  // redo
 constexpr KeyCode CtrlZ = 26;  // undo

@@ -107,6 +107,7 @@ TEST(Terminals, AltWithoutAltAndAsBitSevenReachesTheExit) {
     } const ways[] = {
         {"ESC, ESC, x", {}, {}, {"\x1b", "\x1b", "x"}},
         {"--meta 8bit", {"--meta", "8bit"}, {}, {"\xc3\xb8"}},
+        {"--meta 8bit before --colors", {"--meta", "8bit", "--colors", "16"}, {}, {"\xc3\xb8"}},
         {"TESSELA_META=8bit", {}, {{"TESSELA_META", "8bit"}}, {"\xc3\xb8"}},
     };
     for (const Way& way : ways) {

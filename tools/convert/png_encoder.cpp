@@ -11,11 +11,13 @@ namespace {
 
 // How the image data is compressed. No filter: the PNG filters predict a
 // byte from its neighbours, which says nothing for palette indices, and
-// they only cost time. Deflate at level 7 with the largest hash memory:
-// glyph rows repeat a few hundred bytes apart, which level 7 finds more
-// often than the default level 6 for little more time.
+// they only cost time. Deflate at level 7 with the largest hash memory, and
+// matches taken up to their longest (258 bytes) before the search stops:
+// glyph rows repeat a few hundred bytes apart, and blank stretches run long,
+// which this finds more often than the default level for about the same time.
 constexpr int kLevel = 7;
 constexpr int kMemoryLevel = 9;
+constexpr int kGoodLength = 8, kMaxLazy = 32, kNiceLength = 258, kMaxChain = 256;
 constexpr int kWindowBits = 15;  // the 32 KiB window PNG readers expect
 constexpr size_t kWindow = size_t{1} << kWindowBits;
 
@@ -63,6 +65,7 @@ public:
             stretch.Failed = true;
             return;
         }
+        deflateTune(&stream, kGoodLength, kMaxLazy, kNiceLength, kMaxChain);
         const size_t first = group * kBandsAGroup;
         const size_t end = std::min(picture_.Bands, first + kBandsAGroup);
         if (first > 0) {

@@ -113,11 +113,6 @@ void UseEightBitMeta() { metaEightBit = true; }
 
 namespace {
 
-bool InEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-
 // The Linux console, whose SGR rules differ (TERM linux, linux-*).
 bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.substr(0, 6) == "linux-"; }
 
@@ -163,7 +158,8 @@ void StartTerminal(ColorChoice choice) {
     FollowLocaleCharset(terminfo);
     // A stock xterm behind tmux or GNU screen never hears of "Meta sends
     // ESC": its ALT keys come as accented letters.
-    if (!metaEightBit && (InEnvironment("TMUX") || InEnvironment("STY")) && InEnvironment("XTERM_VERSION"))
+    const char* xterm = std::getenv("XTERM_VERSION");
+    if (!metaEightBit && InsideMultiplexer() && xterm != nullptr && xterm[0] != '\0')
         PostTerminalNotice(kEightBitMetaNotice);
     LoadTerminalKeys();
     WantTitle(TakesWindowTitle(facts.Term, terminfo));

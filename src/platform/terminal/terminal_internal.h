@@ -50,6 +50,10 @@ bool TakesWindowTitle(std::string_view term, const TerminfoFacts& facts);
 // set (nullptr: UTF-8) and ALT as bit 7 (--meta 8bit). Called once at start.
 void SetKeyCharacters(const ByteCharset* charset, bool metaEightBit);
 
+// Inside tmux or GNU screen (TMUX or STY in the environment), where "Meta
+// sends ESC" cannot reach the terminal outside.
+bool InsideMultiplexer();
+
 // The word to the user when ALT seems to arrive as accented letters.
 constexpr const char* kEightBitMetaNotice = "ALT Keys Arrive As Accented Letters? Start With --meta 8bit";
 

@@ -92,16 +92,8 @@ public:
     }
 };
 
-// Inside tmux or GNU screen, where "Meta sends ESC" cannot reach the
-// terminal outside.
-bool InsideMultiplexer() {
-    for (const char* name : {"TMUX", "STY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') return true;
-    }
-    return false;
-}
-
+// A lone letter with bit 7 set inside a multiplexer: the word to the user
+// about --meta 8bit (shown once, however often it comes).
 void LookForEightBitAlt() {
     if (!Decoder.EightBitLetterAlone) return;
     Decoder.EightBitLetterAlone = false;
@@ -109,6 +101,14 @@ void LookForEightBitAlt() {
 }
 
 }  // namespace
+
+bool InsideMultiplexer() {
+    for (const char* name : {"TMUX", "STY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
 
 void SetKeyCharacters(const ByteCharset* charset, bool metaEightBit) {
     Decoder.Charset = charset;
@@ -143,10 +143,10 @@ using namespace terminal;
 
 const MouseEvent& LastMouseEvent() { return Decoder.LastMouse; }
 
-bool KeyWaiting() {
+KeyCode PeekKey() {
     ReadTerminalFor(0);
     HoldDecodedKeys();
-    return !heldKeys.empty();
+    return heldKeys.empty() ? 0 : heldKeys.front();
 }
 
 KeyCode WaitForKey() {

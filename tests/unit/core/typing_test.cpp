@@ -133,7 +133,7 @@ TEST(Typing, TypingDeletingAndClearingWithinARow) {
         {"Ctrl-End blanks in ClearColor", 5, 10, false, {Key::CtrlEnd}, 5, 10, {{0, 9, Old}, {10, 79, Blank}}},
         {"Ctrl-End in column 0", 5, 0, false, {Key::CtrlEnd}, 5, 0, {{0, 79, Blank}}},
         {"Ctrl-End in column 79", 23, 79, true, {Key::CtrlEnd}, 23, 79, {{0, 78, Old}, {79, 79, Blank}}},
-        {"ALT-N, for terminals without Ctrl-End", 5, 10, false, {Key::AltN}, 5, 10, {{0, 9, Old}, {10, 79, Blank}}},
+        {"Ctrl-K, for terminals without Ctrl-End", 5, 10, false, {Key::CtrlK}, 5, 10, {{0, 9, Old}, {10, 79, Blank}}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -373,7 +373,7 @@ TEST_F(FileCommandTest, DeletingAsAnUnprivilegedUser) {
 
 // A load that takes longer than a moment (here no time at all) shows how
 // far it has got on row 23; ESC gives it up, the drawing and its name as
-// they were; other keys typed meanwhile are passed over.
+// they were; another key typed meanwhile is kept for the loaded drawing.
 TEST_F(FileCommandTest, ALongLoadShowsItsProgressAndEscGivesItUp) {
     std::string screen, art;
     for (int line = 0; line < 24 * 30; ++line) {
@@ -403,9 +403,10 @@ TEST_F(FileCommandTest, ALongLoadShowsItsProgressAndEscGivesItUp) {
         };
         RunKeys(Script(Key::AltL, c.name, Key::Enter, c.typed), {"old.bbs"});
         headless::ScriptedKeyHook = nullptr;
-        EXPECT_EQ(shownWhileLoading.substr(0, 14), "Loading Page 1");
-        EXPECT_NE(shownWhileLoading.find("ESC Aborts"), std::string::npos);
         if (c.givenUp) {
+            // Read while the progress was shown.
+            EXPECT_EQ(shownWhileLoading.substr(0, 14), "Loading Page 1");
+            EXPECT_NE(shownWhileLoading.find("ESC Aborts"), std::string::npos);
             EXPECT_EQ(Editor.PageCount, 1);
             EXPECT_EQ(RowText(0, 0, 8), "old page");
             EXPECT_EQ(AttrAt(0, 0), 0x4E);
@@ -413,7 +414,7 @@ TEST_F(FileCommandTest, ALongLoadShowsItsProgressAndEscGivesItUp) {
             EXPECT_STREQ(Editor.FileName, "old.bbs");
         } else {
             EXPECT_EQ(Editor.PageCount, 30);
-            EXPECT_EQ(RowText(0, 0, 7), "line 0 ");
+            EXPECT_EQ(RowText(0, 0, 8), "xine 0  ");  // typed over the loaded page 1
             EXPECT_STREQ(Editor.FileName, c.name);
         }
     }

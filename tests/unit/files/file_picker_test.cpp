@@ -249,6 +249,9 @@ TEST_F(FilePickerTest, TheColumnsWidenForTheLongestName) {
     EXPECT_EQ(RowText(24), "\xAE" + std::string(75, 'h') + ".bbs");
     RunKeys(Script(Key::AltL, Key::Down, Key::Enter));
     EXPECT_EQ(RowText(0, 0, 4), "huge");
+    // Put up for editing with Ctrl-J, the whole name stays in the field.
+    RunKeys(Script(Key::AltL, Key::Down, Key::CtrlEnter, Key::Enter));
+    EXPECT_EQ(RowText(0, 0, 4), "huge");
 }
 
 // A name shows as its glyphs in the name fields too, and goes back to the

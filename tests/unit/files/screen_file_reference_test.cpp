@@ -45,6 +45,11 @@ struct ReferenceReader {
         const int low = ReferenceHex(At(digits + 1));
         return high < 0 || low < 0 ? -1 : high * 16 + low;
     }
+    // Nothing but colour codes from `at` to the end: no text for a page.
+    bool OnlyCodesFrom(size_t at) const {
+        while (CodeAt(at) >= 0) at += 4;
+        return At(at) == 0;
+    }
     // A page's worth into rows 0-23; true when text remains for a further page.
     bool ReadPage(ScreenImage& image) {
         if (Ended) return false;
@@ -68,7 +73,7 @@ struct ReferenceReader {
                 column = 0;
                 if (b == '\r') Position += 2;
                 else if (b == LineEnd) Position += 1;
-                if (At(Position) == 0) {
+                if (At(Position) == 0 || OnlyCodesFrom(Position)) {
                     Ended = true;
                     return false;
                 }
@@ -85,8 +90,9 @@ struct ReferenceReader {
 
 std::vector<ScreenImage> ReferenceDecode(const std::string& text, uint8_t clearColor, size_t maxPages,
                                          ColorCodeStyle style) {
-    ReferenceReader reader{text, style};
-    if (!text.empty() && text.find('\r') == std::string::npos) reader.LineEnd = '\n';
+    // A Ctrl-Z ends the text.
+    ReferenceReader reader{text.substr(0, text.find('\x1a')), style};
+    if (!reader.Text.empty() && reader.Text.find('\r') == std::string::npos) reader.LineEnd = '\n';
     ScreenImage blank;
     for (auto& row : blank.Cells)
         for (Cell& cell : row) cell = Cell{' ', clearColor};
@@ -165,11 +171,11 @@ std::vector<ScreenImage> RandomPages(std::mt19937& random, int count) {
 }
 
 // Texts rich in what the reader looks at: codes whole and broken, 00 and FF,
-// line ends of both kinds, zero bytes, long lines.
+// line ends of both kinds, zero bytes and Ctrl-Z, long lines.
 std::string RandomText(std::mt19937& random, ColorCodeStyle style) {
     static const char* kPieces[] = {"@1E@", "@0f@", "@00@", "@FF@", "@ff@", "@XE1", "@X00", "@XfF", "@1G@", "@@",
                                     "@",    "X",    "\r\n", "\r\n", "\r\n", "\r",   "\n",   "\n",
-                                    "abc",  "\xB0\xB1\xB2", "1e"};
+                                    "abc",  "\xB0\xB1\xB2", "1e", "\x1a"};
     std::string text;
     const int pieces = static_cast<int>(random() % 400);
     const bool lfOnly = random() % 4 == 0;

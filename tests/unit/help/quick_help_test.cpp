@@ -17,6 +17,7 @@ struct Piece {
 const Piece kLayout[] = {
     {1, 27, "Tessela v1.00 Quick Help Reference", 0x20},
     {4, 0, "Commands:", 15},
+    {4, 40, "ESC ESC", 14}, {4, 48, "then the letter: ALT-letter", 15},
     {6, 0, "ALT-A", 14}, {6, 6, "Change Text Color", 15},
     {7, 0, "ALT-B", 14}, {7, 6, "Block Commands", 15},
     {8, 0, "ALT-C", 14}, {8, 6, "Clear Screen", 15},

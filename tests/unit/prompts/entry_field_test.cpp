@@ -226,3 +226,55 @@ TEST(EditField, OpensUnderTheEditingCursor) {
 }
 
 }  // namespace
+
+// A long field takes the rest of the row and scrolls: the text may be longer
+// than the row, the cursor always stands on a shown cell or just after the
+// text, and nothing outside the field's columns moves.
+TEST(EditField, ALongFieldScrollsToHoldATextLongerThanTheRow) {
+    const std::string hundred = std::string(60, 'a') + std::string(40, 'b');  // 100 characters
+    struct Case {
+        const char* Name;
+        int Start, MaxLength;
+        std::string Initial;
+        std::vector<KeyCode> Keys;
+        std::string Result;
+        std::string Shown;  // columns Start to 78 while the field waits after the keys (Keys without Enter)
+        int CursorColumn;
+    };
+    const std::string tail69 = hundred.substr(31);
+    const Case cases[] = {
+        {"an initial text longer than the row shows its end", 10, 4095, hundred, {}, hundred, tail69, 79},
+        {"Home shows its start", 10, 4095, hundred, Script(Key::Home), hundred, hundred.substr(0, 69), 10},
+        {"Left from the start of the window scrolls one back", 10, 4095, hundred,
+         Script(Key::Home, Key::End, Key::Left, Key::Left), hundred, tail69, 77},
+        {"Right past the window scrolls one on", 10, 4095, hundred,
+         Script(Key::Home) + std::vector<KeyCode>(69, Key::Right), hundred, hundred.substr(1, 69), 78},
+        {"typing past the row scrolls", 0, 4095, "", Script(std::string(85, 'x').c_str()), std::string(85, 'x'),
+         std::string(79, 'x'), 79},
+        {"Backspace at the end scrolls back to fill the row", 10, 4095, hundred,
+         Script(Key::Backspace, Key::Backspace), hundred.substr(0, 98), hundred.substr(29, 69), 79},
+        {"a text the row holds does not scroll", 10, 4095, "short", Script(Key::Home), "short",
+         "short" + std::string(64, '.'), 10},
+        {"the capacity is the most it holds", 70, 12, "", Script("abcdefghijklmn"), "abcdefghijkl", "defghijkl", 79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenField(c.Start, false);
+        const ScreenImage before = Snapshot();
+        std::string text = c.Initial;
+        headless::SetKeys(c.Keys);
+        EXPECT_THROW(EditLongField(c.MaxLength, text), headless::ScriptEnded);
+        EXPECT_EQ(RowText(kFieldRow, c.Start, 79 - c.Start), c.Shown);
+        EXPECT_EQ(platform::HardwareCursor.Column, c.CursorColumn);
+        EXPECT_EQ(FirstDifference(before, kFieldRow, kFieldRow, 0, c.Start - 1), "");
+        EXPECT_EQ(FirstDifference(before, kFieldRow, kFieldRow, 79, 79), "");
+
+        OpenField(c.Start, false);
+        text = c.Initial;
+        std::vector<KeyCode> keys = c.Keys;
+        keys.push_back(Key::Enter);
+        headless::SetKeys(keys);
+        EXPECT_TRUE(EditLongField(c.MaxLength, text));
+        EXPECT_EQ(text, c.Result);
+    }
+}
