@@ -98,12 +98,6 @@ void BeginStep() {
     History.Step.Before = PlaceNow();
 }
 
-HistoryStep::HistoryStep() {
-    if (History.Step.Open) return;
-    BeginStep();
-    opened_ = true;
-}
-
 void NotePageShown(ScreenImage* image, size_t index) {
     if (History.Step.Open) CopyBeforeChange(History.Copy, image, index);
 }
@@ -117,16 +111,6 @@ void NotePageGoing(ScreenImage* image) {
 
 void NotePagesReordered() {
     if (History.Step.Open) History.Copy.OrderChanged = true;
-}
-
-void HistoryStep::Close() {
-    if (!opened_) return;
-    opened_ = false;
-    EndStep();
-}
-
-HistoryStep::~HistoryStep() {
-    if (opened_) History.Step.Open = false;
 }
 
 HistoryFigures HistoryNow() {

@@ -1,5 +1,6 @@
 // Closing a step: what the command changed, compared with the copy, becomes
-// one record, and the copy is brought up to date.
+// one record, and the copy is brought up to date; and the guard that opens a
+// step around a command and closes it.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -345,4 +346,20 @@ void EndStep() {
     else EndTouchedPagesStep();
     // The copy is the drawing now (or was taken again): no row differs.
     if (History.Copy.Taken) platform::WrittenDisplayRows = 0;
+}
+
+HistoryStep::HistoryStep() {
+    if (History.Step.Open) return;
+    BeginStep();
+    opened_ = true;
+}
+
+void HistoryStep::Close() {
+    if (!opened_) return;
+    opened_ = false;
+    EndStep();
+}
+
+HistoryStep::~HistoryStep() {
+    if (opened_) History.Step.Open = false;
 }

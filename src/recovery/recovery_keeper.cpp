@@ -130,13 +130,13 @@ void BuildReplacement(const SessionRecord* session) {
     keeper.ReplacementSnapshotBytes = 0;
     bool failed = keeper.Replacement.Failed();
     if (session != nullptr) {
-        StepWriter snapshot;
         SessionRecord stamped = *session;
         stamped.ChangedAt = keeper.ChangedAt;
-        WriteSnapshot(snapshot, stamped);
-        WriteFrame(keeper.Replacement, RecordType::Snapshot, snapshot.Data(), snapshot.Size());
+        const size_t frame = BeginFrame(keeper.Replacement, RecordType::Snapshot);
+        WriteSnapshot(keeper.Replacement, stamped);
+        EndFrame(keeper.Replacement, frame);
         keeper.ReplacementSnapshotBytes = keeper.Replacement.Size() - keeper.ReplacementHeaderEnd;
-        failed = failed || snapshot.Failed() || keeper.Replacement.Failed();
+        failed = failed || keeper.Replacement.Failed();
         keeper.Written = *session;
     }
     keeper.CutDue = false;
