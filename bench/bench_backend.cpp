@@ -2,6 +2,10 @@
 
 #include <poll.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "editor/fresh_start.h"
@@ -17,6 +21,28 @@ namespace {
 
 struct RunEnded {};
 
+// The bench's own state directory (the recovery files of its runs), made at
+// the first run and removed at exit: the user's own is never touched.
+std::string stateHome;
+
+void RemoveStateHome() {
+    std::error_code ignored;
+    if (!stateHome.empty()) std::filesystem::remove_all(stateHome, ignored);
+}
+
+// Every run starts with nothing to recover, as on a machine of its own.
+void EmptyStateDirectory() {
+    if (stateHome.empty()) {
+        std::string pattern = "/tmp/tessela-bench-state-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        stateHome = pattern;
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+        std::atexit(RemoveStateHome);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(stateHome + "/tessela", ignored);
+}
+
 KeySource keySource;
 UpdateHook updateHook;
 long updates = 0;
@@ -25,6 +51,7 @@ long updates = 0;
 // hardware cursor at their power-on values.
 void ResetEditor() {
     ResetEditorState();
+    EmptyStateDirectory();
     for (auto& row : platform::DisplayMemory.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
     platform::HardwareCursor = platform::HardwareCursorState{};
@@ -56,11 +83,14 @@ MouseEvent mouse;
 namespace platform {
 
 void UpdateDisplay() {
+    RunBeforeDisplayUpdate();  // the recovery file's one write, as in the terminal
     ++bench::updates;
     if (bench::updateHook) bench::updateHook();
 }
 
 void RingBell() {}
+
+void ShowWindowTitle(const std::string&) {}
 void SuspendDisplay() {}
 void ResumeDisplay() {}
 

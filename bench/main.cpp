@@ -1,6 +1,6 @@
 // The benchmark: one table of figures, Tessela's beside a yardstick measured
 // in the same run. Usage: tessela_bench TESSELA [--nano PATH] [--vim PATH]
-// [--ansilove PATH] [--only bytes|throughput|files|history|drawing|terminal|paste|scale]. Exits with status 1 when a
+// [--ansilove PATH] [--only bytes|throughput|files|history|drawing|recovery|terminal|paste|scale]. Exits with status 1 when a
 // correctness check behind a figure failed (never because of a time).
 #include <cstdio>
 #include <cstring>
@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     bench::Programs programs;
-    std::string only;  // --only bytes|throughput|files|history|drawing|terminal|paste|scale: one part alone
+    std::string only;  // --only bytes|throughput|files|history|drawing|recovery|terminal|paste|scale: one part alone
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--nano") == 0 && i + 1 < argc) programs.Nano = argv[++i];
         else if (std::strcmp(argv[i], "--vim") == 0 && i + 1 < argc) programs.Vim = argv[++i];
@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     if (wanted("drawing")) {
         std::fprintf(stderr, "drawing tools...\n");
         bench::MeasureDrawing(report);
+    }
+    if (wanted("recovery")) {
+        std::fprintf(stderr, "the recovery file...\n");
+        bench::MeasureRecovery(report);
     }
     if (wanted("terminal")) {
         std::fprintf(stderr, "pseudo-terminal: idle (10 s), latency, lone ESC...\n");

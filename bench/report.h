@@ -28,6 +28,7 @@ void MeasureScreenFiles(Report& report);  // the reader and writer, then Measure
 void MeasureLoadAndSave(Report& report);
 void MeasureHistory(Report& report);
 void MeasureDrawing(Report& report);  // the drawing tools beside one screen update
+void MeasureRecovery(Report& report);  // the recovery file: per key, per update, 9,999 pages back
 
 struct Programs {
     std::string Tessela;

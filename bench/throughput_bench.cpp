@@ -10,6 +10,7 @@
 #include "bench_backend.h"
 #include "platform/display.h"
 #include "platform/renderer.h"
+#include "recovery/recovery_keeper.h"
 #include "report.h"
 
 namespace bench {
@@ -38,6 +39,9 @@ double EditorSecondsPerKey(bool render, size_t& bytes) {
     bytes = 0;
     long next = -1;  // the first key passes the title
     const auto start = std::chrono::steady_clock::now();
+    // The editor and the renderer alone: the recovery file's cost a key is
+    // measured on its own (recovery_bench.cpp).
+    recovery::KeepingDisabled = true;
     RunEditor([&]() -> KeyCode { return ++next <= kKeys ? (next == 0 ? ' ' : ScriptKey(next)) : 0; },
               [&] {
                   if (!render) return;
@@ -46,7 +50,9 @@ double EditorSecondsPerKey(bool render, size_t& bytes) {
                                           platform::ColorMode::Ansi16, sink);
                   bytes += sink.size();
               });
-    return Seconds(std::chrono::steady_clock::now() - start) / kKeys;
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start) / kKeys;
+    recovery::KeepingDisabled = false;
+    return seconds;
 }
 
 // What a renderer cannot go below: the display memory compared with a shadow

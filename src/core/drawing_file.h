@@ -7,9 +7,12 @@
 // it came from (or, for a drawing that has no file, to any name).
 #pragma once
 
+#include <string>
+
 struct DrawingFileState {
     bool Unsaved = false;         // the drawing differs from its file
     bool MatchedThisKey = false;  // the key running now loaded or saved it whole
+    std::string TitleShown;       // the window title last handed on
 };
 
 extern DrawingFileState DrawingFile;
@@ -21,6 +24,12 @@ void MarkDrawingSaved();
 // The main loop, after each key: `changed` when the key's step changed the
 // drawing.
 void EndDrawingKey(bool changed);
+
+// The window title for the drawing: "* NAME - Tessela" while it has unsaved
+// changes, "NAME - Tessela" otherwise; NAME is the file's name without its
+// directory, "(unnamed)" for a drawing that has none. Shown when it changes.
+std::string DrawingTitle();
+void ShowDrawingTitle();
 
 // Called when the user has confirmed ALT-X, just before the program ends
 // (the recovery file is removed then); null: nothing.

@@ -101,6 +101,7 @@ void MainLoop(int argumentCount, char** arguments) {
         recovery::DrawingReady();
     }
     DrawingFile.MatchedThisKey = false;  // the start-up load is no key's
+    ShowDrawingTitle();
     DrawStatusLine();
     ShowTerminalNotices();
     for (;;) {
@@ -112,6 +113,7 @@ void MainLoop(int argumentCount, char** arguments) {
         ShowTerminalNotices();
         ShowPosition();
         EndDrawingKey(HistoryChanges() != changes);
+        ShowDrawingTitle();
         recovery::EndKey();
     }
 }

@@ -27,6 +27,7 @@ std::deque<KeyCode> script;
 int bells = 0;
 std::string output;
 int updates = 0;
+std::string windowTitle;  // the last title shown
 ScreenImage shown;                          // the display memory at the last update
 platform::HardwareCursorState shownCursor;  // the cursor at the last update
 int suspends = 0;
@@ -95,6 +96,7 @@ size_t KeysLeft() { return script.size(); }
 int BellCount() { return bells; }
 const std::string& StandardOutput() { return output; }
 int UpdateCount() { return updates; }
+const std::string& WindowTitle() { return windowTitle; }
 const ScreenImage& ShownScreen() { return shown; }
 const platform::HardwareCursorState& ShownCursor() { return shownCursor; }
 int SuspendCount() { return suspends; }
@@ -104,6 +106,7 @@ void ResetRecords() {
     bells = 0;
     output.clear();
     updates = 0;
+    windowTitle.clear();
     suspends = 0;
     for (auto& row : shown.Cells)
         for (Cell& cell : row) cell = Cell{' ', 7};
@@ -153,6 +156,8 @@ void UpdateDisplay() {
     headless::shown = DisplayMemory;
     headless::shownCursor = HardwareCursor;
 }
+
+void ShowWindowTitle(const std::string& title) { headless::windowTitle = title; }
 
 void RingBell() {
     UpdateDisplay();

@@ -45,6 +45,7 @@ extern std::function<bool(KeyCode key)> ScriptedKeyHook;
 int BellCount();                   // bells rung since the last reset
 const std::string& StandardOutput();  // text written to standard output
 int UpdateCount();                 // times the screen was brought up to date
+const std::string& WindowTitle();  // the window title last shown (empty: none)
 // What the terminal would show: the display memory and the cursor as they
 // were at the last update (blank at the reset).
 const ScreenImage& ShownScreen();

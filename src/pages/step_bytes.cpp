@@ -53,6 +53,11 @@ void StepWriter::Number(size_t value) {
     size_ += WriteNumberForwards(data_ + size_, value);
 }
 
+void StepWriter::Overwrite(size_t at, const void* bytes, size_t count) {
+    if (at > size_ || count > size_ - at) return;
+    std::memcpy(data_ + at, bytes, count);
+}
+
 void StepWriter::Bytes(const void* bytes, size_t count) {
     if (count == 0 || !Reserve(count)) return;
     std::memcpy(data_ + size_, bytes, count);

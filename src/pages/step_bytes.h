@@ -24,6 +24,9 @@ public:
 
     void Number(size_t value);
     void Bytes(const void* bytes, size_t count);
+    // Writes over bytes already written, from `at` (a frame's length and
+    // checksum once its body is known); nothing past Size().
+    void Overwrite(size_t at, const void* bytes, size_t count);
     // The cells as they are.
     void Cells(const Cell* cells, size_t count);
     // What turns `from` into `to` and back: each cell's bytes exclusive-or'd,

@@ -4,6 +4,8 @@
 // the tests use) shows it. Editing code never talks to the backend directly.
 #pragma once
 
+#include <string>
+
 #include "shared/types.h"
 
 namespace platform {
@@ -51,6 +53,10 @@ inline void RunBeforeDisplayUpdate() {
 // wait for input (no key decoded, nothing typed waiting), and before the bell
 // and a child process.
 void UpdateDisplay();
+
+// The terminal window's title, where the terminal takes one (the user's own
+// comes back on the way out).
+void ShowWindowTitle(const std::string& title);
 
 // Sounds the bell (after bringing the screen up to date).
 void RingBell();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,12 +78,24 @@ private:
     sigset_t previous_{};
 };
 
+// Whether the process has a file-size limit (ulimit -f), asked once: only
+// then can a write raise SIGXFSZ.
+bool FileSizeLimited() {
+    static const bool limited = [] {
+        rlimit limit{};
+        return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    }();
+    return limited;
+}
+
 // While writing, SIGXFSZ (the file-size limit) would end the program: it is
 // held back and a signal the writes raised is dropped; the write reports
-// EFBIG instead.
+// EFBIG instead. Without a limit there is nothing to hold (and no system
+// call is spent on it at every update).
 class SizeSignalHeld {
 public:
-    SizeSignalHeld() {
+    SizeSignalHeld() : active_(FileSizeLimited()) {
+        if (!active_) return;
         sigset_t pending;
         sigpending(&pending);
         sigemptyset(&held_);
@@ -90,6 +103,7 @@ public:
         pthread_sigmask(SIG_BLOCK, &held_, &previous_);
     }
     ~SizeSignalHeld() {
+        if (!active_) return;
         sigset_t now;
         sigpending(&now);
         if (sigismember(&held_, SIGXFSZ) == 1 && sigismember(&now, SIGXFSZ) == 1) {
@@ -100,6 +114,7 @@ public:
     }
 
 private:
+    bool active_;
     sigset_t held_{};
     sigset_t previous_{};
 };

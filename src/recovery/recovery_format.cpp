@@ -171,6 +171,22 @@ bool SplitStepPayload(const uint8_t* payload, size_t size, int64_t& time, const 
     return true;
 }
 
+size_t BeginFrame(StepWriter& out, RecordType type) {
+    const size_t start = out.Size();
+    const uint8_t head[kFrameBytes + 1] = {0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(type)};
+    out.Bytes(head, sizeof head);
+    return start;
+}
+
+void EndFrame(StepWriter& out, size_t frameStart) {
+    if (out.Failed() || out.Size() < frameStart + kFrameBytes + 1) return;
+    const size_t length = out.Size() - frameStart - kFrameBytes;
+    uint8_t head[kFrameBytes];
+    PutWord(head, static_cast<uint32_t>(length));
+    PutWord(head + 4, Crc32(out.Data() + frameStart + kFrameBytes, length));
+    out.Overwrite(frameStart, head, sizeof head);
+}
+
 void WriteKeeper(StepWriter& out, const KeeperRecord& keeper) {
     out.Number(keeper.ProcessId);
     out.Number(static_cast<size_t>(keeper.StartTime));

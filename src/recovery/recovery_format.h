@@ -85,6 +85,11 @@ uint32_t Crc32(const uint8_t* bytes, size_t count);
 void WritePreamble(StepWriter& out);
 void WriteFrame(StepWriter& out, RecordType type, const uint8_t* payload, size_t size);
 
+// A frame whose payload is written straight after it (a snapshot of many
+// pages, not copied twice): begin it, write the payload into `out`, end it.
+size_t BeginFrame(StepWriter& out, RecordType type);
+void EndFrame(StepWriter& out, size_t frameStart);
+
 // Payloads.
 void WriteKeeper(StepWriter& out, const KeeperRecord& keeper);
 void WriteSession(StepWriter& out, const SessionRecord& session);

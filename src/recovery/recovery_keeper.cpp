@@ -66,7 +66,7 @@ struct Keeper {
 
 Keeper keeper;
 
-// While failing, a fresh snapshot is tried at most this often.
+// While failing, a fresh snapshot of a large drawing is tried at most this often.
 constexpr int64_t kRetryAfterMs = 2000;
 
 int64_t MonotonicMs() {
@@ -130,13 +130,13 @@ void BuildReplacement(const SessionRecord* session) {
     keeper.ReplacementSnapshotBytes = 0;
     bool failed = keeper.Replacement.Failed();
     if (session != nullptr) {
-        StepWriter snapshot;
         SessionRecord stamped = *session;
         stamped.ChangedAt = keeper.ChangedAt;
-        WriteSnapshot(snapshot, stamped);
-        WriteFrame(keeper.Replacement, RecordType::Snapshot, snapshot.Data(), snapshot.Size());
+        const size_t frame = BeginFrame(keeper.Replacement, RecordType::Snapshot);
+        WriteSnapshot(keeper.Replacement, stamped);
+        EndFrame(keeper.Replacement, frame);
         keeper.ReplacementSnapshotBytes = keeper.Replacement.Size() - keeper.ReplacementHeaderEnd;
-        failed = failed || snapshot.Failed() || keeper.Replacement.Failed();
+        failed = failed || keeper.Replacement.Failed();
         keeper.Written = *session;
     }
     keeper.CutDue = false;
@@ -364,7 +364,9 @@ void EndKey() {
     }
     if (renamed || (!HoldsDrawing() && !keeper.SnapshotDue)) keeper.SnapshotDue = true;
     if (keeper.ChangedAt == 0) keeper.ChangedAt = UnixNow();
-    const bool mayTry = !keeper.Failing || MonotonicMs() - keeper.FailedAtMs >= kRetryAfterMs;
+    // While failing, a large drawing's snapshot is not built again at every key.
+    const bool mayTry = !keeper.Failing || std::max(keeper.SnapshotBytes, keeper.ReplacementSnapshotBytes) < kSmallestLogBytes ||
+                        MonotonicMs() - keeper.FailedAtMs >= kRetryAfterMs;
     if (keeper.SnapshotDue) {
         if (mayTry) BuildReplacement(&session);
     } else if (!(session == keeper.Written)) {

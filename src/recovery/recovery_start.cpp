@@ -8,6 +8,7 @@
 
 #include "core/cursor.h"
 #include "core/editor_state.h"
+#include "core/kept_state.h"
 #include "core/read_key.h"
 #include "core/status_line.h"
 #include "files/file_picker.h"
@@ -121,6 +122,8 @@ void Report(const char* first, const std::string& second) {
 bool GoOnBesideOther(const FoundFile& other) {
     const std::string text = "Being Edited By Another Tessela (Process " +
                              std::to_string(other.Contents.Keeper.ProcessId) + "), Go On (Y/N)? ";
+    const KeptState kept;
+    UsePromptColors();
     const KeptPromptRows rows;
     ClearMessageRow(24);
     PutText(24, 0, Palette::Key, DisplayName(other.DrawingPath(), 79).c_str());
@@ -132,8 +135,7 @@ bool GoOnBesideOther(const FoundFile& other) {
 // Recovers a file; true when the drawing is the file's.
 bool Recover(const FoundFile& file) {
     if (!TakeLeftFile(file.Path, file.DrawingPath())) return false;  // another editor was quicker
-    const FoundFile again = ReadFoundFile(file.Path);  // as it is, now that it is ours
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;  // read again, as it is now that it is ours
     const bool read = platform::ReadKeptFile(file.Path, kMaxRecoveryBytes, bytes) == platform::KeptRead::Done;
     const RecoveryContents contents = read ? ReadRecovery(bytes.data(), bytes.size()) : RecoveryContents{};
     const RestoreOutcome outcome = read ? RestoreRecovery(bytes.data(), contents) : RestoreOutcome{};
@@ -157,7 +159,7 @@ bool Newer(const FoundFile* a, const FoundFile* b) { return a->Contents.Session.
 
 // The file `--recover NAME` means: a recovery file named by its path, or
 // the newest one left for the drawing NAME.
-const FoundFile* RequestedFile(const std::vector<FoundFile>& files, const std::string& name, const std::string& full) {
+const FoundFile* RequestedFile(const std::vector<FoundFile>& files, const std::string& full) {
     const FoundFile* best = nullptr;
     for (const FoundFile& file : files) {
         const bool named = FullPathOf(file.Path) == full;
@@ -165,7 +167,6 @@ const FoundFile* RequestedFile(const std::vector<FoundFile>& files, const std::s
         if (file.DrawingPath() == full && !file.InUse && file.Recoverable() && (best == nullptr || Newer(&file, best)))
             best = &file;
     }
-    (void)name;
     return best;
 }
 
@@ -200,7 +201,7 @@ bool OfferRecovery(const std::string& fileName) {
     std::vector<FoundFile> files = ScanRecoveryFiles(directory);
 
     if (!request.empty()) {
-        const FoundFile* file = RequestedFile(files, request, full);
+        const FoundFile* file = RequestedFile(files, full);
         const bool recovered = file != nullptr && !file->InUse && Recover(*file);
         if (!recovered) BeginOwnFile(directory, IsRecoveryFileName(request) ? "" : full, files);
         return recovered || IsRecoveryFileName(request);
@@ -285,7 +286,7 @@ bool CanRecover(const std::string& name, std::string& reason) {
     const std::string directory = platform::StateDirectory();
     const std::vector<FoundFile> files = directory.empty() ? std::vector<FoundFile>{} : ScanRecoveryFiles(directory);
     const std::string full = FullPathOf(name);
-    const FoundFile* file = RequestedFile(files, name, full);
+    const FoundFile* file = RequestedFile(files, full);
     if (file == nullptr) {
         for (const FoundFile& other : files)
             if (other.DrawingPath() == full && other.InUse) {

@@ -11,6 +11,22 @@
 
 namespace recovery {
 
+namespace {
+
+// The working directory, asked of the system only when the directory the
+// picker shows has changed (ALT-O) since it was last asked: not at every key.
+const std::string& WorkingDirectory() {
+    static std::string shownWhenAsked = "\x01";  // no directory text: asked the first time
+    static std::string directory;
+    if (Editor.CurrentDirectory != shownWhenAsked) {
+        directory = platform::GetWorkingDirectory();
+        shownWhenAsked = Editor.CurrentDirectory;
+    }
+    return directory;
+}
+
+}  // namespace
+
 SessionRecord SessionNow() {
     SessionRecord session;
     session.Page = static_cast<size_t>(Editor.PageNumber - 1);
@@ -25,7 +41,7 @@ SessionRecord SessionNow() {
     session.Unsaved = DrawingFile.Unsaved;
     session.Disk = Editor.FileOnDisk;
     session.FileName = Editor.FileName;
-    session.Directory = platform::GetWorkingDirectory();
+    session.Directory = WorkingDirectory();
     session.Sauce = Editor.FileSauce;
     return session;
 }

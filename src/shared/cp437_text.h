@@ -76,7 +76,7 @@ inline Utf8Character DecodeUtf8(std::string_view bytes) {
         return {1, 0, false, false};  // ASCII is not a lead either: callers take it first
     }
     for (size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) return {bytes.size(), 0, false, true};
+        if (i >= bytes.length()) return {bytes.length(), 0, false, true};
         const auto c = static_cast<unsigned char>(bytes[i]);
         if ((c & 0xC0) != 0x80) return {i, 0, false, false};  // cut short by a byte that is not part of it
         value = (value << 6) | (c & 0x3F);

@@ -26,7 +26,7 @@ namespace ptytest {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kEnter =
-    "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?1000;1002;1003;1006s\x1b[?1002h\x1b[?1006h";
+    "\x1b[22;0t\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?1000;1002;1003;1006s\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";   // mouse reports, SGR form
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l";
 constexpr std::string_view kQuestionsEnd = "\x1b[0m\x1b[c";  // the last of the start-up questions
@@ -42,7 +42,7 @@ constexpr std::string_view kMouseBack = "\x1b[?1000;1002;1003;1006r";  // the us
 // for terminals that have none).
 inline std::string Leave(int style, bool mouse = true) {
     return "\x1b[0m\x1b[" + std::to_string(style) + " q\x1b[?25h" +
-           (mouse ? std::string(kMouseOff) + std::string(kMouseBack) : "") + "\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l";
+           (mouse ? std::string(kMouseOff) + std::string(kMouseBack) : "") + "\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l\x1b[23;0t";
 }
 
 inline size_t Count(std::string_view text, std::string_view part) {

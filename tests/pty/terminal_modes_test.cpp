@@ -2,6 +2,8 @@
 // bytes it sends on entry and on every way out (the modes it sets and puts
 // back, the user's cursor style), the start-up questions and what it does
 // with the answers, or without them.
+#include <fstream>
+
 #include "editor_run.h"
 
 namespace {
@@ -69,7 +71,10 @@ TEST(TerminalModes, EveryWayOutPutsTheModesAndTheCursorStyleBack) {
                 output.size() > 200 ? output.size() - 200 : 0));
             EXPECT_EQ(Count(output, kEnter), 1u);
             EXPECT_EQ(Count(output, "\x1b[?1036r"), 1u);
-            EXPECT_EQ(output.find("\x1b]"), std::string::npos) << "the palette is left alone unless asked for";
+            EXPECT_EQ(output.find("\x1b]4;"), std::string::npos) << "the palette is left alone unless asked for";
+            EXPECT_EQ(output.find("\x1b]104"), std::string::npos);
+            // The window title: the drawing's, the user's own kept and put back.
+            EXPECT_NE(output.find("\x1b]2;(unnamed) - Tessela\x1b\\"), std::string::npos);
         }
     }
 }
@@ -228,7 +233,7 @@ TEST(TerminalModes, NoMouseLeavesTheMouseReportsAlone) {
 TEST(VgaPalette, SetOnEntryAndResetOnEveryWayOut) {
     const std::string reset = "\x1b]104\x1b\\";
     const std::string leave = "\x1b[0m\x1b[4 q\x1b[?25h" + reset + std::string(kMouseOff) + std::string(kMouseBack) +
-                              "\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l";
+                              "\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l\x1b[23;0t";
     for (const int signalNumber : {0, SIGTERM, SIGSEGV}) {
         SCOPED_TRACE(signalNumber);
         Options options;
@@ -308,4 +313,42 @@ TEST(JobControl, ABurstOfStopSignalsStopsTheEditorOnce) {
         run.Send(typed);
         ASSERT_TRUE(run.WaitFor(typed, 5000, seen + 1)) << "no key taken after the continue";
     }
+}
+
+// The window title follows the drawing: "* NAME - Tessela" once it has
+// unsaved changes, "NAME - Tessela" again after a save; the Linux console
+// takes no title, so it gets none and no title stack.
+TEST(TerminalModes, TheWindowTitleShowsUnsavedWorkWhereTheTerminalTakesATitle) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tessela-title-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "art.bbs") << "@1E@saved\r\n"; }
+    Options options;
+    options.Arguments = {(folder / "art.bbs").string()};
+    EditorRun run(options);
+    ASSERT_TRUE(run.PassTitle());
+    ASSERT_TRUE(run.WaitFor("\x1b]2;art.bbs - Tessela\x1b\\"));
+    run.Send("x");
+    ASSERT_TRUE(run.WaitFor("\x1b]2;* art.bbs - Tessela\x1b\\"));
+    run.Send("\x1bs\r");
+    ASSERT_TRUE(run.WaitFor("OverWrite"));
+    run.Send("y\r");
+    ASSERT_TRUE(run.WaitFor("\x1b]2;art.bbs - Tessela\x1b\\", 10000, 2));
+    run.Send("\x1bxy\r");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    EXPECT_EQ(run.Output().substr(run.Output().size() - 7), "\x1b[23;0t");
+    std::filesystem::remove_all(folder);
+
+    Options console;
+    console.Term = "linux";
+    console.Answers.clear();
+    EditorRun onConsole(console);
+    ASSERT_TRUE(onConsole.PassTitle());
+    onConsole.Send("x");
+    onConsole.Settle(200);
+    onConsole.Send("\x1bxy\r");
+    onConsole.WaitForEnd();
+    EXPECT_EQ(onConsole.Output().find("\x1b]2;"), std::string::npos);
+    EXPECT_EQ(onConsole.Output().find("\x1b[22;0t"), std::string::npos);
+    EXPECT_EQ(onConsole.Output().find("\x1b[23;0t"), std::string::npos);
 }

@@ -107,6 +107,8 @@ using namespace terminal;
 
 void RefuseMouse() { WantMouse(false); }
 
+void ShowWindowTitle(const std::string& title) { SetTitle(title); }
+
 void UseEightBitMeta() { metaEightBit = true; }
 
 namespace {
@@ -160,6 +162,7 @@ void StartTerminal(ColorChoice choice) {
     if (!metaEightBit && InsideMultiplexer() && xterm != nullptr && xterm[0] != '\0')
         PostTerminalNotice(kEightBitMetaNotice);
     LoadTerminalKeys();
+    WantTitle(TakesWindowTitle(facts.Term, terminfo));
     EnterTerminalMode();
     const auto modeOf = [&](bool trueColor) {
         if (facts.Choice == ColorChoice::Cube256) return ColorMode::Cube256;

@@ -41,6 +41,11 @@ TerminfoFacts ReadTerminfoFacts();
 // cursor addressing. An unknown TERM is given the benefit of the doubt.
 bool CannotShowFullScreen(std::string_view term, const TerminfoFacts& facts);
 
+// Whether the terminal takes a window title (OSC 2) and a title stack: not
+// the Linux console, the BSD consoles, VT-series terminals, a dumb one, or a
+// TERM that terminfo does not know.
+bool TakesWindowTitle(std::string_view term, const TerminfoFacts& facts);
+
 // Sets how the keyboard takes characters beyond ASCII: the locale's 8-bit
 // set (nullptr: UTF-8) and ALT as bit 7 (--meta 8bit). Called once at start.
 void SetKeyCharacters(const ByteCharset* charset, bool metaEightBit);

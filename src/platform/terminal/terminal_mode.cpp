@@ -11,6 +11,14 @@
 //   ESC ] 4 ; ...    on entry, only in the opt-in VGA palette mode: the
 //                    terminal's 16 palette entries set to the VGA colours
 //                    (platform/palette_sequence.cpp)
+//   ESC [ 22 ; 0 t   on entry, where the terminal takes a window title (not on
+//                    the Linux console or a VT-series terminal): the user's
+//                    title kept on the terminal's title stack
+//   ESC ] 2 ; T ESC \ (string terminator)
+//                    the window title T ("* NAME - Tessela" while the drawing
+//                    has unsaved changes, "NAME - Tessela" otherwise), when it
+//                    changes and again after every entry; its control bytes
+//                    sent as ?
 //   ESC [ 0 m        on the way out: colours and attributes reset
 //   rmacs            on the way out, in an 8-bit terminal with a line-drawing
 //                    set: that set off (terminfo's rmacs, ESC ( B in xterm)
@@ -25,6 +33,8 @@
 //   ESC [ ? 1000 ; 1002 ; 1003 ; 1006 r
 //                    and the user's mouse modes as they were
 //   ESC [ ? 1036 r   on the way out: "Meta sends ESC" as it was
+//   ESC [ 23 ; 0 t   on the way out, where the title was kept: the user's
+//                    title back from the stack
 //   ESC [ H ESC [ 2 J
 //                    on the way out: the screen cleared, the cursor at the
 //                    top left (where there is no alternate screen, as in GNU
@@ -63,6 +73,7 @@
 #include <cerrno>
 #include <iterator>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/kept_file.h"
@@ -87,6 +98,16 @@ constexpr char kMouseBack[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000;1002;1003;1006r"
 volatile sig_atomic_t vgaPaletteOn = 0;
 char vgaPaletteBytes[512] = "";
 
+// The window title: on (1) where the terminal takes one, and the editor's
+// title, sent as ESC ] 2 ; title ESC \ (empty: none yet).
+volatile sig_atomic_t titleWanted = 0;
+char titleBytes[600] = "";
+
+void SendTitle() {
+    if (titleWanted == 0 || titleBytes[0] == '\0') return;
+    WriteAll(titleBytes, std::strlen(titleBytes));
+}
+
 // A mode the editor switches on while it has the terminal: the bytes that
 // enter it and the bytes that leave it; `When`, if given, must be set for the
 // mode to be used.
@@ -96,6 +117,7 @@ struct TerminalModeSwitch {
     const volatile sig_atomic_t* When;
 };
 constexpr TerminalModeSwitch kModeTable[] = {
+    {"\x1b[22;0t", "\x1b[23;0t", &titleWanted},             // the user's window title kept
     {"\x1b[?1049h", "\x1b[H\x1b[2J\x1b[?1049l", nullptr},  // the alternate screen, cleared on leaving
     {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", nullptr},    // "Meta sends ESC", kept and put back
     {kMouseKept, kMouseBack, &mouseWanted},                  // mouse reports, SGR form; the user's kept
@@ -294,8 +316,22 @@ void EnterTerminalMode() {
     raw.c_cc[VTIME] = 0;
     // TCSAFLUSH: keys typed before the editor (or while a child ran) are dropped.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    if (!inTerminalMode) SendEnterSequence();
+    if (!inTerminalMode) {
+        SendEnterSequence();
+        SendTitle();
+    }
     inTerminalMode = 1;
+}
+
+void WantTitle(bool wanted) { titleWanted = wanted ? 1 : 0; }
+
+void SetTitle(const std::string& title) {
+    std::string bytes = "\x1b]2;";
+    for (const unsigned char byte : title.substr(0, 500)) bytes += byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+    bytes += "\x1b\\";
+    if (bytes == titleBytes) return;
+    std::memcpy(titleBytes, bytes.c_str(), bytes.size() + 1);
+    if (inTerminalMode) SendTitle();
 }
 
 void LeaveTerminalMode() { PutTerminalBack(); }

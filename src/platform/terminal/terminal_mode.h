@@ -38,6 +38,13 @@ void UseVgaPalette();
 // sent on every way out from now on. Called before the terminal is entered.
 void SetLineDrawingOff(const std::string& bytes);
 
+// Whether the terminal takes a window title (then the user's is kept on its
+// title stack while the editor runs), and the editor's title, sent when it
+// changes and on every entry. Called before the terminal is first entered /
+// at any time.
+void WantTitle(bool wanted);
+void SetTitle(const std::string& title);
+
 // Set by the signal handlers; the key wait looks at them. Each handler also
 // writes a byte to the wake-up pipe so that a waiting poll() returns.
 extern volatile sig_atomic_t ResizePending;    // the window changed size

@@ -34,6 +34,13 @@ TerminfoFacts ReadTerminfoFacts() {
     return facts;
 }
 
+bool TakesWindowTitle(std::string_view term, const TerminfoFacts& facts) {
+    const auto startsWith = [&](std::string_view prefix) { return term.substr(0, prefix.size()) == prefix; };
+    if (!facts.Found || term.empty() || term == "dumb") return false;
+    if (startsWith("linux") || startsWith("cons") || startsWith("wsvt") || startsWith("pcvt") || startsWith("sun")) return false;
+    return !(startsWith("vt") && !startsWith("vte"));
+}
+
 bool CannotShowFullScreen(std::string_view term, const TerminfoFacts& facts) {
     return term == "dumb" || (facts.Found && !facts.CursorAddress);
 }

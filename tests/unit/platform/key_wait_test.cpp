@@ -143,3 +143,49 @@ TEST(KeyWait, KeysComeWholeAndTheScreenIsDrawnWhenTheInputRunsDry) {
         EXPECT_EQ(run.UpdatedAfter, c.UpdatedAfter);
     }
 }
+
+// Work for idle keys (the recovery file's sync) runs once it is due, however
+// the keys come; the waits last no longer than until then, and once it is
+// done the editor waits with no timeout again: an idle editor wakes no more.
+TEST(KeyWait, IdleWorkRunsOnceWhenDueAndThenTheWaitHasNoEnd) {
+    struct IdleScript {
+        int64_t DueAt = -1;  // on the test's clock; -1: nothing due
+        std::vector<int64_t> RanAt;
+    };
+    static IdleScript idle;
+    static ScriptedInput* clock = nullptr;
+    struct Case {
+        const char* What;
+        std::vector<Arrival> Arrivals;
+        int64_t WriteAt;     // when the work becomes pending (a write to sync), due 1000 ms later
+        std::vector<int64_t> RanAt;
+    };
+    const Case cases[] = {
+        {"nothing pending", {{0, "a"}, {5000, "b"}}, -1, {}},
+        {"idle after a key", {{0, "a"}, {5000, "b"}}, 0, {1000}},
+        {"keys before it is due put nothing off", {{0, "a"}, {400, "b"}, {900, "c"}, {5000, "d"}}, 0, {1000}},
+        {"a key in the middle of an escape sequence", {{0, "a"}, {995, "\x1b"}, {1010, "[A"}}, 0, {1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        idle = IdleScript{};
+        idle.DueAt = c.WriteAt < 0 ? -1 : c.WriteAt + 1000;
+        platform::KeyIdleWork.MsUntilDue = [] {
+            if (idle.DueAt < 0) return -1;
+            return idle.DueAt <= clock->Now ? 0 : static_cast<int>(idle.DueAt - clock->Now);
+        };
+        platform::KeyIdleWork.Run = [] {
+            idle.RanAt.push_back(clock->Now);
+            idle.DueAt = -1;
+        };
+        ScriptedInput input(c.Arrivals);
+        clock = &input;
+        KeyDecoder decoder;
+        try {
+            for (;;) platform::WaitForDecodedKey(decoder, input);
+        } catch (const InputEnded&) {
+        }
+        EXPECT_EQ(idle.RanAt, c.RanAt);
+        platform::KeyIdleWork = platform::IdleWork{};
+    }
+}

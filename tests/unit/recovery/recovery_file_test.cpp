@@ -8,6 +8,7 @@
 
 #include "core/drawing_file.h"
 #include "pages/history.h"
+#include "recovery/recovery_start.h"
 #include "recovery_test_support.h"
 #include "screen/palette.h"
 
@@ -196,4 +197,137 @@ TEST_F(RecoveryTest, TheStateDirectoryAndTheFileArePrivate) {
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_NE(file.find("/art.bbs-"), std::string::npos);
     EXPECT_TRUE(file.ends_with(".recovery"));
+}
+
+// A drawing whose log was cut short in its last record comes back as far as
+// the whole records go, and the dialog says that the last changes could not
+// be read back; so does a message once it is back.
+TEST_F(RecoveryTest, ADamagedLogComesBackToItsLastWholeRecord) {
+    RunKeys(Script("ab", headless::Pause, "cd", headless::Pause, "ef"), {"art.bbs"});
+    const std::string file = OnlyRecoveryFile();
+    std::vector<uint8_t> bytes = FileBytes(file);
+    ASSERT_FALSE(ContentsOf(bytes).Damaged);
+    // The last record (where the cursor went after "ef") loses its last byte.
+    bytes.pop_back();
+    PutBytes(file, bytes);
+    RunAgain({}, {"art.bbs"});
+    EXPECT_EQ(RowText(12, 20, 39), "The Last Changes Could Not Be Read Back");
+    EXPECT_EQ(AttrAt(12, 20), Palette::MenuLabel);
+    RunAgain(Script("r"), {"art.bbs"});
+    EXPECT_EQ(RowText(23, 0, 39), "The Last Changes Could Not Be Read Back");
+    EXPECT_EQ(RowText(0, 0, 10), "abcdefpage");  // the steps of "ef" were whole
+}
+
+// A recovery file that cannot be read is reported and kept, never removed.
+TEST_F(RecoveryTest, AnUnreadableRecoveryFileIsReportedAndKept) {
+    RunKeys(Script("x"), {"art.bbs"});
+    const std::string file = OnlyRecoveryFile();
+    std::vector<uint8_t> bytes = FileBytes(file);
+    bytes[8] = 9;  // a version this editor does not read
+    PutBytes(file, bytes);
+    RunAgain({}, {"art.bbs"});
+    EXPECT_EQ(RowText(23, 0, 66), "Recovery File: Written By Another Version Of Tessela; It Is Kept  ");
+    EXPECT_NE(RowText(24).find(".recovery"), std::string::npos);
+    RunAgain(Script(Key::Space), {"art.bbs"});
+    EXPECT_EQ(RowText(0, 0, 10), "first page");  // then the file as saved
+    EXPECT_EQ(FileBytes(file), bytes);            // kept as it was
+}
+
+// A second editor on a drawing that another has open is told so, with the
+// other's process id, and may go on (with a recovery file of its own) or stop;
+// the other's file is never touched.
+TEST_F(RecoveryTest, ASecondEditorIsToldOfTheFirst) {
+    RunKeys(Script("x"), {"art.bbs"});
+    const std::string theirs = OnlyRecoveryFile();
+    std::vector<uint8_t> bytes = FileBytes(theirs);
+    // Another running editor holds the file's lock (this run's editor lets go).
+    recovery::StopKeeping();
+    platform::KeptFile held;
+    ASSERT_EQ(held.Take(theirs), 0);
+    const std::string pid = std::to_string(getpid());
+    RunAgain({}, {"art.bbs"});
+    const std::string question = "Being Edited By Another Tessela (Process " + pid + "), Go On (Y/N)?";
+    EXPECT_EQ(RowText(23, 0, static_cast<int>(question.size())), question);
+    EXPECT_NE(RowText(24).find("/art.bbs"), std::string::npos);
+
+    EXPECT_TRUE(RunAgain(Script("n", Key::Enter), {"art.bbs"}).Exited);
+    EXPECT_EQ(FileBytes(theirs), bytes);
+
+    RunAgain(Script("y", Key::Enter, "z"), {"art.bbs"});
+    EXPECT_EQ(RowText(0, 0, 2), "zi");  // no dialog for the file in use: the file as saved
+    EXPECT_EQ(RecoveryFiles().size(), 2u);
+    EXPECT_EQ(FileBytes(theirs), bytes);
+    EXPECT_NE(recovery::KeeperNow().Path, theirs);
+}
+
+// When the recovery file cannot be written, the message line says so once;
+// editing goes on, and the next write that succeeds ends the condition.
+TEST_F(RecoveryTest, AFileThatCannotBeKeptIsSaidOnceAndLosesNothing) {
+    int refused = 0;
+    platform::KeptFileFailureHook = [&](platform::FileStep, const std::string&) {
+        ++refused;
+        return ENOSPC;
+    };
+    RunKeys(Script("ab", headless::Pause), {"art.bbs"});
+    EXPECT_EQ(RowText(23, 0, 31), "Unable To Keep A Recovery File ");
+    EXPECT_EQ(AttrAt(23, 0), Palette::Error);
+    EXPECT_GT(refused, 0);
+    // The next key takes it down, the drawing as typed; not said again.
+    RunKeys(Script("ab", headless::Pause, "c", headless::Pause, "d", headless::Pause), {"art.bbs"});
+    EXPECT_EQ(RowText(0, 0, 10), "abcdt page");
+    EXPECT_EQ(RowText(23, 0, 30), std::string(30, ' '));
+    EXPECT_TRUE(recovery::KeeperNow().Failing);
+    // Writable again: the next write keeps the whole drawing.
+    int calls = 0;
+    platform::KeptFileFailureHook = [&](platform::FileStep, const std::string&) { return ++calls <= 3 ? ENOSPC : 0; };
+    RunKeys(Script("ab", headless::Pause, "c", headless::Pause, "d", headless::Pause), {"art.bbs"});
+    EXPECT_FALSE(recovery::KeeperNow().Failing);
+    platform::KeptFileFailureHook = nullptr;
+    const Cut cut = CutNow();
+    RunAgain(Script("r"), {"art.bbs"});
+    ExpectRecovered(cut);
+}
+
+// A burst of keys drawn in one update costs one write.
+TEST_F(RecoveryTest, OneWriteForEachScreenUpdate) {
+    std::vector<KeyCode> keys;
+    for (int i = 0; i < 500; ++i) keys.push_back(i % 7 == 6 ? Key::Down : 'a' + i % 26);
+    keys.push_back(headless::Pause);
+    for (int i = 0; i < 3; ++i) keys = keys + Script("x", headless::Pause);
+    const uint64_t before = recovery::KeeperNow().Writes;
+    RunKeys(keys, {"art.bbs"});
+    const uint64_t writes = recovery::KeeperNow().Writes - before;
+    EXPECT_LE(writes, static_cast<uint64_t>(headless::UpdateCount()));
+    EXPECT_EQ(writes, 4u);  // the 500 keys, then each single key; nothing was left for the end
+}
+
+// The window title says whether the work is saved.
+TEST_F(RecoveryTest, TheWindowTitleShowsUnsavedWork) {
+    RunKeys({}, {"art.bbs"});
+    EXPECT_EQ(headless::WindowTitle(), "art.bbs - Tessela");
+    RunKeys(Script("x"), {"art.bbs"});
+    EXPECT_EQ(headless::WindowTitle(), "* art.bbs - Tessela");
+    RunKeys(Script("x", Key::AltS, Key::Enter, "y", Key::Enter), {"art.bbs"});
+    EXPECT_EQ(headless::WindowTitle(), "art.bbs - Tessela");
+    RunKeys(Script("x"));
+    EXPECT_EQ(headless::WindowTitle(), "* (unnamed) - Tessela");
+}
+
+// `tessela --recover` lists each recovery file: the drawing, the time and
+// pages, or why there is nothing to recover from it, and where it is.
+TEST_F(RecoveryTest, TheListNamesEveryRecoveryFile) {
+    RunKeys(Script("x", Key::AltE, "a"), {"art.bbs"});
+    const std::string kept = OnlyRecoveryFile();
+    recovery::StopKeeping();  // its editor is gone
+    PutText(StateDir() + "/other-0000000000000000.recovery", "not one of ours");
+    testing::internal::CaptureStdout();
+    recovery::ListRecoveryFiles();
+    const std::string listing = testing::internal::GetCapturedStdout();
+    EXPECT_NE(listing.find("/art.bbs  "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("  2 pages\n    " + kept + "\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("(unnamed)  cannot be read: Not A Recovery File\n"), std::string::npos) << listing;
+    std::string reason;
+    EXPECT_TRUE(recovery::CanRecover("art.bbs", reason)) << reason;
+    EXPECT_FALSE(recovery::CanRecover("other.bbs", reason));
+    EXPECT_EQ(reason, "no recovery file for other.bbs");
 }
