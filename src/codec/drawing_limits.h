@@ -10,9 +10,11 @@
 constexpr int kMaxPages = 9999;
 
 // The largest input the converter reads, a file or standard input, and the
-// largest file the editor reads: room for 9999 pages of densely coloured art
-// (the editor's own ANSI of such a drawing takes about 48 MB). The editor
-// hands the file's bytes back to the system as it reads them, and its undo
-// history keeps no copy of the drawing.
-constexpr size_t kMaxConvertInputBytes = 64u * 1024 * 1024;
+// largest file the editor reads: room for 9999 pages of art in 24-bit colour
+// with both colours changing at every cell (some 40 bytes a cell, 800 MB).
+// The limit is of the file's size, not of memory: a larger file is told as
+// too large, never as a lack of memory. The editor hands the file's bytes
+// back to the system as it reads them, and its undo history keeps no copy of
+// the drawing.
+constexpr size_t kMaxConvertInputBytes = size_t{1024} * 1024 * 1024;
 constexpr size_t kMaxScreenFileBytes = kMaxConvertInputBytes;

@@ -50,6 +50,9 @@ void LoadFile(const std::string& name, std::optional<Format> readAs) {
             // A file that cannot be read whole is not loaded at all.
             ShowTwoLineMessage(Palette::Error, "Unable To Open File", Palette::Key, "Press Any Key to Continue", true, true);
             return;
+        case platform::ReadOutcome::TooLarge:
+            ShowMessage(Palette::Error, kTooLargeMessage, true, true);
+            return;
         case platform::ReadOutcome::NoBuffer:
             ShowMessage(Palette::Error, "Unable to Allocate File Buffer", true, true);
             return;

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "codec/drawing_limits.h"  // kMaxScreenFileBytes: a larger file is refused as one without a buffer
+#include "codec/drawing_limits.h"  // kMaxScreenFileBytes: a larger file is refused as too large
+
+// What a load says of a file over kMaxScreenFileBytes.
+inline constexpr const char* kTooLargeMessage = "File Too Large (Over 1024 MiB)";
 
 enum class Format;  // codec/format_registry.h
 

@@ -94,7 +94,7 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return fail(ReadOutcome::OpenFailed);
     if (identity != nullptr) *identity = IdentityOf(status);
-    if (static_cast<uint64_t>(status.st_size) > cap) return fail(ReadOutcome::NoBuffer);
+    if (static_cast<uint64_t>(status.st_size) > cap) return fail(ReadOutcome::TooLarge);
     // The size is a first guess: the file may grow while it is read, and some
     // files (under /proc) say 0. Two zero bytes always follow the text.
     size_t capacity = static_cast<size_t>(status.st_size);
@@ -114,7 +114,7 @@ ReadOutcome ReadWholeFile(const std::string& name, size_t cap, uint8_t*& text, s
         const ssize_t more = ReadSome(descriptor, &probe, 1, name);
         if (more < 0) return fail(ReadOutcome::ReadFailed);
         if (more == 0) break;
-        if (capacity >= cap) return fail(ReadOutcome::NoBuffer);
+        if (capacity >= cap) return fail(ReadOutcome::TooLarge);
         const size_t larger = std::min(cap, std::max<size_t>(capacity * 2, 4096));
         uint8_t* grown = static_cast<uint8_t*>(AllocateBuffer(larger + 2));
         if (grown == nullptr) return fail(ReadOutcome::NoBuffer);

@@ -35,7 +35,8 @@ int ListNormalFilesIn(const std::string& directory, std::vector<std::string>& na
 enum class ReadOutcome {
     Done,
     OpenFailed,  // the file cannot be opened, or is not a regular file
-    NoBuffer,    // larger than the cap, or no memory for the buffer
+    TooLarge,    // larger than the cap
+    NoBuffer,    // no memory for the buffer
     ReadFailed,  // a read went wrong
 };
 // The identity of the file read goes to *identity, as it was when opened.

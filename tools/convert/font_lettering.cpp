@@ -25,7 +25,8 @@ bool LoadFontFile(const std::string& path, std::vector<TdfFont>& fonts, std::str
     switch (platform::ReadWholeFile(path, kMaxFontFileBytes, bytes, size)) {
         case platform::ReadOutcome::Done: break;
         case platform::ReadOutcome::OpenFailed: return error = "cannot open " + path, false;
-        case platform::ReadOutcome::NoBuffer: return error = path + " is too large for a font file", false;
+        case platform::ReadOutcome::TooLarge: return error = path + " is too large for a font file", false;
+        case platform::ReadOutcome::NoBuffer: return error = "not enough memory to read " + path, false;
         case platform::ReadOutcome::ReadFailed: return error = "cannot read " + path, false;
     }
     FontFileRead read = ReadFontFile(std::string_view(reinterpret_cast<const char*>(bytes), size));

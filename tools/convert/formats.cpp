@@ -99,7 +99,7 @@ bool WriteIn(Format format, const Drawing& drawing, const ConvertOptions& option
     return error = "no writer for " + FormatName(format), false;
 }
 
-// "64 MiB" for the input limit.
+// "1024 MiB" for the input limit.
 std::string InputLimitText() { return std::to_string(kMaxConvertInputBytes / (1024 * 1024)) + " MiB"; }
 
 bool ReadInput(const std::string& path, Bytes& bytes, std::string& error) {
@@ -118,7 +118,8 @@ bool ReadInput(const std::string& path, Bytes& bytes, std::string& error) {
     switch (platform::ReadWholeFile(path, kMaxConvertInputBytes, text, size)) {
         case platform::ReadOutcome::Done: break;
         case platform::ReadOutcome::OpenFailed: return error = "cannot open " + path, false;
-        case platform::ReadOutcome::NoBuffer: return error = path + " is larger than " + InputLimitText(), false;
+        case platform::ReadOutcome::TooLarge: return error = path + " is larger than " + InputLimitText(), false;
+        case platform::ReadOutcome::NoBuffer: return error = "not enough memory to read " + path, false;
         case platform::ReadOutcome::ReadFailed: return error = "cannot read " + path, false;
     }
     bytes.assign(reinterpret_cast<const char*>(text), size);

@@ -49,6 +49,18 @@ TEST_F(FileCommandTest, StartUpLoad) {
     EXPECT_STREQ(Editor.FileName, "");
 }
 
+// The limit is of the file's size alone: a file past the 64 MiB of earlier
+// versions loads (its NUL ends the text; the rest is sparse zeros).
+TEST_F(FileCommandTest, AFileOfMoreThan64MiBLoads) {
+    WriteFile("big.bbs", "@1E@Hi\r\n");
+    ASSERT_EQ(truncate("big.bbs", off_t{70} * 1024 * 1024), 0);
+    RunKeys({}, {"big.bbs"});
+    EXPECT_EQ(RowText(0, 0, 3), "Hi ");
+    EXPECT_EQ(AttrAt(0, 0), 0x1E);
+    EXPECT_STREQ(Editor.FileName, "big.bbs");
+    EXPECT_EQ(headless::BellCount(), 0);
+}
+
 // A file named at start that is not there is a new drawing under that name:
 // "New File" (no bell) until a key, and the first save proposes the name.
 // Where something else stands under the name, it is not found, as before.
@@ -111,7 +123,7 @@ TEST_F(FileCommandTest, LoadErrorsLeaveTheDrawingAsItWas) {
     const Case cases[] = {
         {"not found", "gone.bbs", nullptr, nullptr, "File Not Found", nullptr},
         {"a directory is not a file", "sub", nullptr, nullptr, "File Not Found", nullptr},
-        {"over the cap", "huge.bbs", nullptr, nullptr, "Unable to Allocate File Buffer", nullptr},
+        {"over the cap", "huge.bbs", nullptr, nullptr, kTooLargeMessage, nullptr},
         {"no memory for the buffer", "pic.bbs",
          [](size_t bytes) { return bytes == 5 + 2; }, nullptr,
          "Unable to Allocate File Buffer", nullptr},

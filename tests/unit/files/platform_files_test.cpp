@@ -19,7 +19,7 @@ TEST_F(PlatformFilesTest, WholeFileReads) {
     };
     const Case cases[] = {
         {"ten", 10, platform::ReadOutcome::Done, "0123456789"},
-        {"eleven", 10, platform::ReadOutcome::NoBuffer, ""},
+        {"eleven", 10, platform::ReadOutcome::TooLarge, ""},
         {"empty", 10, platform::ReadOutcome::Done, ""},
         {"missing", 10, platform::ReadOutcome::OpenFailed, ""},
         {".", 10, platform::ReadOutcome::OpenFailed, ""},
@@ -45,7 +45,7 @@ TEST_F(PlatformFilesTest, WholeFileReads) {
     ASSERT_EQ(platform::ReadWholeFile("/proc/self/status", 1 << 20, text, size), platform::ReadOutcome::Done);
     EXPECT_NE(std::string(reinterpret_cast<char*>(text), size).find("Name:"), std::string::npos);
     platform::FreeBuffer(text);
-    EXPECT_EQ(platform::ReadWholeFile("/proc/self/status", 8, text, size), platform::ReadOutcome::NoBuffer);
+    EXPECT_EQ(platform::ReadWholeFile("/proc/self/status", 8, text, size), platform::ReadOutcome::TooLarge);
 }
 
 TEST_F(PlatformFilesTest, OutputThatIsNotARegularFile) {

@@ -79,9 +79,8 @@ off_t SizeOf(const std::string& name) {
 
 using BadInputTest = FilesTest;
 
-TEST_F(BadInputTest, AHundredMegabyteFileIsRefusedUnread) {
-    constexpr off_t kHundredMiB = 100 * 1024 * 1024;
-    MakeSparseFile("huge.bbs", kHundredMiB);
+TEST_F(BadInputTest, AFileOverTheLimitIsRefusedUnread) {
+    MakeSparseFile("huge.bbs", static_cast<off_t>(kMaxScreenFileBytes) + 1);
     WriteFile("small.bbs", "@4E@old\r\n");
     struct Case {
         const char* what;
@@ -114,7 +113,7 @@ TEST_F(BadInputTest, AHundredMegabyteFileIsRefusedUnread) {
                 return false;
             },
             c.keys, c.arguments);
-        EXPECT_EQ(RowText(23, 0, 31), "Unable to Allocate File Buffer ");
+        EXPECT_EQ(RowText(23, 0, 31), "File Too Large (Over 1024 MiB) ");
         EXPECT_EQ(AttrAt(23, 0), 12);
         EXPECT_LT(largest, size_t{1} << 20) << "the file was not to be read at all";
 
@@ -130,7 +129,7 @@ TEST_F(BadInputTest, AHundredMegabyteFileIsRefusedUnread) {
             EXPECT_EQ(Editor.PageCount, 1);
             EXPECT_EQ(RowText(0), std::string(80, ' '));
         }
-        EXPECT_EQ(SizeOf("huge.bbs"), kHundredMiB);
+        EXPECT_EQ(SizeOf("huge.bbs"), static_cast<off_t>(kMaxScreenFileBytes) + 1);
     }
 }
 
@@ -193,7 +192,7 @@ TEST_F(BadInputTest, AFileThatGoesAwayAfterTheListing) {
          remove, "File Not Found"},
         {"a directory now", Script(Key::AltL, kPastUnsavedMessage, Key::Right, kAction, Key::Enter), becomeDirectory, "File Not Found"},
         {"over the cap now", Script(Key::AltL, kPastUnsavedMessage, Key::Right, kAction, Key::Enter), growPastTheCap,
-         "Unable to Allocate File Buffer"},
+         kTooLargeMessage},
         {"deleted before the delete command's Enter", Script(Key::AltK, Key::Right, kAction, Key::Enter), remove,
          "File Not Found"},
     };
