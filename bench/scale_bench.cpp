@@ -1,7 +1,8 @@
 // What a key costs with a large drawing beside a one-page one (the undo
 // history looks only at the pages a key touched), the converter's pictures
 // beside ansilove on the same art, and the memory the editor takes for a
-// drawing of 9,999 pages beside the drawing's own size.
+// drawing of 9,999 pages beside the drawing's own size; and a file of
+// repeated clears read beside a larger file of line ends.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 
 #include "bench_backend.h"
 #include "drawings.h"
+#include "files/drawing_format.h"
 #include "files/save_command.h"
 #include "files/screen_file.h"
 #include "pages/history.h"
@@ -236,6 +238,62 @@ void MeasurePictures(const Programs& programs, const std::string& folder, Report
     }
 }
 
+bool WriteRepeated(const std::string& path, const std::string& piece, long times) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += piece;
+    bool written = true;
+    for (long done = 0; done < times && written; done += 4096) written = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The editor's reader over a file's bytes: CPU seconds, best of three.
+double EditorRead(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return -1;
+    std::string bytes;
+    char block[1 << 16];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+    std::fclose(file);
+    double best = -1;
+    int keys = 0;
+    RunEditor(
+        [&]() -> KeyCode {
+            if (++keys == 1) return ' ';
+            for (int round = 0; keys == 2 && round < 3; ++round) {
+                const double start = CpuSeconds();
+                ReadDrawingText(Format::Ansi, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+                const double spent = CpuSeconds() - start;
+                if (best < 0 || spent < best) best = spent;
+            }
+            return 0;
+        },
+        nullptr);
+    return best;
+}
+
+// A clear costs no page of work each time it repeats: 8 million ESC [ 2 J
+// (32 MiB) beside as many colour resets ESC [ 0 m, the same bytes and a
+// sequence that does nothing, in the converter and in the editor's reader.
+void MeasureClears(const Programs& programs, const std::string& folder, Report& report) {
+    const std::string convert = programs.Tessela.substr(0, programs.Tessela.rfind('/') + 1) + "tessela-convert";
+    const std::string clears = folder + "/clears.ans", resets = folder + "/resets.ans", out = folder + "/out.bbs";
+    if (!WriteRepeated(clears, "\x1b[2J", 8000000) || !WriteRepeated(resets, "\x1b[0m", 8000000)) {
+        report.push_back({"Repeated clears", "not measured: no file made", "", true});
+        return;
+    }
+    const RunTime clearTime = BestOfThree({convert, "--from", "ansi", clears, out});
+    const RunTime resetTime = BestOfThree({convert, "--from", "ansi", resets, out});
+    report.push_back({"8 million ESC [2J (32 MiB of ANSI), tessela-convert to a screen file", Seconds(clearTime),
+                      "8 million ESC [0m: " + Seconds(resetTime), clearTime.Wall < 0});
+    const double editorClears = EditorRead(clears), editorResets = EditorRead(resets);
+    report.push_back({"The same 8 million clears read by the editor", Format("%.2f s CPU", editorClears),
+                      Format("the 8 million ESC [0m: %.2f s CPU", editorResets), editorClears < 0});
+    for (const std::string& path : {clears, resets, out}) std::remove(path.c_str());
+}
+
 }  // namespace
 
 void MeasureScale(const Programs& programs, Report& report) {
@@ -249,6 +307,7 @@ void MeasureScale(const Programs& programs, Report& report) {
     }
     const std::string folder = pattern;
     MeasurePictures(programs, folder, report);
+    MeasureClears(programs, folder, report);
     const std::string drawing = folder + "/drawing.bbs";
     if (MakeScreenFile(drawing, 9999)) MeasureMemory(programs, drawing, report);
     else report.push_back({"Memory for 9,999 pages", "not measured: no drawing made", "", true});
