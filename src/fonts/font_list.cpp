@@ -34,16 +34,7 @@ void Compose(ScreenImage& image, int row, int column, const std::string& text, i
 }
 
 void ComposeFrame(ScreenImage& image) {
-    const uint8_t* piece = BoxStyleTable[kFrameStyle];
-    for (int row = 0; row <= kLastDrawingRow; ++row)
-        for (int column = 0; column < kScreenColumns; ++column) {
-            const bool top = row == 0, bottom = row == kLastDrawingRow;
-            uint8_t character = ' ';
-            if (column == 0) character = top ? piece[0] : bottom ? piece[2] : piece[5];
-            else if (column == 79) character = top ? piece[1] : bottom ? piece[3] : piece[5];
-            else if (top || bottom) character = piece[4];
-            image.Cells[row][column] = Cell{character, static_cast<uint8_t>(Palette::Menu)};
-        }
+    ComposeScreenFrame(image, kFrameStyle, Palette::Menu);
     // The line between the list and the preview: ╟───╢.
     for (int column = 1; column < 79; ++column) image.Cells[kSeparatorRow][column].Character = 0xC4;
     image.Cells[kSeparatorRow][0].Character = 0xC7;

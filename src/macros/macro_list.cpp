@@ -27,17 +27,7 @@ void ComposeText(ScreenImage& image, int row, int column, const char* text, int 
 
 // The list screen composed in memory, cell by cell, then shown in one copy.
 void ComposeMacroList(ScreenImage& image, int first) {
-    const uint8_t* piece = BoxStyleTable[kFrameStyle];
-    for (int row = 0; row <= kLastDrawingRow; ++row) {
-        for (int column = 0; column < kScreenColumns; ++column) {
-            const bool top = row == 0, bottom = row == kLastDrawingRow;
-            uint8_t character = ' ';
-            if (column == 0) character = top ? piece[0] : bottom ? piece[2] : piece[5];
-            else if (column == 79) character = top ? piece[1] : bottom ? piece[3] : piece[5];
-            else if (top || bottom) character = piece[4];
-            image.Cells[row][column] = Cell{character, static_cast<uint8_t>(kMacroNameColor)};
-        }
-    }
+    ComposeScreenFrame(image, kFrameStyle, kMacroNameColor);
     for (int column = 0; column < kScreenColumns; ++column) image.Cells[kStatusRow][column] = Cell{' ', 7};
     ComposeText(image, 0, kTitleColumn, kTitle);
     for (int row = kMacroListTop; row <= kMacroListBottom && first + row - 1 < kMacroCount; ++row) {

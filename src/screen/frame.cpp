@@ -29,3 +29,17 @@ void DrawFrame(int top, int left, int bottom, int right, int style, int attribut
         }
     }
 }
+
+void ComposeScreenFrame(ScreenImage& image, int style, uint8_t attribute) {
+    const uint8_t* piece = BoxStyleTable[style];
+    const int right = kScreenColumns - 1;
+    for (int row = 0; row <= kLastDrawingRow; ++row)
+        for (int column = 0; column <= right; ++column) {
+            const bool top = row == 0, bottom = row == kLastDrawingRow;
+            uint8_t character = ' ';
+            if (column == 0) character = top ? piece[0] : bottom ? piece[2] : piece[5];
+            else if (column == right) character = top ? piece[1] : bottom ? piece[3] : piece[5];
+            else if (top || bottom) character = piece[4];
+            image.Cells[row][column] = Cell{character, attribute};
+        }
+}
