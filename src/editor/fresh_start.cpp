@@ -4,6 +4,7 @@
 #include "core/draw_modes.h"
 #include "core/drawing_file.h"
 #include "core/editor_state.h"
+#include "files/ansi_file.h"
 #include "pages/history.h"
 #include "pages/page_list.h"
 #include "platform/memory.h"
@@ -21,5 +22,6 @@ void ResetEditorState() {
     ResetBlockCommands();
     Editor = EditorState{};
     Tools = DrawModes{};  // pixels, pen and mirror off
+    AnsiSaveTarget = AnsiTarget{};  // as a new process has it
     Editor.CurrentPage = &Editor.FirstPage;
 }

@@ -201,6 +201,7 @@ bool SessionRecord::operator==(const SessionRecord& o) const {
     return ChangedAt == o.ChangedAt && Page == o.Page && Row == o.Row && Column == o.Column && PageCount == o.PageCount &&
            TextColor == o.TextColor && ClearColor == o.ClearColor && InsertMode == o.InsertMode &&
            CharacterSet == o.CharacterSet && BrightBackgrounds == o.BrightBackgrounds && Unsaved == o.Unsaved &&
+           AnsiUtf8 == o.AnsiUtf8 && AnsiCrLf == o.AnsiCrLf &&
            sameDisk(Disk, o.Disk) && FileName == o.FileName && Directory == o.Directory && Sauce == o.Sauce;
 }
 
@@ -214,7 +215,8 @@ void WriteSession(StepWriter& out, const SessionRecord& session) {
     out.Number(static_cast<size_t>(session.ClearColor));
     out.Number(session.InsertMode ? 1 : 0);
     out.Number(static_cast<size_t>(session.CharacterSet));
-    out.Number((session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u) | (session.Disk.Known ? 4u : 0u));
+    out.Number((session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u) | (session.Disk.Known ? 4u : 0u) |
+               (session.AnsiUtf8 ? 8u : 0u) | (session.AnsiCrLf ? 16u : 0u));
     out.Number(session.Disk.Device);
     out.Number(session.Disk.Inode);
     out.Number(session.Disk.Size);
@@ -237,10 +239,13 @@ bool ReadSession(const uint8_t* bytes, size_t size, SessionRecord& session, size
     read.ClearColor = static_cast<int>(in.Bounded(255));
     read.InsertMode = in.Bounded(1) != 0;
     read.CharacterSet = static_cast<int>(in.Bounded(9));
-    const uint64_t flags = in.Bounded(7);
+    // The two ANSI bits came later: a file without them reads as before.
+    const uint64_t flags = in.Bounded(31);
     read.BrightBackgrounds = (flags & 1) != 0;
     read.Unsaved = (flags & 2) != 0;
     read.Disk.Known = (flags & 4) != 0;
+    read.AnsiUtf8 = (flags & 8) != 0;
+    read.AnsiCrLf = (flags & 16) != 0;
     read.Disk.Device = in.Number();
     read.Disk.Inode = in.Number();
     read.Disk.Size = in.Number();

@@ -69,6 +69,8 @@ struct SessionRecord {
     int CharacterSet = 0;
     bool BrightBackgrounds = false;
     bool Unsaved = true;
+    bool AnsiUtf8 = false;   // ANSI art is saved in UTF-8 (else code page 437)
+    bool AnsiCrLf = false;   // and with CR LF after full rows (else the wrap)
     platform::FileIdentity Disk;
     std::string FileName;   // as the editor has it (maybe relative)
     std::string Directory;  // the working directory FileName is relative to

@@ -4,6 +4,7 @@
 
 #include "core/drawing_file.h"
 #include "core/editor_state.h"
+#include "files/ansi_file.h"
 #include "pages/drawing_copy.h"
 #include "pages/page_list.h"
 #include "platform/process.h"
@@ -39,6 +40,8 @@ SessionRecord SessionNow() {
     session.CharacterSet = Editor.CharacterSet;
     session.BrightBackgrounds = BrightBackgroundsShown();
     session.Unsaved = DrawingFile.Unsaved;
+    session.AnsiUtf8 = AnsiSaveTarget.Utf8;
+    session.AnsiCrLf = AnsiSaveTarget.LineEnds == AnsiLineEnds::CrLf;
     session.Disk = Editor.FileOnDisk;
     session.FileName = Editor.FileName;
     session.Directory = WorkingDirectory();
@@ -110,6 +113,7 @@ void ApplySession(const SessionRecord& session) {
     std::memcpy(Editor.FileName, session.FileName.c_str(), session.FileName.size() + 1);
     Editor.FileSauce = session.Sauce;
     DrawingFile.Unsaved = session.Unsaved;
+    AnsiSaveTarget = AnsiTarget{session.AnsiCrLf ? AnsiLineEnds::CrLf : AnsiLineEnds::Wrap, session.AnsiUtf8};
     Editor.FileOnDisk = session.Disk;
 }
 

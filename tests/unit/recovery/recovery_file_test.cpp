@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/drawing_file.h"
+#include "files/ansi_file.h"
 #include "pages/history.h"
 #include "recovery/recovery_start.h"
 #include "recovery_test_support.h"
@@ -24,9 +25,12 @@ struct Cut {
     int ClearColor = 0;
     int InsertMode = 0;
     int CharacterSet = 0;
+    AnsiTarget SavedAs;  // how ANSI art is saved
 };
 
-Cut CutNow() { return Cut{DrawingNow(), Editor.TextColor, Editor.ClearColor, Editor.InsertMode, Editor.CharacterSet}; }
+Cut CutNow() {
+    return Cut{DrawingNow(), Editor.TextColor, Editor.ClearColor, Editor.InsertMode, Editor.CharacterSet, AnsiSaveTarget};
+}
 
 void ExpectRecovered(const Cut& want) {
     EXPECT_EQ(history::Difference(want.State, DrawingNow()), "");
@@ -34,6 +38,8 @@ void ExpectRecovered(const Cut& want) {
     EXPECT_EQ(Editor.ClearColor, want.ClearColor);
     EXPECT_EQ(Editor.InsertMode, want.InsertMode);
     EXPECT_EQ(Editor.CharacterSet, want.CharacterSet);
+    EXPECT_EQ(AnsiSaveTarget.Utf8, want.SavedAs.Utf8);
+    EXPECT_EQ(AnsiSaveTarget.LineEnds, want.SavedAs.LineEnds);
     EXPECT_TRUE(DrawingFile.Unsaved);  // recovered: unsaved until saved
 }
 
@@ -42,6 +48,10 @@ protected:
     void SetUp() override {
         PutText("art.bbs", "@1F@first page\r\n");
         PutText("other.bbs", "@4E@another drawing\r\n");
+        // UTF-8 art whose full row ends in CR LF: saved back so.
+        std::string shades;
+        for (int i = 0; i < 80; ++i) shades += "\xE2\x96\x91";
+        PutText("modern.ans", "\x1b[0m" + shades + "\r\nmodern art\r\n");
     }
     void TearDown() override {
         platform::KeptFileFailureHook = nullptr;
@@ -62,6 +72,7 @@ TEST_F(RecoveryTest, ACutOffEditorComesBackAsTheScreenLastShowedIt) {
         // The drawing the editor is started on again: the one the drawing
         // was of when it was cut off.
         std::vector<std::string> Again = {"art.bbs"};
+        std::vector<std::string> Start = {"art.bbs"};  // the drawing the editor starts on
     };
     const Case cases[] = {
         {"typing", Script("hello", Key::Enter, "world")},
@@ -76,11 +87,12 @@ TEST_F(RecoveryTest, ACutOffEditorComesBackAsTheScreenLastShowedIt) {
         {"another file loaded over it", Script("x", Key::AltL, kPastUnsavedMessage, "other.bbs", Key::Enter, "y"), {"other.bbs"}},
         {"a load taken back", Script("x", Key::AltL, kPastUnsavedMessage, "other.bbs", Key::Enter, Key::CtrlZ)},
         {"everything cleared: unnamed", Script("x", Key::AltC, Key::Backspace, "a", Key::Enter, "new"), {}},
+        {"UTF-8 art with CR LF line ends", Script("x"), {"modern.ans"}, {"modern.ans"}},
         {"updates between the keys", Script("one", headless::Pause, "two", headless::Pause, Key::AltE, "a", headless::Pause, "3")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        RunKeys(c.Keys, {"art.bbs"});
+        RunKeys(c.Keys, c.Start);
         const Cut cut = CutNow();
         RunAgain(Script("r"), c.Again);
         ExpectRecovered(cut);
