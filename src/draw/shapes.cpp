@@ -51,40 +51,132 @@ std::vector<GridPoint> RectanglePoints(GridPoint a, GridPoint b, bool filled) {
     return points;
 }
 
-// The ellipse inscribed in the box, by the midpoint test: a point belongs to
-// the filled ellipse when its centre lies on or inside the ellipse that
-// touches the middle of each side of the box (in integers, scaled by two so
-// that even sizes centre between two points). Each row is then one run,
-// symmetrical by construction. The outline is the filled points with a
-// neighbour above, below, left or right outside the ellipse: closed, and no
-// wider than it needs to be to stay connected. In a box of three by three or
-// more the corner points are outside (the ellipse passes inside them).
-std::vector<GridPoint> EllipsePoints(GridPoint a, GridPoint b, bool filled) {
-    const Box box = Spanned(a, b);
-    // Up to two rows or columns the ellipse is the whole box: nothing
-    // narrower touches all four sides.
-    if (box.Bottom - box.Top < 2 || box.Right - box.Left < 2) return RectanglePoints(a, b, true);
-    const long long width = box.Right - box.Left + 1;
-    const long long height = box.Bottom - box.Top + 1;
-    auto inside = [&](long long row, long long column) {
-        if (row < 0 || row >= height || column < 0 || column >= width) return false;
-        const bool corner = (row == 0 || row == height - 1) && (column == 0 || column == width - 1);
-        if (corner && width >= 3 && height >= 3) return false;
-        const long long dx = 2 * column - (width - 1);
-        const long long dy = 2 * row - (height - 1);
-        return dx * dx * height * height + dy * dy * width * width <= width * width * height * height;
-    };
-    std::vector<GridPoint> points;
-    for (long long row = 0; row < height; ++row) {
-        for (long long column = 0; column < width; ++column) {
-            if (!inside(row, column)) continue;
-            const bool edge = !inside(row - 1, column) || !inside(row + 1, column) || !inside(row, column - 1) ||
-                              !inside(row, column + 1);
-            if (filled || edge)
-                points.push_back({box.Top + static_cast<int>(row), box.Left + static_cast<int>(column)});
+namespace {
+
+// A point of the ellipse as its offset from the centre, doubled so that the
+// centre of an even size (between two points) still gives whole numbers: X
+// runs over the parity of width - 1, Y over that of height - 1, so a step to
+// the next point is 2.
+struct Offset {
+    long long X, Y;
+};
+
+// One quarter of the ellipse, right of and above the centre, traced by the
+// midpoint algorithm from the top (X0, B) to the right-hand side (A, Y0).
+// A and B are the doubled semi-axes (width - 1 and height - 1), so the curve
+// runs through the centres of the box's edge points. The quarter's path
+// never turns back (X never falls, Y never rises) and each step is to one of
+// the eight neighbours, so it has no 2x2 square of points of its own.
+class QuarterTrace {
+public:
+    QuarterTrace(long long width, long long height)
+        : A(width - 1), B(height - 1), X0(A % 2), Y0(B % 2),
+          // An even height has two middle rows, mirror images of each
+          // other: a run of two points in one would be a 2x2 square with
+          // the other, so the row next to the middle holds the side's point
+          // alone and the trace proper stops on the row above.
+          LastRow(Y0 == 1 ? 3 : 0),
+          X(X0), Y(B) {
+        Path.push_back({X, Y});
+        ShallowPart();
+        SteepPart();
+        Finish();
+    }
+    std::vector<Offset> Path;
+
+private:
+    const long long A, B, X0, Y0, LastRow;
+    long long X, Y;
+
+    // Where the curve passes a point: below 0 inside, above 0 outside. In
+    // 64 bits for boxes up to 30000 points a side, far past any screen.
+    long long Curve(long long x, long long y) const { return B * B * x * x + A * A * y * y - A * A * B * B; }
+    // Flatter than 45 degrees while the gradient's X part is the smaller.
+    bool Shallow() const { return B * B * X < A * A * Y; }
+    // The rightmost point the trace may reach on row Y: on the last row of
+    // an even height it stops one short, for the step down to the side.
+    long long RowEnd() const { return Y == LastRow && Y0 == 1 ? A - 2 : A; }
+    void Step(long long dx, long long dy) {
+        X += dx;
+        Y -= dy;
+        Path.push_back({X, Y});
+    }
+
+    // A step right each time, and down as well when the midpoint between
+    // the two candidates lies on or outside the curve.
+    void ShallowPart() {
+        while (X < RowEnd() && Shallow()) {
+            const bool down = Y - 2 >= LastRow && Curve(X + 2, Y - 1) >= 0;
+            Step(2, down ? 2 : 0);
         }
     }
+
+    // A step down each time, and right as well when the midpoint lies on or
+    // inside the curve. An even width's middle column holds the top point
+    // alone (its mirror is the next column): the first step there goes right.
+    void SteepPart() {
+        while (Y > LastRow) {
+            const bool leaveMiddle = X0 == 1 && X == X0;
+            const bool right = X < A && (leaveMiddle || Curve(X + 1, Y - 2) <= 0);
+            Step(right ? 2 : 0, 2);
+        }
+    }
+
+    // The trace ends on its last row; a flat ellipse's curve turns there
+    // more steeply than a step a point can follow, so the row runs on to the
+    // side (odd height), or to one short of it and down to the side's point
+    // beside the middle (even height).
+    void Finish() {
+        while (X < RowEnd()) Step(2, 0);
+        if (Y0 == 1) Step(A - X, Y - 1);
+    }
+};
+
+// The outline from its quarter, mirrored about both axes into the box: each
+// point once (the quarter's points on an axis are their own mirror images).
+std::vector<GridPoint> EllipseOutline(const Box& box) {
+    const long long width = box.Right - box.Left + 1;
+    const long long height = box.Bottom - box.Top + 1;
+    std::vector<GridPoint> points;
+    auto add = [&](long long x, long long y) {
+        points.push_back({box.Top + static_cast<int>((height - 1 - y) / 2),
+                          box.Left + static_cast<int>((width - 1 + x) / 2)});
+    };
+    for (const Offset& p : QuarterTrace(width, height).Path) {
+        add(p.X, p.Y);
+        if (p.X != 0) add(-p.X, p.Y);
+        if (p.Y != 0) add(p.X, -p.Y);
+        if (p.X != 0 && p.Y != 0) add(-p.X, -p.Y);
+    }
     return points;
+}
+
+// Each row of the outline and every point between its ends.
+std::vector<GridPoint> FilledBetween(const Box& box, const std::vector<GridPoint>& outline) {
+    const size_t rows = static_cast<size_t>(box.Bottom - box.Top + 1);
+    std::vector<std::pair<int, int>> spans(rows, {box.Right, box.Left});
+    for (const GridPoint& p : outline) {
+        auto& [from, to] = spans[static_cast<size_t>(p.Row - box.Top)];
+        from = std::min(from, p.Column);
+        to = std::max(to, p.Column);
+    }
+    std::vector<GridPoint> points;
+    for (size_t row = 0; row < rows; ++row)
+        for (int column = spans[row].first; column <= spans[row].second; ++column)
+            points.push_back({box.Top + static_cast<int>(row), column});
+    return points;
+}
+
+}  // namespace
+
+// Up to two rows or columns the ellipse is the whole box: a closed outline
+// symmetrical about the centre has nothing narrower that touches all four
+// sides (one row or column is a line).
+std::vector<GridPoint> EllipsePoints(GridPoint a, GridPoint b, bool filled) {
+    const Box box = Spanned(a, b);
+    if (box.Bottom - box.Top < 2 || box.Right - box.Left < 2) return RectanglePoints(a, b, true);
+    std::vector<GridPoint> outline = EllipseOutline(box);
+    return filled ? FilledBetween(box, outline) : outline;
 }
 
 std::vector<GridPoint> ShapePoints(ShapeKind kind, GridPoint a, GridPoint b) {

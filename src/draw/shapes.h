@@ -19,11 +19,12 @@ enum class ShapeKind { Line, Rectangle, FilledRectangle, Ellipse, FilledEllipse 
 std::vector<GridPoint> LinePoints(GridPoint a, GridPoint b);
 // The outline of the rectangle spanned by a and b, or all of it.
 std::vector<GridPoint> RectanglePoints(GridPoint a, GridPoint b, bool filled);
-// The ellipse inscribed in the rectangle spanned by a and b: its outline is
-// closed, symmetrical about the centre, one point wide but where a flat
-// ellipse turns at its ends, and touches all four sides; a box of one or two
-// rows or columns is filled whole. Filled: every point on or inside the
-// outline, each row one run.
+// The ellipse inscribed in the rectangle spanned by a and b (its corners),
+// by the midpoint algorithm: its outline is closed, symmetrical about the
+// centre, 8-connected, one point wide with no 2x2 square of points, and
+// touches all four sides; a box of one row or column is a line, one of two
+// is filled whole. Filled: the outline and, row by row, every point between
+// its ends.
 std::vector<GridPoint> EllipsePoints(GridPoint a, GridPoint b, bool filled);
 
 std::vector<GridPoint> ShapePoints(ShapeKind kind, GridPoint a, GridPoint b);
