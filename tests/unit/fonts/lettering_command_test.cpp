@@ -136,6 +136,10 @@ TEST_F(FontDirectories, LetteringByKeys) {
     const Case cases[] = {
         {"letters one spacing apart", {'H', 'i'}, {H0 + " \xDC  ", H1 + " \xDB  "}, 2, 11, 0},
         {"a letter the font lacks rings the bell", {'H', 'x', 'i'}, {H0 + " \xDC  ", H1 + " \xDB  "}, 2, 11, 1},
+        // Characters beyond ASCII, as the keyboard gives them: e acute, a
+        // shade block and the smiley (a control code's glyph).
+        {"a character beyond ASCII rings the bell", {'H', 0x82, 0xB0, Key::TypedGlyph + 1, 'i'},
+         {H0 + " \xDC  ", H1 + " \xDB  "}, 2, 11, 3},
         {"a space is the space width", {'H', ' ', 'i'}, {H0 + "   \xDC", H1 + "   \xDB"}, 2, 13, 0},
         {"Enter goes to the next line of letters at the starting column", {'H', Key::Enter, 'i', 'i'},
          {H0 + "    ", H1 + "    ", "\xDC \xDC    ", "\xDB \xDB    "}, 4, 9, 0},
