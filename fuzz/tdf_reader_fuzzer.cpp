@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FontFileRead read = ReadFontFile(bytes);
     Check(read.Error.empty() != read.Fonts.empty());
     for (const TdfFont& font : read.Fonts) {
-        Check(font.Name.size() <= kMaxFontNameLength && font.Spacing <= kMaxLetterSpacing);
+        Check(font.Name.size() <= kMaxFontNameLength && font.Spacing <= kMaxReadLetterSpacing);
         CheckGlyphs(font);
         const LetteredText lettered = LetterText(font, "AZ az!~\n09 {}", LetterColours{0x1e, 3});
         Check(!lettered.Images.empty() && lettered.Images.size() <= 2);

@@ -67,8 +67,9 @@ std::string ReadFont(std::string_view bytes, size_t& at, TdfFont& font) {
     if (type > 2) return "has an unknown type " + std::to_string(type);
     font.Type = static_cast<FontType>(type);
     font.Spacing = ByteAt(header, kSpacingAt);
-    if (font.Spacing > kMaxLetterSpacing)
-        return "has a letter spacing of " + std::to_string(font.Spacing) + " (at most 40)";
+    if (font.Spacing > kMaxReadLetterSpacing)
+        return "has a letter spacing of " + std::to_string(font.Spacing) + " (at most " +
+               std::to_string(kMaxReadLetterSpacing) + ")";
     const size_t dataSize = WordAt(header, kSizeAt);
     const size_t dataAt = at + kFontHeaderBytes;
     if (bytes.size() - dataAt < dataSize)

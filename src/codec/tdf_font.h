@@ -7,7 +7,7 @@
 // then the fonts one after another, then a NUL byte (or the file's end).
 // A font: the mark 55 AA 00 FF, a name (a length byte and 12 bytes), 4
 // reserved bytes, the type (0 outline, 1 block, 2 colour), the letter
-// spacing (0-40), the size of its glyph data (16 bits, low byte first), 94
+// spacing (0-40 written, 0-41 read), the size of its glyph data (16 bits, low byte first), 94
 // offsets into that data for '!' to '~' (0xFFFF: no such letter), and the
 // data. A glyph: its width (1-30) and height (1-12), then its rows, each
 // ended by CR, the glyph by NUL; a row is characters, or in a colour font
@@ -29,7 +29,10 @@ constexpr int kFirstFontCharacter = '!';
 constexpr int kFontCharacters = 94;     // '!' to '~'
 constexpr int kMaxGlyphWidth = 30;
 constexpr int kMaxGlyphHeight = 12;
+// The letter spacing the writer puts in a file is 0 to 40. Fonts made
+// elsewhere give the byte as 01h-29h, so the reader takes 0 to 41.
 constexpr int kMaxLetterSpacing = 40;
+constexpr int kMaxReadLetterSpacing = 41;
 constexpr size_t kMaxFontNameLength = 12;
 // The largest font file read: far above any bundle of fonts (each font's
 // data is at most 64 KiB), small enough to read whole.

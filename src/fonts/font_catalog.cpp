@@ -16,15 +16,34 @@ bool IsFontFileName(const std::string& name) {
     return ending == ".tdf";
 }
 
-// The fonts of one file, or false when it cannot be read or is not whole.
-bool ReadFonts(const std::string& path, std::vector<TdfFont>& fonts) {
+// Why a file could not be read at all.
+std::string ReadFailure(platform::ReadOutcome outcome) {
+    switch (outcome) {
+    case platform::ReadOutcome::TooLarge:
+        return "larger than " + std::to_string(kMaxFontFileBytes / (1024 * 1024)) + " MiB";
+    case platform::ReadOutcome::NoBuffer: return "no memory to read it";
+    case platform::ReadOutcome::ReadFailed: return "a read went wrong";
+    default: return "it cannot be opened";
+    }
+}
+
+// The fonts of one file, or an error when it cannot be read or is not whole.
+std::string ReadFonts(const std::string& path, std::vector<TdfFont>& fonts) {
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (platform::ReadWholeFile(path, kMaxFontFileBytes, bytes, size) != platform::ReadOutcome::Done) return false;
+    if (const platform::ReadOutcome outcome = platform::ReadWholeFile(path, kMaxFontFileBytes, bytes, size);
+        outcome != platform::ReadOutcome::Done)
+        return ReadFailure(outcome);
     FontFileRead read = ReadFontFile(std::string_view(reinterpret_cast<const char*>(bytes), size));
     platform::FreeBuffer(bytes);
     fonts = std::move(read.Fonts);
-    return read.Error.empty();
+    return read.Error;
+}
+
+void NoteUnreadable(FontCatalog& catalog, const std::string& path, const std::string& reason) {
+    if (catalog.Unreadable++ > 0) return;
+    catalog.FirstUnreadable = path;
+    catalog.UnreadableReason = reason;
 }
 
 }  // namespace
@@ -56,8 +75,8 @@ FontCatalog FindFonts(const std::vector<std::string>& directories) {
                 continue;
             seen.push_back(path);
             std::vector<TdfFont> fonts;
-            if (!ReadFonts(path, fonts)) {
-                ++catalog.Unreadable;
+            if (const std::string error = ReadFonts(path, fonts); !error.empty()) {
+                NoteUnreadable(catalog, path, error);
                 continue;
             }
             for (size_t i = 0; i < fonts.size(); ++i)

@@ -18,6 +18,9 @@ struct FontEntry {
 struct FontCatalog {
     std::vector<FontEntry> Fonts;
     int Unreadable = 0;  // .tdf files left out: unreadable, or not whole fonts
+    // The first of them, and why it was left out (the reader's words).
+    std::string FirstUnreadable;
+    std::string UnreadableReason;
 };
 
 // The directories looked in, in order: the user's, then the installed ones

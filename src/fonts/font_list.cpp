@@ -88,6 +88,28 @@ void ComposePreview(ScreenImage& image, const TdfFont& font) {
                 Palette::MenuLabel);
 }
 
+// The reader's reason in brackets, in at most `room` characters: when it is
+// longer, cut after its last whole word that fits and marked ".." (empty
+// when not even one word does).
+std::string BracketedReason(const std::string& reason, size_t room) {
+    if (reason.size() + 4 <= room) return " (" + reason + ") ";
+    if (room < 7) return " ";
+    const size_t cut = reason.rfind(' ', room - 6);
+    return cut == std::string::npos || cut == 0 ? " " : " (" + reason.substr(0, cut) + "..) ";
+}
+
+// A font file left out is named on the frame's bottom line, the message
+// line, with the reader's reason, for as long as the list shows.
+void ComposeUnreadable(ScreenImage& image, const FontCatalog& catalog) {
+    if (catalog.Unreadable == 0) return;
+    std::string text = catalog.Unreadable > 1 ? " Font Files Unreadable: " : " Font File Unreadable: ";
+    text += FileName(catalog.FirstUnreadable);
+    if (catalog.Unreadable > 1) text += " And " + std::to_string(catalog.Unreadable - 1) + " More";
+    const size_t room = kPreviewRight - kPreviewLeft + 1;
+    text += text.size() < room ? BracketedReason(catalog.UnreadableReason, room - text.size()) : " ";
+    Compose(image, kLastDrawingRow, kPreviewLeft, text, Palette::Error, kPreviewRight);
+}
+
 void ShowList(const FontCatalog& catalog, int first, int selected) {
     ScreenImage image;
     ComposeFrame(image);
@@ -95,6 +117,7 @@ void ShowList(const FontCatalog& catalog, int first, int selected) {
     for (int row = 0; row < kFontListRows && first + row < static_cast<int>(catalog.Fonts.size()); ++row)
         ComposeEntry(image, kFontListTop + row, catalog.Fonts[first + row], first + row == selected);
     ComposePreview(image, catalog.Fonts[selected].Font);
+    ComposeUnreadable(image, catalog);
     RestoreScreen(image);
 }
 

@@ -1,7 +1,8 @@
 // The framed font list of ALT-N: every font found, a bundle's fonts each on
 // a row of its own with its name, type, height and file, the highlighted
 // font's letters previewed below the list, and for outline fonts the
-// outline style they are drawn in.
+// outline style they are drawn in; the first font file that could not be
+// read is named, with the reason, on the frame's bottom line.
 #pragma once
 
 #include "fonts/font_catalog.h"

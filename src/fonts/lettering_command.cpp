@@ -46,7 +46,10 @@ public:
             if (key == Key::Enter || key == Key::CtrlEnter) NewLine();
             else if (key == Key::Backspace) TakeBack();
             else if (key == Key::Space) Advance(font_.SpaceWidth());
-            else if (key > Key::Space && key < 127) Letter(static_cast<uint8_t>(key));
+            // Any PC character typed is a letter: one beyond ASCII (é, ░, ☺)
+            // too, which no font has, so it rings the bell as a missing one.
+            else if (const int character = TypedCharacter(key); character > 0)
+                Letter(static_cast<uint8_t>(character));
         }
     }
 

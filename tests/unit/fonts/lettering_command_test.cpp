@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "../block/block_test_support.h"
@@ -55,11 +56,17 @@ protected:
     void SetUp() override {
         previous_ = fs::current_path();
         directory_ = previous_ / ("fonts-" + std::to_string(++count_));
-        fs::create_directories(directory_ / "data/tessela/fonts");
+        fs::create_directories(directory_);
         fs::current_path(directory_);
         const char* data = std::getenv("XDG_DATA_HOME");
         savedData_ = data ? std::optional<std::string>(data) : std::nullopt;
         setenv("XDG_DATA_HOME", (directory_ / "data").c_str(), 1);
+        MakeFiles();
+    }
+    // The files as above, whatever the directory held before.
+    void MakeFiles() {
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) fs::remove_all(entry.path());
+        fs::create_directories("data/tessela/fonts");
         WriteFont("data/tessela/fonts/line.tdf", kOutline);
         WriteFont("test.tdf", kBundle);
         std::ofstream("broken.TDF") << "\x13TheDraw FONTS file\x1a\x55\xaa";
@@ -124,6 +131,48 @@ TEST_F(FontDirectories, TheListShowsEveryFontWithAPreview) {
     EXPECT_EQ(RowText(12, 3, 17), std::string(17, '\xC4'));  // no style line for a block font
 }
 
+// The first font file left out is named on the frame's bottom line with the
+// reader's reason, cut after a whole word when it is long.
+TEST_F(FontDirectories, TheListNamesAFontFileLeftOut) {
+    // The text runs from column 2 to 77 at most; the frame's corners and a
+    // line cell on either side stay.
+    const std::string corner = "\xC8\xCD", end = "\xCD\xBC";
+    struct Case {
+        const char* what;
+        std::function<void()> files;  // changes to the fixture's files
+        std::string bottom;           // screen row 23, all 80 columns
+    };
+    const Case cases[] = {
+        {"the broken file beside the good ones", [] {},
+         corner + " Font File Unreadable: broken.TDF (font 1 its header is cut short by the..) " + end},
+        {"every file read", [] { fs::remove("broken.TDF"); }, corner + std::string(76, '\xCD') + end},
+        {"a reason that fits whole",
+         [] {
+             fs::remove("broken.TDF");
+             std::ofstream("x.tdf") << std::string("\x13TheDraw FONTS file\x1a\0", 21);
+         },
+         corner + " Font File Unreadable: x.tdf (the font file holds no fonts) " + std::string(16, '\xCD') + end},
+        {"the user's directory comes first, the others are counted",
+         [] { std::ofstream("data/tessela/fonts/empty.tdf"); },
+         corner + " Font Files Unreadable: empty.tdf And 1 More (not a TheDraw font file..) " + std::string(3, '\xCD') +
+             end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFiles();
+        c.files();
+        RunKeys({Key::AltN});
+        EXPECT_EQ(RowText(23, 0, 80), c.bottom);
+        EXPECT_EQ(AttrAt(23, 1), 0x1F);  // the frame
+        if (c.bottom[3] == 'F') {
+            EXPECT_EQ(AttrAt(23, 3), 0x0C);  // the message, as errors are shown
+        }
+        // The note stays while the list is moved through.
+        RunKeys({Key::AltN, Key::Down});
+        EXPECT_EQ(RowText(23, 0, 80), c.bottom);
+    }
+}
+
 TEST_F(FontDirectories, LetteringByKeys) {
     const std::string H0 = "\xDB \xDB", H1 = "\xDB\xDF\xDB";  // H's two rows
     struct Case {
@@ -136,6 +185,10 @@ TEST_F(FontDirectories, LetteringByKeys) {
     const Case cases[] = {
         {"letters one spacing apart", {'H', 'i'}, {H0 + " \xDC  ", H1 + " \xDB  "}, 2, 11, 0},
         {"a letter the font lacks rings the bell", {'H', 'x', 'i'}, {H0 + " \xDC  ", H1 + " \xDB  "}, 2, 11, 1},
+        // Characters beyond ASCII, as the keyboard gives them: e acute, a
+        // shade block and the smiley (a control code's glyph).
+        {"a character beyond ASCII rings the bell", {'H', 0x82, 0xB0, Key::TypedGlyph + 1, 'i'},
+         {H0 + " \xDC  ", H1 + " \xDB  "}, 2, 11, 3},
         {"a space is the space width", {'H', ' ', 'i'}, {H0 + "   \xDC", H1 + "   \xDB"}, 2, 13, 0},
         {"Enter goes to the next line of letters at the starting column", {'H', Key::Enter, 'i', 'i'},
          {H0 + "    ", H1 + "    ", "\xDC \xDC    ", "\xDB \xDB    "}, 4, 9, 0},

@@ -153,7 +153,7 @@ TEST(TdfFontReader, RefusesMalformedFiles) {
     FontBytes badType = good;
     badType.type = 3;
     FontBytes badSpacing = good;
-    badSpacing.spacing = 41;
+    badSpacing.spacing = 42;
     FontBytes badMark = good;
     badMark.mark = std::string("\x55\xaa\x00\xfe", 4);
     FontBytes sizeTooLarge = good;
@@ -181,7 +181,7 @@ TEST(TdfFontReader, RefusesMalformedFiles) {
         {"a font header cut short", kHeader + goodFont.substr(0, 100), "font 1 its header is cut short"},
         {"a name longer than 12", File({badName}), "name of 13 bytes"},
         {"an unknown type", File({badType}), "unknown type 3"},
-        {"a letter spacing over 40", File({badSpacing}), "letter spacing of 41"},
+        {"a letter spacing over 41", File({badSpacing}), "letter spacing of 42 (at most 41)"},
         {"glyph data past the end of the file", File({sizeTooLarge}, ""), "says its glyph data is 9 bytes, but the file ends after 8"},
         {"an offset past the glyph data", File({offsetPastData}), "'B' at offset 8, past the end of its 8 bytes"},
         {"a glyph that ends beyond its font's data", File({sizeTooSmall}), "'A' that has no end"},
@@ -203,6 +203,36 @@ TEST(TdfFontReader, RefusesMalformedFiles) {
         const FontFileRead read = ReadFontFile(c.bytes);
         EXPECT_NE(read.Error.find(c.error), std::string::npos) << c.what << ": " << read.Error;
         EXPECT_TRUE(read.Fonts.empty()) << c.what;
+    }
+}
+
+// Fonts made elsewhere have spacings up to 41 (29h); ours are written with 0
+// to 40.
+TEST(TdfFontSpacing, ReadUpTo41WrittenUpTo40) {
+    struct Case {
+        int spacing;
+        bool read;
+        bool written;
+    };
+    const Case cases[] = {
+        {0, true, true}, {1, true, true}, {40, true, true}, {41, true, false}, {42, false, false}, {255, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        FontBytes bytes = MakeFont("Test", 1, static_cast<uint8_t>(c.spacing));
+        bytes.glyphs['A'] = kBlockAB;
+        const FontFileRead read = ReadFontFile(File({bytes}));
+        EXPECT_EQ(read.Error.empty(), c.read) << read.Error;
+        if (c.read) {
+            EXPECT_EQ(read.Fonts.at(0).Spacing, c.spacing);
+        }
+
+        TdfFont font;
+        font.Spacing = c.spacing;
+        font.Present['A' - '!'] = true;
+        font.Glyphs['A' - '!'] = Glyph{1, 1, {{{'x', 0}}}};
+        std::string written, error;
+        EXPECT_EQ(WriteFontFile({font}, written, error), c.written) << error;
     }
 }
 
