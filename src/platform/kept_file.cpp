@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -28,6 +29,21 @@ volatile sig_atomic_t pendingDescriptor = -1;
 const uint8_t* pendingBytes = nullptr;
 size_t pendingCount = 0;
 uint64_t pendingOffset = 0;
+
+// The hidden name of the replacement under way, for the signal handlers;
+// pendingReplacement 0: none.
+volatile sig_atomic_t pendingReplacement = 0;
+char pendingReplacementPath[PATH_MAX];
+
+void PublishReplacement(const std::string& path) {
+    pendingReplacement = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(pendingReplacementPath, path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // whole before a handler can see it
+    pendingReplacement = 1;
+}
+
+void WithdrawReplacement() { pendingReplacement = 0; }
 
 int WriteAllAt(int descriptor, uint64_t offset, const uint8_t* bytes, size_t count) {
     while (count > 0) {
@@ -177,29 +193,81 @@ int KeptFile::Sync() {
 }
 
 int KeptFile::Replace(const void* bytes, size_t count) {
+    int error = BeginReplacement();
+    if (error == 0) error = AppendReplacement(bytes, count);
+    if (error == 0) error = CommitReplacement();
+    if (error != 0) AbandonReplacement();
+    return error;
+}
+
+int KeptFile::BeginReplacement() {
     if (descriptor_ < 0) return EBADF;
+    AbandonReplacement();
     const std::string temporary = DirectoryOf(path_) + "/." + path_.substr(path_.rfind('/') + 1) + ".new";
-    const EndingSignalsHeld held;  // no signal ends the program between the two names
-    const SizeSignalHeld sizeHeld;
-    unlink(temporary.c_str());     // one left by an editor that was killed here
+    if (temporary.size() >= sizeof pendingReplacementPath) return ENAMETOOLONG;
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    // Held while the new name is made and published, so that no handler
+    // comes between the two and misses it.
+    const EndingSignalsHeld held;
+    unlink(temporary.c_str());  // one left by an editor that was killed outright
     const int descriptor = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) return errno;
-    int error = InjectedFailure(FileStep::Write, path_);
-    if (error == 0) error = WriteAllAt(descriptor, 0, static_cast<const uint8_t*>(bytes), count);
-    if (error == 0) error = InjectedFailure(FileStep::Sync, path_);
-    if (error == 0 && fdatasync(descriptor) != 0) error = errno;
-    if (error == 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0) error = errno;
+    PublishReplacement(temporary);
+    replacement_ = descriptor;
+    replacementPath_ = temporary;
+    replacementSize_ = 0;
+    return 0;
+}
+
+int KeptFile::AppendReplacement(const void* bytes, size_t count) {
+    if (replacement_ < 0) return EBADF;
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    const SizeSignalHeld held;
+    if (const int error = WriteAllAt(replacement_, replacementSize_, static_cast<const uint8_t*>(bytes), count))
+        return error;
+    replacementSize_ += count;
+    return 0;
+}
+
+int KeptFile::WriteReplacementAt(uint64_t offset, const void* bytes, size_t count) {
+    if (replacement_ < 0) return EBADF;
+    if (offset > replacementSize_ || count > replacementSize_ - offset) return EINVAL;  // only over what is there
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    const SizeSignalHeld held;
+    return WriteAllAt(replacement_, offset, static_cast<const uint8_t*>(bytes), count);
+}
+
+int KeptFile::CommitReplacement() {
+    if (replacement_ < 0) return EBADF;
+    const EndingSignalsHeld held;  // no signal ends the program between the two names
+    int error = InjectedFailure(FileStep::Sync, path_);
+    if (error == 0 && fdatasync(replacement_) != 0) error = errno;
+    if (error == 0 && flock(replacement_, LOCK_EX | LOCK_NB) != 0) error = errno;
     if (error == 0) error = InjectedFailure(FileStep::Rename, path_);
-    if (error == 0 && rename(temporary.c_str(), path_.c_str()) != 0) error = errno;
+    if (error == 0 && rename(replacementPath_.c_str(), path_.c_str()) != 0) error = errno;
     if (error != 0) {
-        unlink(temporary.c_str());
-        close(descriptor);
+        AbandonReplacement();
         return error;
     }
+    WithdrawReplacement();  // the hidden name is gone: the file is the kept one now
     close(descriptor_);
-    descriptor_ = descriptor;
+    descriptor_ = replacement_;
+    replacement_ = -1;
+    replacementPath_.clear();
+    replacementSize_ = 0;
     SyncDirectory(path_);
     return 0;
+}
+
+void KeptFile::AbandonReplacement() {
+    if (replacement_ < 0) return;
+    const EndingSignalsHeld held;  // withdrawn and removed as one
+    WithdrawReplacement();
+    unlink(replacementPath_.c_str());
+    close(replacement_);
+    replacement_ = -1;
+    replacementPath_.clear();
+    replacementSize_ = 0;
 }
 
 void KeptFile::Remove() {
@@ -209,6 +277,7 @@ void KeptFile::Remove() {
 }
 
 void KeptFile::Close() {
+    AbandonReplacement();
     if (descriptor_ >= 0) close(descriptor_);
     descriptor_ = -1;
     path_.clear();
@@ -285,6 +354,14 @@ void FinishPendingWrite() {
     const int savedErrno = errno;
     WriteAllAt(descriptor, pendingOffset, pendingBytes, pendingCount);
     fdatasync(descriptor);
+    errno = savedErrno;
+}
+
+void RemovePendingReplacement() {
+    if (pendingReplacement == 0) return;
+    pendingReplacement = 0;
+    const int savedErrno = errno;
+    unlink(pendingReplacementPath);
     errno = savedErrno;
 }
 

@@ -5,6 +5,14 @@
 // complete and synced before it is renamed over the old one, so that the
 // name never stands for a half-written file. A lock dies with its process,
 // whatever ends it.
+//
+// A replacement may be written a piece at a time (a snapshot of a large
+// drawing is never held whole): the new file is made beside the old one
+// under a hidden name, its bytes appended and, once known, written over (a
+// frame's length and checksum), and only then synced, locked and renamed.
+// Until the rename the name stands for the old file, whole. A replacement
+// given up, one whose commit fails, and one under way when a signal ends the
+// program (RemovePendingReplacement) leave no new file behind.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +45,25 @@ public:
     // over it; the new file is held from then on. On failure the old file
     // stays as it was (and held) and nothing is left behind.
     int Replace(const void* bytes, size_t count);
+
+    // The same a piece at a time. Begin makes the new file (giving up one
+    // under way); Append adds bytes at its end; WriteReplacementAt writes
+    // over bytes already appended; Commit syncs, locks and renames it over
+    // this one, held from then on. Each returns 0 or an errno value; a failed
+    // commit gives the new file up. One replacement under way in the program
+    // at a time (the signal handlers know of one).
+    int BeginReplacement();
+    int AppendReplacement(const void* bytes, size_t count);
+    int WriteReplacementAt(uint64_t offset, const void* bytes, size_t count);
+    int CommitReplacement();
+    // Removes the new file; the old one stays as it was.
+    void AbandonReplacement();
+    bool Replacing() const { return replacement_ >= 0; }
+    uint64_t ReplacementSize() const { return replacementSize_; }
     // Removes the file and lets it go.
     void Remove();
-    // Lets the file go (unlocked), leaving it on disk.
+    // Lets the file go (unlocked), leaving it on disk; a replacement under
+    // way is given up.
     void Close();
 
     bool IsOpen() const { return descriptor_ >= 0; }
@@ -49,6 +73,9 @@ public:
 private:
     int descriptor_ = -1;
     std::string path_;
+    int replacement_ = -1;         // the new file under way, or -1
+    std::string replacementPath_;  // its hidden name beside path_
+    uint64_t replacementSize_ = 0; // the bytes appended to it
 };
 
 // Whether a running editor holds the file's lock; false also when the file
@@ -84,5 +111,8 @@ extern std::function<int(FileStep step, const std::string& path)> KeptFileFailur
 void PublishPendingWrite(int descriptor, uint64_t offset, const uint8_t* bytes, size_t count);
 void WithdrawPendingWrite();
 void FinishPendingWrite();
+// Removes the new file of a replacement under way, if there is one (the old
+// file stays, whole). Async-signal-safe: unlink only.
+void RemovePendingReplacement();
 
 }  // namespace platform

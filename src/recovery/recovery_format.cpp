@@ -187,6 +187,23 @@ void EndFrame(StepWriter& out, size_t frameStart) {
     out.Overwrite(frameStart, head, sizeof head);
 }
 
+FrameSum::FrameSum(RecordType type) {
+    opening_[kFrameBytes] = static_cast<uint8_t>(type);
+    crc_ = CrcUpdate(0xFFFFFFFFu, &opening_[kFrameBytes], 1);
+}
+
+void FrameSum::Add(const uint8_t* payload, size_t size) {
+    crc_ = CrcUpdate(crc_, payload, size);
+    length_ += size;
+}
+
+bool FrameSum::Head(uint8_t head[kFrameBytes]) const {
+    if (length_ > UINT32_MAX) return false;
+    PutWord(head, static_cast<uint32_t>(length_));
+    PutWord(head + 4, crc_ ^ 0xFFFFFFFFu);
+    return true;
+}
+
 void WriteKeeper(StepWriter& out, const KeeperRecord& keeper) {
     out.Number(keeper.ProcessId);
     out.Number(static_cast<size_t>(keeper.StartTime));

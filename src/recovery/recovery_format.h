@@ -92,6 +92,26 @@ void WriteFrame(StepWriter& out, RecordType type, const uint8_t* payload, size_t
 size_t BeginFrame(StepWriter& out, RecordType type);
 void EndFrame(StepWriter& out, size_t frameStart);
 
+// A frame whose payload goes out a piece at a time and is never held whole
+// (a snapshot of many pages): its opening bytes first, as BeginFrame writes
+// them (no length or checksum yet, then the type), each piece of the payload
+// added as it goes out, and the head worked out at the end to be written
+// over the opening's first kFrameBytes.
+class FrameSum {
+public:
+    static constexpr size_t kOpeningBytes = kFrameBytes + 1;
+    explicit FrameSum(RecordType type);
+    const uint8_t* Opening() const { return opening_; }
+    void Add(const uint8_t* payload, size_t size);
+    // The length and checksum; false when the body is too long for a frame.
+    bool Head(uint8_t head[kFrameBytes]) const;
+
+private:
+    uint8_t opening_[kOpeningBytes] = {};
+    uint32_t crc_;        // the checksum so far, before its final inversion
+    uint64_t length_ = 1; // the body's bytes: the type and the payload so far
+};
+
 // Payloads.
 void WriteKeeper(StepWriter& out, const KeeperRecord& keeper);
 void WriteSession(StepWriter& out, const SessionRecord& session);

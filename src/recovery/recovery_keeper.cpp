@@ -46,8 +46,8 @@ struct Keeper {
     bool SnapshotDue = false;   // the records no longer add up: a fresh snapshot is next
     bool CutDue = false;        // the drawing was saved: the file goes back to its header
     StepWriter Pending;         // frames to append at End
-    StepWriter Replacement;     // a whole new file to put in place of the old one
-    bool ReplaceDue = false;    // Replacement is the next write
+    StepWriter Replacement;     // frames to follow the snapshot in the new file under way
+    bool ReplaceDue = false;    // a new file is under way (File.Replacing()): putting it in place is the next write
     bool ReplacementSnapshot = false;  // and it holds a snapshot
     uint64_t ReplacementHeaderEnd = 0;
     uint64_t ReplacementSnapshotBytes = 0;
@@ -117,32 +117,73 @@ void DropWaitingFrames() {
     platform::WithdrawPendingWrite();
     keeper.Pending.Clear();
     keeper.Replacement.Release();
+    keeper.File.AbandonReplacement();
     keeper.ReplaceDue = false;
 }
 
-// The whole file afresh, to replace the one on disk: the header and, for an
-// unsaved drawing, its snapshot.
-void BuildReplacement(const SessionRecord* session) {
-    DropWaitingFrames();
-    WriteHead(keeper.Replacement);
-    keeper.ReplacementHeaderEnd = keeper.Replacement.Size();
-    keeper.ReplacementSnapshot = session != nullptr;
-    keeper.ReplacementSnapshotBytes = 0;
-    bool failed = keeper.Replacement.Failed();
-    if (session != nullptr) {
+void Fail();
+bool FileReady();
+
+// The snapshot frame of the drawing as it is now, appended to the new file a
+// piece at a time: its length and checksum are written over its opening once
+// the last piece is out. ReplacementSnapshotBytes follows the pieces, so that
+// a snapshot that fails late is not tried again at every key.
+int StreamSnapshot(const SessionRecord& session) {
+    platform::KeptFile& file = keeper.File;
+    const uint64_t frameStart = file.ReplacementSize();
+    FrameSum frame(RecordType::Snapshot);
+    if (const int error = file.AppendReplacement(frame.Opening(), FrameSum::kOpeningBytes)) return error;
+    StepWriter piece;
+    const int error = WriteSnapshotInPieces(piece, session, [&](StepWriter& out) {
+        frame.Add(out.Data(), out.Size());
+        const int failure = file.AppendReplacement(out.Data(), out.Size());
+        keeper.ReplacementSnapshotBytes = file.ReplacementSize() - keeper.ReplacementHeaderEnd;
+        return failure;
+    });
+    if (error != 0) return error;
+    uint8_t head[kFrameBytes];
+    if (!frame.Head(head)) return EFBIG;
+    return file.WriteReplacementAt(frameStart, head, sizeof head);
+}
+
+// The new file's header and, given a session, the snapshot.
+int StreamReplacement(const SessionRecord* session) {
+    if (!FileReady()) return EIO;
+    if (const int error = keeper.File.BeginReplacement()) return error;
+    StepWriter head;
+    WriteHead(head);
+    keeper.ReplacementHeaderEnd = head.Size();
+    int error = head.Failed() ? ENOMEM : keeper.File.AppendReplacement(head.Data(), head.Size());
+    if (error == 0 && session != nullptr) {
         SessionRecord stamped = *session;
         stamped.ChangedAt = keeper.ChangedAt;
-        const size_t frame = BeginFrame(keeper.Replacement, RecordType::Snapshot);
-        WriteSnapshot(keeper.Replacement, stamped);
-        EndFrame(keeper.Replacement, frame);
-        keeper.ReplacementSnapshotBytes = keeper.Replacement.Size() - keeper.ReplacementHeaderEnd;
-        failed = failed || keeper.Replacement.Failed();
-        keeper.Written = *session;
+        error = StreamSnapshot(stamped);
     }
+    if (error != 0) keeper.File.AbandonReplacement();
+    return error;
+}
+
+// The whole file afresh, to replace the one on disk: the header and, for an
+// unsaved drawing, its snapshot. Written to the new file now, not at the
+// next Flush: the drawing is as this key left it (between two keys of the
+// main loop), and it goes out a piece at a time, never held whole. The
+// frames of this key and of those before it are in the snapshot and are
+// dropped; the keys after it until the next Flush frame their records into
+// Replacement (Target()), which that Flush appends once, after the
+// snapshot, before it syncs the new file and renames it into place. Until
+// then the old file is the one named, whole.
+void BuildReplacement(const SessionRecord* session) {
+    DropWaitingFrames();
     keeper.CutDue = false;
-    keeper.SnapshotDue = failed;  // no memory: tried again after the next key
-    keeper.ReplaceDue = !failed;
-    if (failed) keeper.Replacement.Release();
+    keeper.ReplacementSnapshot = session != nullptr;
+    keeper.ReplacementSnapshotBytes = 0;
+    if (session != nullptr) keeper.Written = *session;
+    if (StreamReplacement(session) != 0) {
+        Fail();  // said at the next update; tried again at a later key
+        return;
+    }
+    keeper.SnapshotDue = false;
+    keeper.ReplaceDue = true;
 }
 
 void AppendSession(const SessionRecord& session) {
@@ -218,9 +259,16 @@ int WritePending() {
     return 0;
 }
 
+// The frames since the snapshot go after it, and the new file into place.
 int WriteReplacement() {
-    if (const int error = keeper.File.Replace(keeper.Replacement.Data(), keeper.Replacement.Size())) return error;
-    keeper.End = keeper.Replacement.Size();
+    platform::KeptFile& file = keeper.File;
+    int error = keeper.Replacement.Failed() ? ENOMEM : 0;
+    if (error == 0 && keeper.Replacement.Size() > 0)
+        error = file.AppendReplacement(keeper.Replacement.Data(), keeper.Replacement.Size());
+    const uint64_t size = file.ReplacementSize();
+    if (error == 0) error = file.CommitReplacement();
+    if (error != 0) return error;  // Fail() gives the new file up
+    keeper.End = size;
     keeper.HeaderEnd = keeper.ReplacementHeaderEnd;
     keeper.SnapshotBytes = keeper.ReplacementSnapshotBytes;
     keeper.LogBytes = keeper.End - keeper.HeaderEnd - keeper.SnapshotBytes;

@@ -14,7 +14,10 @@
 // alone). The first change writes a snapshot of the whole drawing; when the
 // log after it outgrows the snapshot, or the history had to start again
 // (no memory), a fresh snapshot replaces the file whole (renamed into
-// place). When the file cannot be written the message line says "Unable To
+// place). The snapshot is written to the new file at the key that calls for
+// it, a piece at a time (a large drawing is never held twice), and the new
+// file takes the name at the next update, with the records of the keys
+// between after it. When the file cannot be written the message line says "Unable To
 // Keep A Recovery File" once; editing goes on, and the next write that
 // succeeds (a fresh snapshot) ends the condition.
 #pragma once

@@ -1,5 +1,6 @@
 #include "recovery/recovery_state.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/drawing_file.h"
@@ -53,6 +54,22 @@ void WriteSnapshot(StepWriter& out, const SessionRecord& session) {
     WriteSession(out, session);
     for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next)
         out.Cells(LiveCells(page->Buffer), kDrawingCells);
+}
+
+int WriteSnapshotInPieces(StepWriter& out, const SessionRecord& session, const std::function<int(StepWriter&)>& piece) {
+    const auto handOn = [&]() -> int {
+        if (out.Failed()) return ENOMEM;
+        const int error = piece(out);
+        out.Clear();
+        return error;
+    };
+    WriteSession(out, session);
+    for (const ScreenPage* page = &Editor.FirstPage; page != nullptr; page = page->Next) {
+        out.Cells(LiveCells(page->Buffer), kDrawingCells);
+        if (out.Failed() || out.Size() >= kSnapshotPieceBytes)
+            if (const int error = handOn()) return error;
+    }
+    return out.Size() > 0 || out.Failed() ? handOn() : 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "pages/step_bytes.h"
 #include "recovery/recovery_format.h"
@@ -17,6 +18,15 @@ SessionRecord SessionNow();
 
 // A snapshot's payload: the session, then every page's cells.
 void WriteSnapshot(StepWriter& out, const SessionRecord& session);
+
+// The same payload handed on a piece at a time, so that a drawing of many
+// pages is never held twice: `piece` is given `out` whenever it holds
+// kSnapshotPieceBytes or more, and once at the end with the rest; it sends
+// the bytes on and returns 0 or an errno value, which stops the writing.
+// `out` is emptied after each piece. 0, that errno value, or ENOMEM when
+// `out` could not grow.
+constexpr size_t kSnapshotPieceBytes = 256 * 1024;
+int WriteSnapshotInPieces(StepWriter& out, const SessionRecord& session, const std::function<int(StepWriter&)>& piece);
 
 // Replaces the drawing with a snapshot's; false, with the drawing as it was
 // or blank, when the snapshot is malformed or the pages cannot be had.

@@ -185,6 +185,12 @@ TEST_F(CrashRecovery, EveryKillLeavesWhatTheScreenLastShowed) {
                 const int status = run.WaitForEnd();
                 ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
             }
+            // A handled signal leaves no new recovery file that was not yet
+            // in place (only SIGKILL can).
+            if (signalNumber != SIGKILL) {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_ / "state"))
+                    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            }
             const std::optional<std::string> recovered = Recovered();
             // Nothing to recover: no change had reached the file, which only
             // the drawing as loaded allows.

@@ -198,6 +198,7 @@ void OnDeadlySignal(int signalNumber) {
     if (signalNumber == SIGTERM || signalNumber == SIGHUP) PassSignalToChild(signalNumber);
     RemovePendingOutputFile();  // a save cut short leaves no new file behind
     FinishPendingWrite();       // the recovery file gets the update under way; it stays
+    RemovePendingReplacement(); // a new recovery file not yet in place goes; the old one stays whole
     PutTerminalBack();
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal
     // has its default action again and is not blocked, so this ends the
