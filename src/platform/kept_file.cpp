@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,7 +120,58 @@ private:
     sigset_t previous_{};
 };
 
+// Blocks are reserved for appends this much at a time.
+constexpr uint64_t kReserveBytes = 1 << 20;
+
+uint64_t PageBytes() {
+    static const uint64_t bytes = [] {
+        const long size = sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<uint64_t>(size) : 4096;
+    }();
+    return bytes;
+}
+
 }  // namespace
+
+void KeptFile::Unmap() {
+    if (window_ != nullptr) munmap(window_, windowBytes_);
+    window_ = nullptr;
+    windowStart_ = 0;
+    windowBytes_ = 0;
+}
+
+void KeptFile::Forget(int descriptor, uint64_t size) {
+    Unmap();
+    descriptor_ = descriptor;
+    end_ = reserved_ = size;
+}
+
+// Reserves the blocks from offset for count bytes and a chunk more, and maps
+// them: the window starts at the page of offset.
+int KeptFile::Reserve(uint64_t offset, size_t count) {
+    Unmap();
+    const uint64_t start = offset / PageBytes() * PageBytes();
+    const uint64_t needed = offset + count;
+    const uint64_t end = (needed + kReserveBytes + PageBytes() - 1) / PageBytes() * PageBytes();
+    {
+        const SizeSignalHeld held;
+        if (const int error = posix_fallocate(descriptor_, static_cast<off_t>(start), static_cast<off_t>(end - start))) {
+            // What a failed reservation may have added to the file goes again.
+            if (ftruncate(descriptor_, static_cast<off_t>(reserved_)) != 0) {
+                // Left longer: zeros, which the reader takes as the end.
+            }
+            return error;
+        }
+    }
+    ++reservations_;
+    reserved_ = std::max(reserved_, end);
+    void* window = mmap(nullptr, end - start, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor_, static_cast<off_t>(start));
+    if (window == MAP_FAILED) return errno;
+    window_ = static_cast<uint8_t*>(window);
+    windowStart_ = start;
+    windowBytes_ = end - start;
+    return 0;
+}
 
 int KeptFile::Create(const std::string& path) {
     Close();
@@ -132,7 +184,7 @@ int KeptFile::Create(const std::string& path) {
         close(descriptor);
         return error == EWOULDBLOCK ? EEXIST : error;
     }
-    descriptor_ = descriptor;
+    Forget(descriptor, 0);
     path_ = path;
     SyncDirectory(path);
     return 0;
@@ -151,7 +203,8 @@ int KeptFile::Take(const std::string& path) {
         close(descriptor);
         return error;
     }
-    descriptor_ = descriptor;
+    struct stat status;
+    Forget(descriptor, fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0);
     path_ = path;
     return 0;
 }
@@ -160,14 +213,37 @@ int KeptFile::WriteAt(uint64_t offset, const void* bytes, size_t count) {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
     const SizeSignalHeld held;
-    return WriteAllAt(descriptor_, offset, static_cast<const uint8_t*>(bytes), count);
+    if (const int error = WriteAllAt(descriptor_, offset, static_cast<const uint8_t*>(bytes), count)) return error;
+    end_ = std::max(end_, offset + count);
+    reserved_ = std::max(reserved_, end_);
+    return 0;
+}
+
+int KeptFile::Append(uint64_t offset, const void* bytes, size_t count) {
+    if (descriptor_ < 0) return EBADF;
+    if (!reservable_) return WriteAt(offset, bytes, count);
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    if (window_ == nullptr || offset < windowStart_ || offset + count > windowStart_ + windowBytes_) {
+        const int error = Reserve(offset, count);
+        if (error == EOPNOTSUPP || error == ENOSYS) {
+            reservable_ = false;
+            return WriteAt(offset, bytes, count);
+        }
+        if (error != 0) return error;
+    }
+    std::memcpy(window_ + (offset - windowStart_), bytes, count);
+    end_ = std::max(end_, offset + count);
+    return 0;
 }
 
 int KeptFile::Truncate(uint64_t size) {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    Unmap();  // no page of a mapping may lie past the file's end
     const SizeSignalHeld held;
-    return ftruncate(descriptor_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+    if (ftruncate(descriptor_, static_cast<off_t>(size)) != 0) return errno;
+    end_ = reserved_ = size;
+    return 0;
 }
 
 int KeptFile::Sync() {
@@ -196,8 +272,9 @@ int KeptFile::Replace(const void* bytes, size_t count) {
         close(descriptor);
         return error;
     }
+    Unmap();
     close(descriptor_);
-    descriptor_ = descriptor;
+    Forget(descriptor, count);
     SyncDirectory(path_);
     return 0;
 }
@@ -205,12 +282,25 @@ int KeptFile::Replace(const void* bytes, size_t count) {
 void KeptFile::Remove() {
     if (descriptor_ < 0) return;
     unlink(path_.c_str());
+    end_ = reserved_;  // nothing to cut back
     Close();
 }
 
 void KeptFile::Close() {
-    if (descriptor_ >= 0) close(descriptor_);
+    Unmap();
+    if (descriptor_ >= 0) {
+        // The reserved zeros go: the file ends where its records end. Only
+        // a file as this one left it is cut, and a cut never lengthens one.
+        struct stat status;
+        if (reserved_ > end_ && fstat(descriptor_, &status) == 0 && static_cast<uint64_t>(status.st_size) == reserved_ &&
+            ftruncate(descriptor_, static_cast<off_t>(end_)) != 0) {
+            // Left longer: the reader takes the zeros as the end.
+        }
+        close(descriptor_);
+    }
     descriptor_ = -1;
+    end_ = reserved_ = 0;
+    reservable_ = true;
     path_.clear();
 }
 

@@ -5,6 +5,18 @@
 // complete and synced before it is renamed over the old one, so that the
 // name never stands for a half-written file. A lock dies with its process,
 // whatever ends it.
+//
+// Appends go through a shared mapping of the file, so that bringing the file
+// up to date costs a copy and no system call. The blocks for them are
+// reserved ahead, a chunk at a time (posix_fallocate): a full disk or a quota
+// is found at the reservation, as an error, and never as SIGBUS when a page
+// of the mapping is first written. The page cache has the copied bytes at
+// once, so they outlast the process whatever kills it; Sync (fdatasync, which
+// also writes the mapping's dirty pages) makes them outlast a power cut.
+// While the file is held it ends in reserved zeros after its logical end;
+// the reader takes zeros where a record would start as the end. Letting the
+// file go (Close) cuts it back to its logical end; a file left by a killed
+// editor keeps the zeros.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +43,10 @@ public:
     int Take(const std::string& path);
     // The bytes at offset, all of them. 0 or an errno value.
     int WriteAt(uint64_t offset, const void* bytes, size_t count);
+    // The same, for bytes at the logical end or within the file: copied
+    // through the mapping, blocks reserved first when they run out. Falls
+    // back to WriteAt where the file system reserves no blocks.
+    int Append(uint64_t offset, const void* bytes, size_t count);
     int Truncate(uint64_t size);
     int Sync();
     // A new file beside this one with these bytes, synced, locked and renamed
@@ -45,10 +61,28 @@ public:
     bool IsOpen() const { return descriptor_ >= 0; }
     const std::string& Path() const { return path_; }
     int Descriptor() const { return descriptor_; }
+    // The file's logical end (what was written) and its size on disk, with
+    // the reserved zeros after that end.
+    uint64_t End() const { return end_; }
+    uint64_t Reserved() const { return reserved_; }
+    // How many times blocks were reserved and the mapping made (system calls
+    // that appends cost now and then).
+    uint64_t Reservations() const { return reservations_; }
 
 private:
+    int Reserve(uint64_t offset, size_t count);
+    void Unmap();
+    void Forget(int descriptor, uint64_t size);
+
     int descriptor_ = -1;
     std::string path_;
+    uint64_t end_ = 0;             // the bytes written: the file's logical end
+    uint64_t reserved_ = 0;        // the file's size: end_ and the reserved zeros
+    uint8_t* window_ = nullptr;    // the mapping of [windowStart_, windowStart_ + windowBytes_)
+    uint64_t windowStart_ = 0;
+    size_t windowBytes_ = 0;
+    bool reservable_ = true;       // the file system reserves blocks (else: pwrite)
+    uint64_t reservations_ = 0;
 };
 
 // Whether a running editor holds the file's lock; false also when the file

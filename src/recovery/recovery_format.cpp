@@ -256,6 +256,15 @@ bool ReadSession(const uint8_t* bytes, size_t size, SessionRecord& session, size
     return true;
 }
 
+// Whether the bytes are all zero: what the editor reserves after the last
+// record while it runs (a length of zero is no record), left so by one that
+// was killed.
+namespace {
+bool OnlyZeros(const uint8_t* bytes, size_t count) {
+    return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
+}
+}  // namespace
+
 RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
     if (size == 0) return Unreadable("The Recovery File Is Empty");
     if (size < kPreambleBytes || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
@@ -271,6 +280,7 @@ RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
     contents.WholeBytes = next;
     size_t offset = next;
     while (offset < size) {
+        if (OnlyZeros(bytes + offset, size - offset)) break;  // the space kept for records to come
         if (!ReadFrame(bytes, size, offset, frame, next)) {
             contents.Damaged = true;
             break;

@@ -25,8 +25,10 @@ bool KeepingDisabled = false;
 namespace {
 
 // The log may grow to the snapshot's size, and to this much at least,
-// before a fresh snapshot replaces the file.
-constexpr uint64_t kSmallestLogBytes = 256 * 1024;
+// before a fresh snapshot replaces the file. A replacement makes, syncs and
+// renames a new file, so it is kept rare: about 60,000 typed keys of a small
+// drawing (some 60 bytes a key), which come back in well under 100 ms.
+constexpr uint64_t kSmallestLogBytes = 4 * 1024 * 1024;
 // How long after the last write the file is synced.
 constexpr int64_t kSyncAfterMs = 1000;
 
@@ -89,13 +91,11 @@ void AppendStep(RecordType type, const uint8_t* record, size_t size) {
     if (!HoldsDrawing() || keeper.SnapshotDue) return;  // the coming snapshot has it
     platform::WithdrawPendingWrite();  // the buffer may move
     keeper.ChangedAt = UnixNow();
-    StepWriter payload;
-    WriteStepPayload(payload, keeper.ChangedAt, record, size);
-    if (payload.Failed()) {
-        keeper.SnapshotDue = true;
-        return;
-    }
-    WriteFrame(Target(), type, payload.Data(), payload.Size());
+    // Framed in place: no copy of its own at every key.
+    StepWriter& target = Target();
+    const size_t frame = BeginFrame(target, type);
+    WriteStepPayload(target, keeper.ChangedAt, record, size);
+    EndFrame(target, frame);
 }
 
 void OnKept(const uint8_t* record, size_t size) { AppendStep(RecordType::Step, record, size); }
@@ -147,11 +147,12 @@ void BuildReplacement(const SessionRecord* session) {
 
 void AppendSession(const SessionRecord& session) {
     platform::WithdrawPendingWrite();
-    StepWriter payload;
     SessionRecord stamped = session;
     stamped.ChangedAt = keeper.ChangedAt;
-    WriteSession(payload, stamped);
-    WriteFrame(Target(), RecordType::Session, payload.Data(), payload.Size());
+    StepWriter& target = Target();
+    const size_t frame = BeginFrame(target, RecordType::Session);
+    WriteSession(target, stamped);
+    EndFrame(target, frame);
     keeper.Written = session;
 }
 
@@ -209,7 +210,7 @@ bool FileReady() {
 
 int WritePending() {
     platform::PublishPendingWrite(keeper.File.Descriptor(), keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
-    const int error = keeper.Pending.Failed() ? ENOMEM : keeper.File.WriteAt(keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
+    const int error = keeper.Pending.Failed() ? ENOMEM : keeper.File.Append(keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
     platform::WithdrawPendingWrite();
     if (error != 0) return error;
     keeper.End += keeper.Pending.Size();

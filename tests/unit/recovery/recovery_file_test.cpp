@@ -205,7 +205,7 @@ TEST_F(RecoveryTest, TheStateDirectoryAndTheFileArePrivate) {
 TEST_F(RecoveryTest, ADamagedLogComesBackToItsLastWholeRecord) {
     RunKeys(Script("ab", headless::Pause, "cd", headless::Pause, "ef"), {"art.bbs"});
     const std::string file = OnlyRecoveryFile();
-    std::vector<uint8_t> bytes = FileBytes(file);
+    std::vector<uint8_t> bytes = RecordBytes(file);
     ASSERT_FALSE(ContentsOf(bytes).Damaged);
     // The last record (where the cursor went after "ef") loses its last byte.
     bytes.pop_back();
