@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +132,30 @@ uint64_t PageBytes() {
     return bytes;
 }
 
+// Writes zeros over [from, to): the reserved blocks' pages are then in the
+// page cache, so that the mapping's first write to each costs a minor fault
+// instead of reading an unwritten extent (several times dearer). The zeros
+// are what the reader takes as the end.
+int WriteZeros(int descriptor, uint64_t from, uint64_t to) {
+    static const uint8_t zeros[64 * 1024] = {};
+    while (from < to) {
+        iovec pieces[16];
+        int count = 0;
+        uint64_t bytes = 0;
+        for (; count < 16 && from + bytes < to; ++count) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(sizeof zeros, to - from - bytes));
+            pieces[count] = iovec{const_cast<uint8_t*>(zeros), piece};
+            bytes += piece;
+        }
+        const ssize_t written = pwritev(descriptor, pieces, count, static_cast<off_t>(from));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
+        from += static_cast<uint64_t>(written);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void KeptFile::Unmap() {
@@ -155,7 +180,10 @@ int KeptFile::Reserve(uint64_t offset, size_t count) {
     const uint64_t end = (needed + kReserveBytes + PageBytes() - 1) / PageBytes() * PageBytes();
     {
         const SizeSignalHeld held;
-        if (const int error = posix_fallocate(descriptor_, static_cast<off_t>(start), static_cast<off_t>(end - start))) {
+        int error = posix_fallocate(descriptor_, static_cast<off_t>(start), static_cast<off_t>(end - start));
+        // Only past the logical end: the bytes before it are records.
+        if (error == 0) error = WriteZeros(descriptor_, std::max(end_, start), end);
+        if (error != 0) {
             // What a failed reservation may have added to the file goes again.
             if (ftruncate(descriptor_, static_cast<off_t>(reserved_)) != 0) {
                 // Left longer: zeros, which the reader takes as the end.

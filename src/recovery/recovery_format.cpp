@@ -101,7 +101,7 @@ bool ReadFrame(const uint8_t* bytes, size_t size, size_t offset, FrameSpan& fram
     if (length == 0 || length > size - offset - kFrameBytes) return false;
     const uint8_t* body = bytes + offset + kFrameBytes;
     if (Crc32(body, length) != checksum) return false;
-    if (body[0] < static_cast<uint8_t>(RecordType::Header) || body[0] > static_cast<uint8_t>(RecordType::Session))
+    if (body[0] < static_cast<uint8_t>(RecordType::Header) || body[0] > static_cast<uint8_t>(RecordType::Place))
         return false;
     frame = FrameSpan{static_cast<RecordType>(body[0]), offset + kFrameBytes + 1, length - 1u};
     next = offset + kFrameBytes + length;
@@ -204,7 +204,12 @@ bool SessionRecord::operator==(const SessionRecord& o) const {
            sameDisk(Disk, o.Disk) && FileName == o.FileName && Directory == o.Directory && Sauce == o.Sauce;
 }
 
-void WriteSession(StepWriter& out, const SessionRecord& session) {
+namespace {
+
+// The session's place and modes, which the place record holds alone; the
+// flags are the session's own (bright backgrounds, unsaved, and for a whole
+// session whether the file's identity is known).
+void WritePlaceFields(StepWriter& out, const SessionRecord& session, uint64_t flags) {
     out.Number(static_cast<size_t>(session.ChangedAt));
     out.Number(session.Page);
     out.Number(static_cast<size_t>(session.Row));
@@ -214,7 +219,30 @@ void WriteSession(StepWriter& out, const SessionRecord& session) {
     out.Number(static_cast<size_t>(session.ClearColor));
     out.Number(session.InsertMode ? 1 : 0);
     out.Number(static_cast<size_t>(session.CharacterSet));
-    out.Number((session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u) | (session.Disk.Known ? 4u : 0u));
+    out.Number(flags | (session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u));
+}
+
+// The flags read back: `flagLimit` 7 for a whole session, 3 for a place.
+uint64_t ReadPlaceFields(FieldReader& in, SessionRecord& read, uint64_t flagLimit) {
+    read.ChangedAt = static_cast<int64_t>(in.Number());
+    read.Page = in.Bounded(kMaxPages - 1);
+    read.Row = static_cast<int>(in.Bounded(kLastDrawingRow));
+    read.Column = static_cast<int>(in.Bounded(kScreenColumns - 1));
+    read.PageCount = in.Bounded(kMaxPages);
+    read.TextColor = static_cast<int>(in.Bounded(255));
+    read.ClearColor = static_cast<int>(in.Bounded(255));
+    read.InsertMode = in.Bounded(1) != 0;
+    read.CharacterSet = static_cast<int>(in.Bounded(9));
+    const uint64_t flags = in.Bounded(flagLimit);
+    read.BrightBackgrounds = (flags & 1) != 0;
+    read.Unsaved = (flags & 2) != 0;
+    return flags;
+}
+
+}  // namespace
+
+void WriteSession(StepWriter& out, const SessionRecord& session) {
+    WritePlaceFields(out, session, session.Disk.Known ? 4u : 0u);
     out.Number(session.Disk.Device);
     out.Number(session.Disk.Inode);
     out.Number(session.Disk.Size);
@@ -225,21 +253,28 @@ void WriteSession(StepWriter& out, const SessionRecord& session) {
     WriteText(out, session.Sauce);
 }
 
+void WritePlace(StepWriter& out, const SessionRecord& session) { WritePlaceFields(out, session, 0); }
+
+bool SameBesidesPlace(const SessionRecord& a, const SessionRecord& b) {
+    return a.Disk.Known == b.Disk.Known && a.Disk.Device == b.Disk.Device && a.Disk.Inode == b.Disk.Inode &&
+           a.Disk.Size == b.Disk.Size && a.Disk.ModifiedSeconds == b.Disk.ModifiedSeconds &&
+           a.Disk.ModifiedNanoseconds == b.Disk.ModifiedNanoseconds && a.FileName == b.FileName &&
+           a.Directory == b.Directory && a.Sauce == b.Sauce;
+}
+
+bool ReadPlace(const uint8_t* bytes, size_t size, SessionRecord& session) {
+    FieldReader in(bytes, size);
+    SessionRecord read = session;
+    ReadPlaceFields(in, read, 3);
+    if (!in.Ok() || in.Used() != size || read.PageCount == 0 || read.Page >= read.PageCount) return false;
+    session = std::move(read);
+    return true;
+}
+
 bool ReadSession(const uint8_t* bytes, size_t size, SessionRecord& session, size_t& used) {
     FieldReader in(bytes, size);
     SessionRecord read;
-    read.ChangedAt = static_cast<int64_t>(in.Number());
-    read.Page = in.Bounded(kMaxPages - 1);
-    read.Row = static_cast<int>(in.Bounded(kLastDrawingRow));
-    read.Column = static_cast<int>(in.Bounded(kScreenColumns - 1));
-    read.PageCount = in.Bounded(kMaxPages);
-    read.TextColor = static_cast<int>(in.Bounded(255));
-    read.ClearColor = static_cast<int>(in.Bounded(255));
-    read.InsertMode = in.Bounded(1) != 0;
-    read.CharacterSet = static_cast<int>(in.Bounded(9));
-    const uint64_t flags = in.Bounded(7);
-    read.BrightBackgrounds = (flags & 1) != 0;
-    read.Unsaved = (flags & 2) != 0;
+    const uint64_t flags = ReadPlaceFields(in, read, 7);
     read.Disk.Known = (flags & 4) != 0;
     read.Disk.Device = in.Number();
     read.Disk.Inode = in.Number();
@@ -304,6 +339,8 @@ RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
             SessionRecord session;
             fits = ReadSession(payload, frame.Size, session, used) && used == frame.Size;
             if (fits) contents.Session = session;
+        } else if (frame.Type == RecordType::Place) {
+            fits = ReadPlace(payload, frame.Size, contents.Session);
         } else if (frame.Type != RecordType::Header) {
             int64_t time = 0;
             fits = ReadStepTime(payload, frame.Size, time);

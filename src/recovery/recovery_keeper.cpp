@@ -54,6 +54,7 @@ struct Keeper {
     uint64_t ReplacementHeaderEnd = 0;
     uint64_t ReplacementSnapshotBytes = 0;
     SessionRecord Written;      // the session as the records have it (ChangedAt aside)
+    SessionRecord Now;          // the session after the key, kept for its texts' room
     int64_t ChangedAt = 0;      // Unix seconds of the last change
     bool Failing = false;       // the last write failed (or no file could be made)
     int64_t FailedAtMs = 0;
@@ -71,9 +72,11 @@ Keeper keeper;
 // While failing, a fresh snapshot of a large drawing is tried at most this often.
 constexpr int64_t kRetryAfterMs = 2000;
 
+// The coarse clock: read after every write, and a few milliseconds are
+// nothing beside the second before the sync.
 int64_t MonotonicMs() {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
@@ -145,14 +148,18 @@ void BuildReplacement(const SessionRecord* session) {
     if (failed) keeper.Replacement.Release();
 }
 
-void AppendSession(const SessionRecord& session) {
+// The session after the key: a place record when only the place or a mode
+// changed (as after most keys), else the whole session.
+void AppendSession(SessionRecord& session) {
     platform::WithdrawPendingWrite();
-    SessionRecord stamped = session;
-    stamped.ChangedAt = keeper.ChangedAt;
+    const bool placeOnly = SameBesidesPlace(session, keeper.Written);
+    session.ChangedAt = keeper.ChangedAt;  // stamped for the record alone
     StepWriter& target = Target();
-    const size_t frame = BeginFrame(target, RecordType::Session);
-    WriteSession(target, stamped);
+    const size_t frame = BeginFrame(target, placeOnly ? RecordType::Place : RecordType::Session);
+    if (placeOnly) WritePlace(target, session);
+    else WriteSession(target, session);
     EndFrame(target, frame);
+    session.ChangedAt = 0;
     keeper.Written = session;
 }
 
@@ -349,7 +356,8 @@ void RemoveKeptFile() {
 
 void EndKey() {
     if (!keeper.Active) return;
-    const SessionRecord session = SessionNow();
+    SessionRecord& session = keeper.Now;
+    FillSession(session);
     const bool renamed = session.FileName != keeper.Written.FileName || session.Directory != keeper.Written.Directory;
     if (renamed) keeper.Who.Path = DrawingPathOf(session);
     if (!DrawingFile.Unsaved) {

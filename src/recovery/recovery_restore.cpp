@@ -123,13 +123,20 @@ RestoreOutcome RestoreRecovery(const uint8_t* bytes, const RecoveryContents& con
         return outcome;
     }
     StartHistory();
+    // The session as the snapshot left it: a place record changes only its
+    // place and modes.
     SessionRecord session = contents.Session;
+    size_t used = 0;
+    ReadSession(bytes + contents.Log[0].Offset, contents.Log[0].Size, session, used);
     for (size_t i = 1; i < contents.Log.size(); ++i) {
         const FrameSpan& frame = contents.Log[i];
         const uint8_t* payload = bytes + frame.Offset;
         if (frame.Type == RecordType::Session) {
-            size_t used = 0;
             if (ReadSession(payload, frame.Size, session, used)) ApplySession(session);
+            continue;
+        }
+        if (frame.Type == RecordType::Place) {
+            if (ReadPlace(payload, frame.Size, session)) ApplySession(session);
             continue;
         }
         int64_t time = 0;

@@ -24,9 +24,14 @@ struct Cut {
     int ClearColor = 0;
     int InsertMode = 0;
     int CharacterSet = 0;
+    std::string FileName;
+    int Row = 0, Column = 0;
 };
 
-Cut CutNow() { return Cut{DrawingNow(), Editor.TextColor, Editor.ClearColor, Editor.InsertMode, Editor.CharacterSet}; }
+Cut CutNow() {
+    return Cut{DrawingNow(), Editor.TextColor, Editor.ClearColor, Editor.InsertMode, Editor.CharacterSet,
+               Editor.FileName, Editor.CursorRow, Editor.CursorColumn};
+}
 
 void ExpectRecovered(const Cut& want) {
     EXPECT_EQ(history::Difference(want.State, DrawingNow()), "");
@@ -34,6 +39,10 @@ void ExpectRecovered(const Cut& want) {
     EXPECT_EQ(Editor.ClearColor, want.ClearColor);
     EXPECT_EQ(Editor.InsertMode, want.InsertMode);
     EXPECT_EQ(Editor.CharacterSet, want.CharacterSet);
+    // The name a session record gave, kept by the place records after it.
+    EXPECT_EQ(std::string(Editor.FileName), want.FileName);
+    EXPECT_EQ(Editor.CursorRow, want.Row);
+    EXPECT_EQ(Editor.CursorColumn, want.Column);
     EXPECT_TRUE(DrawingFile.Unsaved);  // recovered: unsaved until saved
 }
 

@@ -49,7 +49,7 @@ TEST(RecoveryReader, AWholeFileReadsWholeAndItsRecordsAreTheHistorysKinds) {
     EXPECT_EQ(contents.Log[0].Type, recovery::RecordType::Snapshot);
     // The undo of the "x", then where that left the cursor.
     EXPECT_EQ(contents.Log[contents.Log.size() - 2].Type, recovery::RecordType::Undo);
-    EXPECT_EQ(contents.Log.back().Type, recovery::RecordType::Session);
+    EXPECT_EQ(contents.Log.back().Type, recovery::RecordType::Place);  // only the cursor moved
     EXPECT_EQ(contents.Session.PageCount, 2u);
     EXPECT_EQ(contents.Session.Page, 1u);
 }
