@@ -210,16 +210,16 @@ namespace {
 // flags are the session's own (bright backgrounds, unsaved, and for a whole
 // session whether the file's identity is known).
 void WritePlaceFields(StepWriter& out, const SessionRecord& session, uint64_t flags) {
-    out.Number(static_cast<size_t>(session.ChangedAt));
-    out.Number(session.Page);
-    out.Number(static_cast<size_t>(session.Row));
-    out.Number(static_cast<size_t>(session.Column));
-    out.Number(session.PageCount);
-    out.Number(static_cast<size_t>(session.TextColor));
-    out.Number(static_cast<size_t>(session.ClearColor));
-    out.Number(session.InsertMode ? 1 : 0);
-    out.Number(static_cast<size_t>(session.CharacterSet));
-    out.Number(flags | (session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u));
+    // Put together here and added at once: written after most keys.
+    const size_t fields[] = {static_cast<size_t>(session.ChangedAt), session.Page, static_cast<size_t>(session.Row),
+                             static_cast<size_t>(session.Column), session.PageCount, static_cast<size_t>(session.TextColor),
+                             static_cast<size_t>(session.ClearColor), session.InsertMode ? 1u : 0u,
+                             static_cast<size_t>(session.CharacterSet),
+                             flags | (session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u)};
+    uint8_t bytes[sizeof fields / sizeof fields[0] * kMostNumberBytes];
+    size_t used = 0;
+    for (const size_t field : fields) used += WriteNumberForwards(bytes + used, field);
+    out.Bytes(bytes, used);
 }
 
 // The flags read back: `flagLimit` 7 for a whole session, 3 for a place.
@@ -260,6 +260,20 @@ bool SameBesidesPlace(const SessionRecord& a, const SessionRecord& b) {
            a.Disk.Size == b.Disk.Size && a.Disk.ModifiedSeconds == b.Disk.ModifiedSeconds &&
            a.Disk.ModifiedNanoseconds == b.Disk.ModifiedNanoseconds && a.FileName == b.FileName &&
            a.Directory == b.Directory && a.Sauce == b.Sauce;
+}
+
+void CopyPlace(const SessionRecord& from, SessionRecord& to) {
+    to.ChangedAt = from.ChangedAt;
+    to.Page = from.Page;
+    to.Row = from.Row;
+    to.Column = from.Column;
+    to.PageCount = from.PageCount;
+    to.TextColor = from.TextColor;
+    to.ClearColor = from.ClearColor;
+    to.InsertMode = from.InsertMode;
+    to.CharacterSet = from.CharacterSet;
+    to.BrightBackgrounds = from.BrightBackgrounds;
+    to.Unsaved = from.Unsaved;
 }
 
 bool ReadPlace(const uint8_t* bytes, size_t size, SessionRecord& session) {

@@ -101,6 +101,8 @@ void WritePlace(StepWriter& out, const SessionRecord& session);
 // Whether the two differ in their place and modes at most (a place record
 // then says all that changed).
 bool SameBesidesPlace(const SessionRecord& a, const SessionRecord& b);
+// The place and modes of `from` into `to`; the rest of `to` stays.
+void CopyPlace(const SessionRecord& from, SessionRecord& to);
 // Reads a place payload into `session` (which has the rest); false, with the
 // session as it was, when it is malformed or not wholly used.
 bool ReadPlace(const uint8_t* bytes, size_t size, SessionRecord& session);

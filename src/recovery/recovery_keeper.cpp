@@ -99,6 +99,11 @@ void AppendStep(RecordType type, const uint8_t* record, size_t size) {
     const size_t frame = BeginFrame(target, type);
     WriteStepPayload(target, keeper.ChangedAt, record, size);
     EndFrame(target, frame);
+    // Replayed, the record leaves the page and cursor it holds: the session
+    // as the records have it is there too, so that a key whose cursor is
+    // where its step put it needs no place record after it.
+    const StepReplay how = type == RecordType::Undo ? StepReplay::Undo : type == RecordType::Redo ? StepReplay::Redo : StepReplay::Do;
+    PlaceAfterReplay(record, size, how, keeper.Written.Page, keeper.Written.Row, keeper.Written.Column);
 }
 
 void OnKept(const uint8_t* record, size_t size) { AppendStep(RecordType::Step, record, size); }
@@ -160,7 +165,8 @@ void AppendSession(SessionRecord& session) {
     else WriteSession(target, session);
     EndFrame(target, frame);
     session.ChangedAt = 0;
-    keeper.Written = session;
+    if (placeOnly) CopyPlace(session, keeper.Written);  // the texts are the same: not copied again
+    else keeper.Written = session;
 }
 
 void Fail() {

@@ -216,7 +216,8 @@ TEST_F(RecoveryTest, ADamagedLogComesBackToItsLastWholeRecord) {
     const std::string file = OnlyRecoveryFile();
     std::vector<uint8_t> bytes = RecordBytes(file);
     ASSERT_FALSE(ContentsOf(bytes).Damaged);
-    // The last record (where the cursor went after "ef") loses its last byte.
+    // The last record (the step of "f", which holds where the cursor went)
+    // loses its last byte.
     bytes.pop_back();
     PutBytes(file, bytes);
     RunAgain({}, {"art.bbs"});
@@ -224,7 +225,7 @@ TEST_F(RecoveryTest, ADamagedLogComesBackToItsLastWholeRecord) {
     EXPECT_EQ(AttrAt(12, 20), Palette::MenuLabel);
     RunAgain(Script("r"), {"art.bbs"});
     EXPECT_EQ(RowText(23, 0, 39), "The Last Changes Could Not Be Read Back");
-    EXPECT_EQ(RowText(0, 0, 10), "abcdefpage");  // the steps of "ef" were whole
+    EXPECT_EQ(RowText(0, 0, 10), "abcde page");  // the steps before "f" were whole
 }
 
 // A recovery file that cannot be read is reported and kept, never removed.

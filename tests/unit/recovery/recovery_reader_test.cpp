@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "recovery/recovery_files.h"
 #include "recovery_test_support.h"
 #include "../files/files_test_support.h"
@@ -47,9 +49,11 @@ TEST(RecoveryReader, AWholeFileReadsWholeAndItsRecordsAreTheHistorysKinds) {
     EXPECT_TRUE(contents.Keeper.Path.ends_with("/art.bbs"));
     ASSERT_GE(contents.Log.size(), 4u);
     EXPECT_EQ(contents.Log[0].Type, recovery::RecordType::Snapshot);
-    // The undo of the "x", then where that left the cursor.
-    EXPECT_EQ(contents.Log[contents.Log.size() - 2].Type, recovery::RecordType::Undo);
-    EXPECT_EQ(contents.Log.back().Type, recovery::RecordType::Place);  // only the cursor moved
+    // The undo of the "x" last: it holds where it left the cursor, so no
+    // place record follows it; the move down (no step) has one.
+    EXPECT_EQ(contents.Log.back().Type, recovery::RecordType::Undo);
+    EXPECT_TRUE(std::any_of(contents.Log.begin(), contents.Log.end(),
+                            [](const recovery::FrameSpan& f) { return f.Type == recovery::RecordType::Place; }));
     EXPECT_EQ(contents.Session.PageCount, 2u);
     EXPECT_EQ(contents.Session.Page, 1u);
 }
