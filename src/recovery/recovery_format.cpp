@@ -132,6 +132,14 @@ static uint32_t CrcUpdate(uint32_t c, const uint8_t* bytes, size_t count) {
         bytes += 8;
         count -= 8;
     }
+    // The short frames written at every key end in a few bytes: four of
+    // them at once before the last one to three.
+    if (count >= 4) {
+        const uint32_t low = c ^ GetWord(bytes);
+        c = t[3][low & 0xFF] ^ t[2][(low >> 8) & 0xFF] ^ t[1][(low >> 16) & 0xFF] ^ t[0][low >> 24];
+        bytes += 4;
+        count -= 4;
+    }
     while (count-- > 0) c = t[0][(c ^ *bytes++) & 0xFF] ^ (c >> 8);
     return c;
 }

@@ -39,6 +39,28 @@ std::vector<size_t> RecordEnds(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// The frames' checksum is zlib's CRC-32, whatever the length and wherever
+// the bytes start: its check value, and every length and start of a text
+// beside the checksum computed a bit at a time.
+TEST(RecoveryReader, TheChecksumIsZlibsCrc32) {
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(recovery::Crc32(check, sizeof check), 0xCBF43926u);
+    auto bitwise = [](const uint8_t* bytes, size_t count) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < count; ++i) {
+            c ^= bytes[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    std::vector<uint8_t> text(64);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t start = 0; start < 8; ++start)
+        for (size_t count = 0; start + count <= text.size(); ++count)
+            ASSERT_EQ(recovery::Crc32(text.data() + start, count), bitwise(text.data() + start, count))
+                << "from " << start << ", " << count << " bytes";
+}
+
 TEST(RecoveryReader, AWholeFileReadsWholeAndItsRecordsAreTheHistorysKinds) {
     const std::vector<uint8_t> bytes = ARecoveryFile();
     const RecoveryContents contents = ContentsOf(bytes);
