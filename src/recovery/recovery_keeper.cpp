@@ -31,6 +31,7 @@ namespace {
 constexpr uint64_t kSmallestLogBytes = 4 * 1024 * 1024;
 // How long after the last write the file is synced.
 constexpr int64_t kSyncAfterMs = 1000;
+constexpr int64_t kWriteTimeUnread = -1;
 
 const char kFailureMessage[] = "Unable To Keep A Recovery File";
 
@@ -60,7 +61,7 @@ struct Keeper {
     int64_t FailedAtMs = 0;
     bool Told = false;          // the user was told of the failing condition
     bool Unsynced = false;      // written since the last sync
-    int64_t WrittenAtMs = 0;
+    int64_t WrittenAtMs = 0;    // of the last write (kWriteTimeUnread: not read yet)
     bool InKeyRead = false;     // the main loop waits for its next key (nothing covers the drawing)
     bool MessageUp = false;     // the failure message stands on row 23
     Cell MessageSave[kScreenColumns];
@@ -184,7 +185,7 @@ void Succeed() {
     keeper.Told = false;
     ++keeper.Writes;
     keeper.Unsynced = true;
-    keeper.WrittenAtMs = MonotonicMs();
+    keeper.WrittenAtMs = kWriteTimeUnread;
 }
 
 // Shows the failure on row 23 while the main loop waits for a key; the next
@@ -269,7 +270,11 @@ void Flush() {
 
 int MsUntilSync() {
     if (!keeper.Unsynced) return -1;
-    const int64_t left = keeper.WrittenAtMs + kSyncAfterMs - MonotonicMs();
+    const int64_t now = MonotonicMs();
+    // The write came with the screen update just before this wait: its time
+    // is read here, once, and not at every write.
+    if (keeper.WrittenAtMs == kWriteTimeUnread) keeper.WrittenAtMs = now;
+    const int64_t left = keeper.WrittenAtMs + kSyncAfterMs - now;
     return left <= 0 ? 0 : static_cast<int>(left);
 }
 

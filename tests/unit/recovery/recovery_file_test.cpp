@@ -8,6 +8,7 @@
 
 #include "core/drawing_file.h"
 #include "pages/history.h"
+#include "platform/key_wait.h"
 #include "recovery/recovery_start.h"
 #include "recovery_test_support.h"
 #include "screen/palette.h"
@@ -309,6 +310,25 @@ TEST_F(RecoveryTest, OneWriteForEachScreenUpdate) {
     const uint64_t writes = recovery::KeeperNow().Writes - before;
     EXPECT_LE(writes, static_cast<uint64_t>(headless::UpdateCount()));
     EXPECT_EQ(writes, 4u);  // the 500 keys, then each single key; nothing was left for the end
+}
+
+// The file is synced once, a second after the last write: the time runs
+// from the first wait after that write (a wait woken early does not start it
+// again), the sync is then due, and after it nothing is (no wakeups).
+TEST_F(RecoveryTest, TheFileIsSyncedOnceASecondAfterTheLastWrite) {
+    RunKeys(Script("ab"), {"art.bbs"});
+    ASSERT_NE(platform::KeyIdleWork.MsUntilDue, nullptr);
+    const int first = platform::KeyIdleWork.MsUntilDue();
+    EXPECT_GT(first, 900);
+    EXPECT_LE(first, 1000);
+    usleep(300 * 1000);
+    EXPECT_LE(platform::KeyIdleWork.MsUntilDue(), first - 250);  // woken early: the same deadline
+    usleep(750 * 1000);
+    const uint64_t syncs = recovery::KeeperNow().Syncs;
+    ASSERT_EQ(platform::KeyIdleWork.MsUntilDue(), 0);
+    platform::KeyIdleWork.Run();
+    EXPECT_EQ(recovery::KeeperNow().Syncs, syncs + 1);
+    EXPECT_EQ(platform::KeyIdleWork.MsUntilDue(), -1);
 }
 
 // The window title says whether the work is saved.
