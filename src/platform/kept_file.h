@@ -8,9 +8,10 @@
 //
 // Appends go through a shared mapping of the file, so that bringing the file
 // up to date costs a copy and no system call. The blocks for them are
-// reserved ahead, a chunk at a time (posix_fallocate): a full disk or a quota
-// is found at the reservation, as an error, and never as SIGBUS when a page
-// of the mapping is first written. The page cache has the copied bytes at
+// reserved ahead, a chunk at a time (posix_fallocate, then written with
+// zeros so that their pages are in the page cache and a first write to one
+// is cheap): a full disk or a quota is found at the reservation, as an
+// error, and never as SIGBUS when a page of the mapping is first written. The page cache has the copied bytes at
 // once, so they outlast the process whatever kills it; Sync (fdatasync, which
 // also writes the mapping's dirty pages) makes them outlast a power cut.
 // While the file is held it ends in reserved zeros after its logical end;

@@ -33,7 +33,10 @@
 // A file holds a header, then either nothing more (nothing to recover: the
 // drawing was as saved) or a snapshot and the log of what followed it.
 // Written one whole update at a time, appended; replaced whole (a fresh
-// snapshot) once the log outgrows the snapshot.
+// snapshot) once the log outgrows the snapshot. While an editor holds the
+// file (and when one was killed) zeros follow the last record, the room kept
+// for the records to come: no record has a length of zero, so zeros from
+// where a record would start to the end of the file are the end, not damage.
 #pragma once
 
 #include <cstddef>
