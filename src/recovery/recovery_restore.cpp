@@ -150,6 +150,10 @@ RestoreOutcome RestoreRecovery(const uint8_t* bytes, const RecoveryContents& con
             break;
         }
     }
+    // A session record may name another file or page than the steps before
+    // it left (a damaged file's, whose checksums hold): the history then
+    // starts from the drawing as recovered, as after a step that did not fit.
+    if (!HistoryTracksDrawing()) StartHistory();
     // The cursor stays on the drawing whatever the records said.
     if (Editor.CursorRow < 0 || Editor.CursorRow > kLastDrawingRow) Editor.CursorRow = 0;
     if (Editor.CursorColumn < 0 || Editor.CursorColumn >= kScreenColumns) Editor.CursorColumn = 0;
