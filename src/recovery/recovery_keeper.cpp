@@ -26,8 +26,8 @@ namespace {
 
 // The log may grow to the snapshot's size, and to this much at least,
 // before a fresh snapshot replaces the file. A replacement makes, syncs and
-// renames a new file, so it is kept rare: about 60,000 typed keys of a small
-// drawing (some 60 bytes a key), which come back in well under 100 ms.
+// renames a new file (milliseconds, at one key), so it is kept rare: some
+// 100,000 typed keys of a small drawing (30 to 40 bytes a key).
 constexpr uint64_t kSmallestLogBytes = 4 * 1024 * 1024;
 // How long after the last write the file is synced.
 constexpr int64_t kSyncAfterMs = 1000;
