@@ -33,7 +33,7 @@ namespace bench {
 namespace {
 
 constexpr long kKeys = 20000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kPages = 9999;
 
 double Seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
@@ -53,36 +53,48 @@ struct TypingRun {
     uint64_t Writes = 0;
 };
 
-// The keys with the recovery file kept or not; the best of three rounds.
-TypingRun Typing(bool keep) {
+// One round of the keys with the recovery file kept or not.
+TypingRun TypingRound(bool keep) {
     const int terminal = open("/dev/null", O_WRONLY | O_CLOEXEC);  // stands in for the terminal
-    TypingRun best;
-    best.SecondsPerKey = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        recovery::KeepingDisabled = !keep;
-        const uint64_t writesBefore = recovery::KeeperNow().Writes;
-        long next = -1;  // the first key passes the title
-        const auto start = std::chrono::steady_clock::now();
-        // Each update drawn and written out, as the terminal does it.
-        platform::TerminalScreen shown;
-        std::string sink;
-        RunEditor([&]() -> KeyCode { return ++next <= kKeys ? (next == 0 ? ' ' : ScriptKey(next)) : 0; },
-                  [&] {
-                      sink.clear();
-                      platform::RenderDisplay(shown, platform::DisplayMemory, platform::HardwareCursor,
-                                              platform::ColorMode::Ansi16, sink);
-                      if (terminal >= 0 && write(terminal, sink.data(), sink.size()) < 0) sink.clear();
-                  });
-        const double perKey = Seconds(std::chrono::steady_clock::now() - start) / kKeys;
-        if (perKey < best.SecondsPerKey) {
-            best.SecondsPerKey = perKey;
-            best.Updates = UpdateCount();
-            best.Writes = recovery::KeeperNow().Writes - writesBefore;
-        }
-    }
+    recovery::KeepingDisabled = !keep;
+    const uint64_t writesBefore = recovery::KeeperNow().Writes;
+    long next = -1;  // the first key passes the title
+    // Timed from the key after the first change: the file made and the first
+    // snapshot written (once a run, at the first change) are not a typed key's.
+    auto start = std::chrono::steady_clock::now();
+    // Each update drawn and written out, as the terminal does it.
+    platform::TerminalScreen shown;
+    std::string sink;
+    RunEditor([&]() -> KeyCode {
+                  if (++next == 2) start = std::chrono::steady_clock::now();
+                  return next <= kKeys + 1 ? (next == 0 ? ' ' : ScriptKey(next)) : 0;
+              },
+              [&] {
+                  sink.clear();
+                  platform::RenderDisplay(shown, platform::DisplayMemory, platform::HardwareCursor,
+                                          platform::ColorMode::Ansi16, sink);
+                  if (terminal >= 0 && write(terminal, sink.data(), sink.size()) < 0) sink.clear();
+              });
+    TypingRun run;
+    run.SecondsPerKey = Seconds(std::chrono::steady_clock::now() - start) / kKeys;
+    run.Updates = UpdateCount();
+    run.Writes = recovery::KeeperNow().Writes - writesBefore;
     recovery::KeepingDisabled = false;
     if (terminal >= 0) close(terminal);
-    return best;
+    return run;
+}
+
+// The keys without the file and with it, round after round in turn, so that
+// both meet the same machine; the best round of each.
+void Typing(TypingRun& off, TypingRun& on) {
+    off.SecondsPerKey = on.SecondsPerKey = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool keep : {false, true}) {
+            const TypingRun run = TypingRound(keep);
+            TypingRun& best = keep ? on : off;
+            if (run.SecondsPerKey < best.SecondsPerKey) best = run;
+        }
+    }
 }
 
 struct Recovering {
@@ -167,8 +179,8 @@ Recovering NineThousandPages(const std::string& folder) {
 }  // namespace
 
 void MeasureRecovery(Report& report) {
-    const TypingRun off = Typing(false);
-    const TypingRun on = Typing(true);
+    TypingRun off, on;
+    Typing(off, on);
     report.push_back({"Typed key with the recovery file kept (each key its own screen update, drawn and written out)",
                       Format("%.2f µs/key (%+.0f%%)", on.SecondsPerKey * 1e6,
                              (on.SecondsPerKey / off.SecondsPerKey - 1) * 100),

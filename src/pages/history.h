@@ -125,3 +125,7 @@ extern HistoryWatcher HistoryWatch;
 // from the drawing as it is.
 enum class StepReplay { Do, Undo, Redo };
 bool ReplayStep(const uint8_t* record, size_t size, StepReplay how);
+// The page shown and the cursor that replaying a record that way leaves (the
+// place after the step, or before it for an undo), read from its start
+// alone (a record the history made: read as far as it goes); false for none.
+bool PlaceAfterReplay(const uint8_t* record, size_t size, StepReplay how, size_t& page, int& row, int& column);

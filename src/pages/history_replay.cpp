@@ -352,3 +352,14 @@ bool ReplayStep(const uint8_t* data, size_t size, StepReplay how) {
     else History.Log.StepBack();
     return true;
 }
+
+bool PlaceAfterReplay(const uint8_t* record, size_t size, StepReplay how, size_t& page, int& row, int& column) {
+    if (record == nullptr || size == 0) return false;
+    StepReader reader(record, size);
+    const StepHeader header = ReadHeader(reader);
+    const StepPlace& place = how == StepReplay::Undo ? header.Before : header.After;
+    page = place.Page;
+    row = place.Row;
+    column = place.Column;
+    return true;
+}

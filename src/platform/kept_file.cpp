@@ -5,8 +5,10 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,7 +137,85 @@ private:
     sigset_t previous_{};
 };
 
+// Blocks are reserved for appends this much at a time.
+constexpr uint64_t kReserveBytes = 1 << 20;
+
+uint64_t PageBytes() {
+    static const uint64_t bytes = [] {
+        const long size = sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<uint64_t>(size) : 4096;
+    }();
+    return bytes;
+}
+
+// Writes zeros over [from, to): the reserved blocks' pages are then in the
+// page cache, so that the mapping's first write to each costs a minor fault
+// instead of reading an unwritten extent (several times dearer). The zeros
+// are what the reader takes as the end.
+int WriteZeros(int descriptor, uint64_t from, uint64_t to) {
+    static const uint8_t zeros[64 * 1024] = {};
+    while (from < to) {
+        iovec pieces[16];
+        int count = 0;
+        uint64_t bytes = 0;
+        for (; count < 16 && from + bytes < to; ++count) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(sizeof zeros, to - from - bytes));
+            pieces[count] = iovec{const_cast<uint8_t*>(zeros), piece};
+            bytes += piece;
+        }
+        const ssize_t written = pwritev(descriptor, pieces, count, static_cast<off_t>(from));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
+        from += static_cast<uint64_t>(written);
+    }
+    return 0;
+}
+
 }  // namespace
+
+void KeptFile::Unmap() {
+    if (window_ != nullptr) munmap(window_, windowBytes_);
+    window_ = nullptr;
+    windowStart_ = 0;
+    windowBytes_ = 0;
+}
+
+void KeptFile::Forget(int descriptor, uint64_t size) {
+    Unmap();
+    descriptor_ = descriptor;
+    end_ = reserved_ = size;
+}
+
+// Reserves the blocks from offset for count bytes and a chunk more, and maps
+// them: the window starts at the page of offset.
+int KeptFile::Reserve(uint64_t offset, size_t count) {
+    Unmap();
+    const uint64_t start = offset / PageBytes() * PageBytes();
+    const uint64_t needed = offset + count;
+    const uint64_t end = (needed + kReserveBytes + PageBytes() - 1) / PageBytes() * PageBytes();
+    {
+        const SizeSignalHeld held;
+        int error = posix_fallocate(descriptor_, static_cast<off_t>(start), static_cast<off_t>(end - start));
+        // Only past the logical end: the bytes before it are records.
+        if (error == 0) error = WriteZeros(descriptor_, std::max(end_, start), end);
+        if (error != 0) {
+            // What a failed reservation may have added to the file goes again.
+            if (ftruncate(descriptor_, static_cast<off_t>(reserved_)) != 0) {
+                // Left longer: zeros, which the reader takes as the end.
+            }
+            return error;
+        }
+    }
+    ++reservations_;
+    reserved_ = std::max(reserved_, end);
+    void* window = mmap(nullptr, end - start, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor_, static_cast<off_t>(start));
+    if (window == MAP_FAILED) return errno;
+    window_ = static_cast<uint8_t*>(window);
+    windowStart_ = start;
+    windowBytes_ = end - start;
+    return 0;
+}
 
 int KeptFile::Create(const std::string& path) {
     Close();
@@ -148,7 +228,7 @@ int KeptFile::Create(const std::string& path) {
         close(descriptor);
         return error == EWOULDBLOCK ? EEXIST : error;
     }
-    descriptor_ = descriptor;
+    Forget(descriptor, 0);
     path_ = path;
     SyncDirectory(path);
     return 0;
@@ -167,7 +247,8 @@ int KeptFile::Take(const std::string& path) {
         close(descriptor);
         return error;
     }
-    descriptor_ = descriptor;
+    struct stat status;
+    Forget(descriptor, fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0);
     path_ = path;
     return 0;
 }
@@ -176,14 +257,37 @@ int KeptFile::WriteAt(uint64_t offset, const void* bytes, size_t count) {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
     const SizeSignalHeld held;
-    return WriteAllAt(descriptor_, offset, static_cast<const uint8_t*>(bytes), count);
+    if (const int error = WriteAllAt(descriptor_, offset, static_cast<const uint8_t*>(bytes), count)) return error;
+    end_ = std::max(end_, offset + count);
+    reserved_ = std::max(reserved_, end_);
+    return 0;
+}
+
+int KeptFile::Append(uint64_t offset, const void* bytes, size_t count) {
+    if (descriptor_ < 0) return EBADF;
+    if (!reservable_) return WriteAt(offset, bytes, count);
+    if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    if (window_ == nullptr || offset < windowStart_ || offset + count > windowStart_ + windowBytes_) {
+        const int error = Reserve(offset, count);
+        if (error == EOPNOTSUPP || error == ENOSYS) {
+            reservable_ = false;
+            return WriteAt(offset, bytes, count);
+        }
+        if (error != 0) return error;
+    }
+    std::memcpy(window_ + (offset - windowStart_), bytes, count);
+    end_ = std::max(end_, offset + count);
+    return 0;
 }
 
 int KeptFile::Truncate(uint64_t size) {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Write, path_)) return failure;
+    Unmap();  // no page of a mapping may lie past the file's end
     const SizeSignalHeld held;
-    return ftruncate(descriptor_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+    if (ftruncate(descriptor_, static_cast<off_t>(size)) != 0) return errno;
+    end_ = reserved_ = size;
+    return 0;
 }
 
 int KeptFile::Sync() {
@@ -250,8 +354,9 @@ int KeptFile::CommitReplacement() {
         return error;
     }
     WithdrawReplacement();  // the hidden name is gone: the file is the kept one now
+    Unmap();
     close(descriptor_);
-    descriptor_ = replacement_;
+    Forget(replacement_, replacementSize_);
     replacement_ = -1;
     replacementPath_.clear();
     replacementSize_ = 0;
@@ -273,13 +378,26 @@ void KeptFile::AbandonReplacement() {
 void KeptFile::Remove() {
     if (descriptor_ < 0) return;
     unlink(path_.c_str());
+    end_ = reserved_;  // nothing to cut back
     Close();
 }
 
 void KeptFile::Close() {
     AbandonReplacement();
-    if (descriptor_ >= 0) close(descriptor_);
+    Unmap();
+    if (descriptor_ >= 0) {
+        // The reserved zeros go: the file ends where its records end. Only
+        // a file as this one left it is cut, and a cut never lengthens one.
+        struct stat status;
+        if (reserved_ > end_ && fstat(descriptor_, &status) == 0 && static_cast<uint64_t>(status.st_size) == reserved_ &&
+            ftruncate(descriptor_, static_cast<off_t>(end_)) != 0) {
+            // Left longer: the reader takes the zeros as the end.
+        }
+        close(descriptor_);
+    }
     descriptor_ = -1;
+    end_ = reserved_ = 0;
+    reservable_ = true;
     path_.clear();
 }
 

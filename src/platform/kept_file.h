@@ -13,6 +13,19 @@
 // Until the rename the name stands for the old file, whole. A replacement
 // given up, one whose commit fails, and one under way when a signal ends the
 // program (RemovePendingReplacement) leave no new file behind.
+//
+// Appends go through a shared mapping of the file, so that bringing the file
+// up to date costs a copy and no system call. The blocks for them are
+// reserved ahead, a chunk at a time (posix_fallocate, then written with
+// zeros so that their pages are in the page cache and a first write to one
+// is cheap): a full disk or a quota is found at the reservation, as an
+// error, and never as SIGBUS when a page of the mapping is first written. The page cache has the copied bytes at
+// once, so they outlast the process whatever kills it; Sync (fdatasync, which
+// also writes the mapping's dirty pages) makes them outlast a power cut.
+// While the file is held it ends in reserved zeros after its logical end;
+// the reader takes zeros where a record would start as the end. Letting the
+// file go (Close) cuts it back to its logical end; a file left by a killed
+// editor keeps the zeros.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +52,10 @@ public:
     int Take(const std::string& path);
     // The bytes at offset, all of them. 0 or an errno value.
     int WriteAt(uint64_t offset, const void* bytes, size_t count);
+    // The same, for bytes at the logical end or within the file: copied
+    // through the mapping, blocks reserved first when they run out. Falls
+    // back to WriteAt where the file system reserves no blocks.
+    int Append(uint64_t offset, const void* bytes, size_t count);
     int Truncate(uint64_t size);
     int Sync();
     // A new file beside this one with these bytes, synced, locked and renamed
@@ -69,13 +86,31 @@ public:
     bool IsOpen() const { return descriptor_ >= 0; }
     const std::string& Path() const { return path_; }
     int Descriptor() const { return descriptor_; }
+    // The file's logical end (what was written) and its size on disk, with
+    // the reserved zeros after that end.
+    uint64_t End() const { return end_; }
+    uint64_t Reserved() const { return reserved_; }
+    // How many times blocks were reserved and the mapping made (system calls
+    // that appends cost now and then).
+    uint64_t Reservations() const { return reservations_; }
 
 private:
+    int Reserve(uint64_t offset, size_t count);
+    void Unmap();
+    void Forget(int descriptor, uint64_t size);
+
     int descriptor_ = -1;
     std::string path_;
     int replacement_ = -1;         // the new file under way, or -1
     std::string replacementPath_;  // its hidden name beside path_
     uint64_t replacementSize_ = 0; // the bytes appended to it
+    uint64_t end_ = 0;             // the bytes written: the file's logical end
+    uint64_t reserved_ = 0;        // the file's size: end_ and the reserved zeros
+    uint8_t* window_ = nullptr;    // the mapping of [windowStart_, windowStart_ + windowBytes_)
+    uint64_t windowStart_ = 0;
+    size_t windowBytes_ = 0;
+    bool reservable_ = true;       // the file system reserves blocks (else: pwrite)
+    uint64_t reservations_ = 0;
 };
 
 // Whether a running editor holds the file's lock; false also when the file

@@ -101,7 +101,7 @@ bool ReadFrame(const uint8_t* bytes, size_t size, size_t offset, FrameSpan& fram
     if (length == 0 || length > size - offset - kFrameBytes) return false;
     const uint8_t* body = bytes + offset + kFrameBytes;
     if (Crc32(body, length) != checksum) return false;
-    if (body[0] < static_cast<uint8_t>(RecordType::Header) || body[0] > static_cast<uint8_t>(RecordType::Session))
+    if (body[0] < static_cast<uint8_t>(RecordType::Header) || body[0] > static_cast<uint8_t>(RecordType::Place))
         return false;
     frame = FrameSpan{static_cast<RecordType>(body[0]), offset + kFrameBytes + 1, length - 1u};
     next = offset + kFrameBytes + length;
@@ -131,6 +131,14 @@ static uint32_t CrcUpdate(uint32_t c, const uint8_t* bytes, size_t count) {
             t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
         bytes += 8;
         count -= 8;
+    }
+    // The short frames written at every key end in a few bytes: four of
+    // them at once before the last one to three.
+    if (count >= 4) {
+        const uint32_t low = c ^ GetWord(bytes);
+        c = t[3][low & 0xFF] ^ t[2][(low >> 8) & 0xFF] ^ t[1][(low >> 16) & 0xFF] ^ t[0][low >> 24];
+        bytes += 4;
+        count -= 4;
     }
     while (count-- > 0) c = t[0][(c ^ *bytes++) & 0xFF] ^ (c >> 8);
     return c;
@@ -222,18 +230,46 @@ bool SessionRecord::operator==(const SessionRecord& o) const {
            sameDisk(Disk, o.Disk) && FileName == o.FileName && Directory == o.Directory && Sauce == o.Sauce;
 }
 
+namespace {
+
+// The session's place and modes, which the place record holds alone; the
+// flags are the session's own (bright backgrounds, unsaved, and for a whole
+// session whether the file's identity is known and how ANSI art is saved).
+void WritePlaceFields(StepWriter& out, const SessionRecord& session, uint64_t flags) {
+    // Put together here and added at once: written after most keys.
+    const size_t fields[] = {static_cast<size_t>(session.ChangedAt), session.Page, static_cast<size_t>(session.Row),
+                             static_cast<size_t>(session.Column), session.PageCount, static_cast<size_t>(session.TextColor),
+                             static_cast<size_t>(session.ClearColor), session.InsertMode ? 1u : 0u,
+                             static_cast<size_t>(session.CharacterSet),
+                             flags | (session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u)};
+    uint8_t bytes[sizeof fields / sizeof fields[0] * kMostNumberBytes];
+    size_t used = 0;
+    for (const size_t field : fields) used += WriteNumberForwards(bytes + used, field);
+    out.Bytes(bytes, used);
+}
+
+// The flags read back: `flagLimit` 31 for a whole session, 3 for a place.
+uint64_t ReadPlaceFields(FieldReader& in, SessionRecord& read, uint64_t flagLimit) {
+    read.ChangedAt = static_cast<int64_t>(in.Number());
+    read.Page = in.Bounded(kMaxPages - 1);
+    read.Row = static_cast<int>(in.Bounded(kLastDrawingRow));
+    read.Column = static_cast<int>(in.Bounded(kScreenColumns - 1));
+    read.PageCount = in.Bounded(kMaxPages);
+    read.TextColor = static_cast<int>(in.Bounded(255));
+    read.ClearColor = static_cast<int>(in.Bounded(255));
+    read.InsertMode = in.Bounded(1) != 0;
+    read.CharacterSet = static_cast<int>(in.Bounded(9));
+    const uint64_t flags = in.Bounded(flagLimit);
+    read.BrightBackgrounds = (flags & 1) != 0;
+    read.Unsaved = (flags & 2) != 0;
+    return flags;
+}
+
+}  // namespace
+
 void WriteSession(StepWriter& out, const SessionRecord& session) {
-    out.Number(static_cast<size_t>(session.ChangedAt));
-    out.Number(session.Page);
-    out.Number(static_cast<size_t>(session.Row));
-    out.Number(static_cast<size_t>(session.Column));
-    out.Number(session.PageCount);
-    out.Number(static_cast<size_t>(session.TextColor));
-    out.Number(static_cast<size_t>(session.ClearColor));
-    out.Number(session.InsertMode ? 1 : 0);
-    out.Number(static_cast<size_t>(session.CharacterSet));
-    out.Number((session.BrightBackgrounds ? 1u : 0u) | (session.Unsaved ? 2u : 0u) | (session.Disk.Known ? 4u : 0u) |
-               (session.AnsiUtf8 ? 8u : 0u) | (session.AnsiCrLf ? 16u : 0u));
+    WritePlaceFields(out, session,
+                     (session.Disk.Known ? 4u : 0u) | (session.AnsiUtf8 ? 8u : 0u) | (session.AnsiCrLf ? 16u : 0u));
     out.Number(session.Disk.Device);
     out.Number(session.Disk.Inode);
     out.Number(session.Disk.Size);
@@ -244,22 +280,43 @@ void WriteSession(StepWriter& out, const SessionRecord& session) {
     WriteText(out, session.Sauce);
 }
 
+void WritePlace(StepWriter& out, const SessionRecord& session) { WritePlaceFields(out, session, 0); }
+
+bool SameBesidesPlace(const SessionRecord& a, const SessionRecord& b) {
+    return a.Disk.Known == b.Disk.Known && a.Disk.Device == b.Disk.Device && a.Disk.Inode == b.Disk.Inode &&
+           a.Disk.Size == b.Disk.Size && a.Disk.ModifiedSeconds == b.Disk.ModifiedSeconds &&
+           a.Disk.ModifiedNanoseconds == b.Disk.ModifiedNanoseconds && a.FileName == b.FileName &&
+           a.Directory == b.Directory && a.Sauce == b.Sauce && a.AnsiUtf8 == b.AnsiUtf8 && a.AnsiCrLf == b.AnsiCrLf;
+}
+
+void CopyPlace(const SessionRecord& from, SessionRecord& to) {
+    to.ChangedAt = from.ChangedAt;
+    to.Page = from.Page;
+    to.Row = from.Row;
+    to.Column = from.Column;
+    to.PageCount = from.PageCount;
+    to.TextColor = from.TextColor;
+    to.ClearColor = from.ClearColor;
+    to.InsertMode = from.InsertMode;
+    to.CharacterSet = from.CharacterSet;
+    to.BrightBackgrounds = from.BrightBackgrounds;
+    to.Unsaved = from.Unsaved;
+}
+
+bool ReadPlace(const uint8_t* bytes, size_t size, SessionRecord& session) {
+    FieldReader in(bytes, size);
+    SessionRecord read = session;
+    ReadPlaceFields(in, read, 3);
+    if (!in.Ok() || in.Used() != size || read.PageCount == 0 || read.Page >= read.PageCount) return false;
+    session = std::move(read);
+    return true;
+}
+
 bool ReadSession(const uint8_t* bytes, size_t size, SessionRecord& session, size_t& used) {
     FieldReader in(bytes, size);
     SessionRecord read;
-    read.ChangedAt = static_cast<int64_t>(in.Number());
-    read.Page = in.Bounded(kMaxPages - 1);
-    read.Row = static_cast<int>(in.Bounded(kLastDrawingRow));
-    read.Column = static_cast<int>(in.Bounded(kScreenColumns - 1));
-    read.PageCount = in.Bounded(kMaxPages);
-    read.TextColor = static_cast<int>(in.Bounded(255));
-    read.ClearColor = static_cast<int>(in.Bounded(255));
-    read.InsertMode = in.Bounded(1) != 0;
-    read.CharacterSet = static_cast<int>(in.Bounded(9));
     // The two ANSI bits came later: a file without them reads as before.
-    const uint64_t flags = in.Bounded(31);
-    read.BrightBackgrounds = (flags & 1) != 0;
-    read.Unsaved = (flags & 2) != 0;
+    const uint64_t flags = ReadPlaceFields(in, read, 31);
     read.Disk.Known = (flags & 4) != 0;
     read.AnsiUtf8 = (flags & 8) != 0;
     read.AnsiCrLf = (flags & 16) != 0;
@@ -278,6 +335,15 @@ bool ReadSession(const uint8_t* bytes, size_t size, SessionRecord& session, size
     return true;
 }
 
+// Whether the bytes are all zero: what the editor reserves after the last
+// record while it runs (a length of zero is no record), left so by one that
+// was killed.
+namespace {
+bool OnlyZeros(const uint8_t* bytes, size_t count) {
+    return count == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0);
+}
+}  // namespace
+
 RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
     if (size == 0) return Unreadable("The Recovery File Is Empty");
     if (size < kPreambleBytes || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
@@ -293,6 +359,7 @@ RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
     contents.WholeBytes = next;
     size_t offset = next;
     while (offset < size) {
+        if (OnlyZeros(bytes + offset, size - offset)) break;  // the space kept for records to come
         if (!ReadFrame(bytes, size, offset, frame, next)) {
             contents.Damaged = true;
             break;
@@ -316,6 +383,8 @@ RecoveryContents ReadRecovery(const uint8_t* bytes, size_t size) {
             SessionRecord session;
             fits = ReadSession(payload, frame.Size, session, used) && used == frame.Size;
             if (fits) contents.Session = session;
+        } else if (frame.Type == RecordType::Place) {
+            fits = ReadPlace(payload, frame.Size, contents.Session);
         } else if (frame.Type != RecordType::Header) {
             int64_t time = 0;
             fits = ReadStepTime(payload, frame.Size, time);

@@ -17,6 +17,10 @@
 //   Undo     exactly as the history keeps it: made (Step), taken back (Undo)
 //   Redo     or made again (Redo)
 //   Session  the session as it is now, after the records before it
+//   Place    the session's place and modes alone (its fields up to the
+//            flags, which hold bright backgrounds and unsaved), the rest as
+//            the session before it: what a typed key or a move changes,
+//            written after every such key, so it is kept short
 //
 // The session: the time of the last change, the page shown (from 0), the
 // cursor row and column, the page count, the text and clear colours, insert
@@ -29,7 +33,10 @@
 // A file holds a header, then either nothing more (nothing to recover: the
 // drawing was as saved) or a snapshot and the log of what followed it.
 // Written one whole update at a time, appended; replaced whole (a fresh
-// snapshot) once the log outgrows the snapshot.
+// snapshot) once the log outgrows the snapshot. While an editor holds the
+// file (and when one was killed) zeros follow the last record, the room kept
+// for the records to come: no record has a length of zero, so zeros from
+// where a record would start to the end of the file are the end, not damage.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +54,7 @@ constexpr uint32_t kVersion = 1;
 constexpr size_t kPreambleBytes = sizeof kMagic + 4;
 constexpr size_t kFrameBytes = 8;  // length and checksum before each body
 
-enum class RecordType : uint8_t { Header = 1, Snapshot = 2, Step = 3, Undo = 4, Redo = 5, Session = 6 };
+enum class RecordType : uint8_t { Header = 1, Snapshot = 2, Step = 3, Undo = 4, Redo = 5, Session = 6, Place = 7 };
 
 // The editor that keeps the file.
 struct KeeperRecord {
@@ -115,6 +122,15 @@ private:
 // Payloads.
 void WriteKeeper(StepWriter& out, const KeeperRecord& keeper);
 void WriteSession(StepWriter& out, const SessionRecord& session);
+void WritePlace(StepWriter& out, const SessionRecord& session);
+// Whether the two differ in their place and modes at most (a place record
+// then says all that changed).
+bool SameBesidesPlace(const SessionRecord& a, const SessionRecord& b);
+// The place and modes of `from` into `to`; the rest of `to` stays.
+void CopyPlace(const SessionRecord& from, SessionRecord& to);
+// Reads a place payload into `session` (which has the rest); false, with the
+// session as it was, when it is malformed or not wholly used.
+bool ReadPlace(const uint8_t* bytes, size_t size, SessionRecord& session);
 
 // A frame found in a file: its type and where its payload lies.
 struct FrameSpan {

@@ -25,10 +25,13 @@ bool KeepingDisabled = false;
 namespace {
 
 // The log may grow to the snapshot's size, and to this much at least,
-// before a fresh snapshot replaces the file.
-constexpr uint64_t kSmallestLogBytes = 256 * 1024;
+// before a fresh snapshot replaces the file. A replacement makes, syncs and
+// renames a new file (milliseconds, at one key), so it is kept rare: some
+// 100,000 typed keys of a small drawing (30 to 40 bytes a key).
+constexpr uint64_t kSmallestLogBytes = 4 * 1024 * 1024;
 // How long after the last write the file is synced.
 constexpr int64_t kSyncAfterMs = 1000;
+constexpr int64_t kWriteTimeUnread = -1;
 
 const char kFailureMessage[] = "Unable To Keep A Recovery File";
 
@@ -52,12 +55,13 @@ struct Keeper {
     uint64_t ReplacementHeaderEnd = 0;
     uint64_t ReplacementSnapshotBytes = 0;
     SessionRecord Written;      // the session as the records have it (ChangedAt aside)
+    SessionRecord Now;          // the session after the key, kept for its texts' room
     int64_t ChangedAt = 0;      // Unix seconds of the last change
     bool Failing = false;       // the last write failed (or no file could be made)
     int64_t FailedAtMs = 0;
     bool Told = false;          // the user was told of the failing condition
     bool Unsynced = false;      // written since the last sync
-    int64_t WrittenAtMs = 0;
+    int64_t WrittenAtMs = 0;    // of the last write (kWriteTimeUnread: not read yet)
     bool InKeyRead = false;     // the main loop waits for its next key (nothing covers the drawing)
     bool MessageUp = false;     // the failure message stands on row 23
     Cell MessageSave[kScreenColumns];
@@ -69,9 +73,11 @@ Keeper keeper;
 // While failing, a fresh snapshot of a large drawing is tried at most this often.
 constexpr int64_t kRetryAfterMs = 2000;
 
+// The coarse clock: read after every write, and a few milliseconds are
+// nothing beside the second before the sync.
 int64_t MonotonicMs() {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
@@ -89,13 +95,16 @@ void AppendStep(RecordType type, const uint8_t* record, size_t size) {
     if (!HoldsDrawing() || keeper.SnapshotDue) return;  // the coming snapshot has it
     platform::WithdrawPendingWrite();  // the buffer may move
     keeper.ChangedAt = UnixNow();
-    StepWriter payload;
-    WriteStepPayload(payload, keeper.ChangedAt, record, size);
-    if (payload.Failed()) {
-        keeper.SnapshotDue = true;
-        return;
-    }
-    WriteFrame(Target(), type, payload.Data(), payload.Size());
+    // Framed in place: no copy of its own at every key.
+    StepWriter& target = Target();
+    const size_t frame = BeginFrame(target, type);
+    WriteStepPayload(target, keeper.ChangedAt, record, size);
+    EndFrame(target, frame);
+    // Replayed, the record leaves the page and cursor it holds: the session
+    // as the records have it is there too, so that a key whose cursor is
+    // where its step put it needs no place record after it.
+    const StepReplay how = type == RecordType::Undo ? StepReplay::Undo : type == RecordType::Redo ? StepReplay::Redo : StepReplay::Do;
+    PlaceAfterReplay(record, size, how, keeper.Written.Page, keeper.Written.Row, keeper.Written.Column);
 }
 
 void OnKept(const uint8_t* record, size_t size) { AppendStep(RecordType::Step, record, size); }
@@ -186,14 +195,20 @@ void BuildReplacement(const SessionRecord* session) {
     keeper.ReplaceDue = true;
 }
 
-void AppendSession(const SessionRecord& session) {
+// The session after the key: a place record when only the place or a mode
+// changed (as after most keys), else the whole session.
+void AppendSession(SessionRecord& session) {
     platform::WithdrawPendingWrite();
-    StepWriter payload;
-    SessionRecord stamped = session;
-    stamped.ChangedAt = keeper.ChangedAt;
-    WriteSession(payload, stamped);
-    WriteFrame(Target(), RecordType::Session, payload.Data(), payload.Size());
-    keeper.Written = session;
+    const bool placeOnly = SameBesidesPlace(session, keeper.Written);
+    session.ChangedAt = keeper.ChangedAt;  // stamped for the record alone
+    StepWriter& target = Target();
+    const size_t frame = BeginFrame(target, placeOnly ? RecordType::Place : RecordType::Session);
+    if (placeOnly) WritePlace(target, session);
+    else WriteSession(target, session);
+    EndFrame(target, frame);
+    session.ChangedAt = 0;
+    if (placeOnly) CopyPlace(session, keeper.Written);  // the texts are the same: not copied again
+    else keeper.Written = session;
 }
 
 void Fail() {
@@ -211,7 +226,7 @@ void Succeed() {
     keeper.Told = false;
     ++keeper.Writes;
     keeper.Unsynced = true;
-    keeper.WrittenAtMs = MonotonicMs();
+    keeper.WrittenAtMs = kWriteTimeUnread;
 }
 
 // Shows the failure on row 23 while the main loop waits for a key; the next
@@ -250,7 +265,7 @@ bool FileReady() {
 
 int WritePending() {
     platform::PublishPendingWrite(keeper.File.Descriptor(), keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
-    const int error = keeper.Pending.Failed() ? ENOMEM : keeper.File.WriteAt(keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
+    const int error = keeper.Pending.Failed() ? ENOMEM : keeper.File.Append(keeper.End, keeper.Pending.Data(), keeper.Pending.Size());
     platform::WithdrawPendingWrite();
     if (error != 0) return error;
     keeper.End += keeper.Pending.Size();
@@ -303,7 +318,11 @@ void Flush() {
 
 int MsUntilSync() {
     if (!keeper.Unsynced) return -1;
-    const int64_t left = keeper.WrittenAtMs + kSyncAfterMs - MonotonicMs();
+    const int64_t now = MonotonicMs();
+    // The write came with the screen update just before this wait: its time
+    // is read here, once, and not at every write.
+    if (keeper.WrittenAtMs == kWriteTimeUnread) keeper.WrittenAtMs = now;
+    const int64_t left = keeper.WrittenAtMs + kSyncAfterMs - now;
     return left <= 0 ? 0 : static_cast<int>(left);
 }
 
@@ -396,7 +415,8 @@ void RemoveKeptFile() {
 
 void EndKey() {
     if (!keeper.Active) return;
-    const SessionRecord session = SessionNow();
+    SessionRecord& session = keeper.Now;
+    FillSession(session);
     const bool renamed = session.FileName != keeper.Written.FileName || session.Directory != keeper.Written.Directory;
     if (renamed) keeper.Who.Path = DrawingPathOf(session);
     if (!DrawingFile.Unsaved) {

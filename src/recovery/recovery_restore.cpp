@@ -123,13 +123,20 @@ RestoreOutcome RestoreRecovery(const uint8_t* bytes, const RecoveryContents& con
         return outcome;
     }
     StartHistory();
+    // The session as the snapshot left it: a place record changes only its
+    // place and modes.
     SessionRecord session = contents.Session;
+    size_t used = 0;
+    ReadSession(bytes + contents.Log[0].Offset, contents.Log[0].Size, session, used);
     for (size_t i = 1; i < contents.Log.size(); ++i) {
         const FrameSpan& frame = contents.Log[i];
         const uint8_t* payload = bytes + frame.Offset;
         if (frame.Type == RecordType::Session) {
-            size_t used = 0;
             if (ReadSession(payload, frame.Size, session, used)) ApplySession(session);
+            continue;
+        }
+        if (frame.Type == RecordType::Place) {
+            if (ReadPlace(payload, frame.Size, session)) ApplySession(session);
             continue;
         }
         int64_t time = 0;
@@ -143,6 +150,10 @@ RestoreOutcome RestoreRecovery(const uint8_t* bytes, const RecoveryContents& con
             break;
         }
     }
+    // A session record may name another file or page than the steps before
+    // it left (a damaged file's, whose checksums hold): the history then
+    // starts from the drawing as recovered, as after a step that did not fit.
+    if (!HistoryTracksDrawing()) StartHistory();
     // The cursor stays on the drawing whatever the records said.
     if (Editor.CursorRow < 0 || Editor.CursorRow > kLastDrawingRow) Editor.CursorRow = 0;
     if (Editor.CursorColumn < 0 || Editor.CursorColumn >= kScreenColumns) Editor.CursorColumn = 0;

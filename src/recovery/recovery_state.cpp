@@ -31,6 +31,12 @@ const std::string& WorkingDirectory() {
 
 SessionRecord SessionNow() {
     SessionRecord session;
+    FillSession(session);
+    return session;
+}
+
+void FillSession(SessionRecord& session) {
+    session.ChangedAt = 0;
     session.Page = static_cast<size_t>(Editor.PageNumber - 1);
     session.Row = Editor.CursorRow;
     session.Column = Editor.CursorColumn;
@@ -47,7 +53,6 @@ SessionRecord SessionNow() {
     session.FileName = Editor.FileName;
     session.Directory = WorkingDirectory();
     session.Sauce = Editor.FileSauce;
-    return session;
 }
 
 void WriteSnapshot(StepWriter& out, const SessionRecord& session) {

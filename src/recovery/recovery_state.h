@@ -15,6 +15,9 @@ namespace recovery {
 // The session as it is now (ChangedAt left 0). Read between two keys of the
 // main loop.
 SessionRecord SessionNow();
+// The same into a session kept from key to key: its texts keep their room,
+// so that no key allocates for them.
+void FillSession(SessionRecord& session);
 
 // A snapshot's payload: the session, then every page's cells.
 void WriteSnapshot(StepWriter& out, const SessionRecord& session);

@@ -9,6 +9,7 @@
 #include "core/drawing_file.h"
 #include "files/ansi_file.h"
 #include "pages/history.h"
+#include "platform/key_wait.h"
 #include "recovery/recovery_start.h"
 #include "recovery_test_support.h"
 #include "screen/palette.h"
@@ -25,11 +26,14 @@ struct Cut {
     int ClearColor = 0;
     int InsertMode = 0;
     int CharacterSet = 0;
+    std::string FileName;
+    int Row = 0, Column = 0;
     AnsiTarget SavedAs;  // how ANSI art is saved
 };
 
 Cut CutNow() {
-    return Cut{DrawingNow(), Editor.TextColor, Editor.ClearColor, Editor.InsertMode, Editor.CharacterSet, AnsiSaveTarget};
+    return Cut{DrawingNow(),     Editor.TextColor, Editor.ClearColor,   Editor.InsertMode, Editor.CharacterSet,
+               Editor.FileName, Editor.CursorRow, Editor.CursorColumn, AnsiSaveTarget};
 }
 
 void ExpectRecovered(const Cut& want) {
@@ -40,6 +44,10 @@ void ExpectRecovered(const Cut& want) {
     EXPECT_EQ(Editor.CharacterSet, want.CharacterSet);
     EXPECT_EQ(AnsiSaveTarget.Utf8, want.SavedAs.Utf8);
     EXPECT_EQ(AnsiSaveTarget.LineEnds, want.SavedAs.LineEnds);
+    // The name a session record gave, kept by the place records after it.
+    EXPECT_EQ(std::string(Editor.FileName), want.FileName);
+    EXPECT_EQ(Editor.CursorRow, want.Row);
+    EXPECT_EQ(Editor.CursorColumn, want.Column);
     EXPECT_TRUE(DrawingFile.Unsaved);  // recovered: unsaved until saved
 }
 
@@ -217,9 +225,10 @@ TEST_F(RecoveryTest, TheStateDirectoryAndTheFileArePrivate) {
 TEST_F(RecoveryTest, ADamagedLogComesBackToItsLastWholeRecord) {
     RunKeys(Script("ab", headless::Pause, "cd", headless::Pause, "ef"), {"art.bbs"});
     const std::string file = OnlyRecoveryFile();
-    std::vector<uint8_t> bytes = FileBytes(file);
+    std::vector<uint8_t> bytes = RecordBytes(file);
     ASSERT_FALSE(ContentsOf(bytes).Damaged);
-    // The last record (where the cursor went after "ef") loses its last byte.
+    // The last record (the step of "f", which holds where the cursor went)
+    // loses its last byte.
     bytes.pop_back();
     PutBytes(file, bytes);
     RunAgain({}, {"art.bbs"});
@@ -227,7 +236,7 @@ TEST_F(RecoveryTest, ADamagedLogComesBackToItsLastWholeRecord) {
     EXPECT_EQ(AttrAt(12, 20), Palette::MenuLabel);
     RunAgain(Script("r"), {"art.bbs"});
     EXPECT_EQ(RowText(23, 0, 39), "The Last Changes Could Not Be Read Back");
-    EXPECT_EQ(RowText(0, 0, 10), "abcdefpage");  // the steps of "ef" were whole
+    EXPECT_EQ(RowText(0, 0, 10), "abcde page");  // the steps before "f" were whole
 }
 
 // A recovery file that cannot be read is reported and kept, never removed.
@@ -311,6 +320,25 @@ TEST_F(RecoveryTest, OneWriteForEachScreenUpdate) {
     const uint64_t writes = recovery::KeeperNow().Writes - before;
     EXPECT_LE(writes, static_cast<uint64_t>(headless::UpdateCount()));
     EXPECT_EQ(writes, 4u);  // the 500 keys, then each single key; nothing was left for the end
+}
+
+// The file is synced once, a second after the last write: the time runs
+// from the first wait after that write (a wait woken early does not start it
+// again), the sync is then due, and after it nothing is (no wakeups).
+TEST_F(RecoveryTest, TheFileIsSyncedOnceASecondAfterTheLastWrite) {
+    RunKeys(Script("ab"), {"art.bbs"});
+    ASSERT_NE(platform::KeyIdleWork.MsUntilDue, nullptr);
+    const int first = platform::KeyIdleWork.MsUntilDue();
+    EXPECT_GT(first, 900);
+    EXPECT_LE(first, 1000);
+    usleep(300 * 1000);
+    EXPECT_LE(platform::KeyIdleWork.MsUntilDue(), first - 250);  // woken early: the same deadline
+    usleep(750 * 1000);
+    const uint64_t syncs = recovery::KeeperNow().Syncs;
+    ASSERT_EQ(platform::KeyIdleWork.MsUntilDue(), 0);
+    platform::KeyIdleWork.Run();
+    EXPECT_EQ(recovery::KeeperNow().Syncs, syncs + 1);
+    EXPECT_EQ(platform::KeyIdleWork.MsUntilDue(), -1);
 }
 
 // The window title says whether the work is saved.

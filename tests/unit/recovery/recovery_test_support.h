@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -28,6 +29,22 @@ inline std::vector<std::string> RecoveryFiles() { return platform::NamesEndingIn
 inline std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file's records alone: while an editor holds its file (and when one
+// was killed) the records are followed by the zeros kept for the records to
+// come; this cuts them off where a record's length is zero.
+inline std::vector<uint8_t> RecordBytes(const std::string& path) {
+    std::vector<uint8_t> bytes = FileBytes(path);
+    size_t at = recovery::kPreambleBytes;
+    while (at + recovery::kFrameBytes <= bytes.size()) {
+        const size_t length = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<size_t>(bytes[at + 3]) << 24;
+        if (length == 0 || length > bytes.size() - at - recovery::kFrameBytes) break;
+        at += recovery::kFrameBytes + length;
+    }
+    if (at < bytes.size() && std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), [](uint8_t b) { return b == 0; }))
+        bytes.resize(at);
+    return bytes;
 }
 
 inline void PutBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
