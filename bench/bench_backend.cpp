@@ -59,15 +59,15 @@ void ResetEditor() {
 
 }  // namespace
 
-void RunEditor(KeySource keys, UpdateHook onUpdate) {
+void RunEditor(KeySource keys, UpdateHook onUpdate, const char* file) {
     ResetEditor();
     keySource = std::move(keys);
     updateHook = std::move(onUpdate);
     updates = 0;
     char name[] = "tessela";
-    char* argv[] = {name, nullptr};
+    char* argv[] = {name, const_cast<char*>(file), nullptr};
     try {
-        MainLoop(1, argv);
+        MainLoop(file != nullptr ? 2 : 1, argv);
     } catch (const RunEnded&) {
     }
     keySource = nullptr;

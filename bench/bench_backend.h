@@ -14,8 +14,9 @@ using KeySource = std::function<KeyCode()>;
 using UpdateHook = std::function<void()>;
 
 // Runs start-up and the main loop from a fresh editor until the key source
-// returns 0 or the program exits. The hook may be empty.
-void RunEditor(KeySource keys, UpdateHook onUpdate);
+// returns 0 or the program exits, on the file when one is named (as the
+// command line names it). The hook may be empty.
+void RunEditor(KeySource keys, UpdateHook onUpdate, const char* file = nullptr);
 
 // Updates the screen has had in the current run.
 long UpdateCount();

@@ -104,24 +104,51 @@ struct Recovering {
     bool Whole = false;
 };
 
+// The editor's drawing made the art, page for page.
+bool FillWith(const std::vector<ScreenImage>& art) {
+    *Editor.FirstPage.Buffer = art[0];
+    ScreenPage* last = &Editor.FirstPage;
+    for (size_t page = 1; page < art.size(); ++page) {
+        last = AppendPage(last);
+        if (last == nullptr) return false;
+        *last->Buffer = art[page];
+    }
+    RestoreScreen(*Editor.FirstPage.Buffer);
+    return true;
+}
+
+// The first change of a large drawing loaded from its screen file, from
+// its key to the screen update after it: with the file kept, the key that
+// makes its first snapshot.
+double FirstChange(const std::string& screenPath, bool keep) {
+    recovery::KeepingDisabled = !keep;
+    double seconds = -1;
+    std::chrono::steady_clock::time_point start;
+    int keys = 0;
+    RunEditor(
+        [&]() -> KeyCode {
+            ++keys;
+            if (keys == 1) return ' ';  // past the title
+            if (keys == 2) {
+                if (Editor.PageCount != kPages) return 0;
+                start = std::chrono::steady_clock::now();
+                return 'x';
+            }
+            if (keys == 3) seconds = Seconds(std::chrono::steady_clock::now() - start);
+            return 0;
+        },
+        nullptr, screenPath.c_str());
+    recovery::KeepingDisabled = false;
+    return seconds;
+}
+
 // A drawing of 9,999 pages, its recovery file written as the editor writes
 // it (header and snapshot), then read back into a fresh editor.
-Recovering NineThousandPages(const std::string& folder) {
+Recovering NineThousandPages(const std::string& folder, const std::vector<ScreenImage>& art) {
     Recovering result;
     const std::string recoveryPath = folder + "/drawing.recovery";
     const std::string screenPath = folder + "/drawing.bbs";
-    const std::vector<ScreenImage> art = MakePresentDrawing(kPages);
-    const auto fill = [&] {
-        *Editor.FirstPage.Buffer = art[0];
-        ScreenPage* last = &Editor.FirstPage;
-        for (int page = 1; page < kPages; ++page) {
-            last = AppendPage(last);
-            if (last == nullptr) return false;
-            *last->Buffer = art[static_cast<size_t>(page)];
-        }
-        RestoreScreen(*Editor.FirstPage.Buffer);
-        return true;
-    };
+    const auto fill = [&] { return FillWith(art); };
     int keys = 0;
     RunEditor(
         [&]() -> KeyCode {
@@ -172,8 +199,7 @@ Recovering NineThousandPages(const std::string& folder) {
         },
         nullptr);
     std::remove(recoveryPath.c_str());
-    std::remove(screenPath.c_str());
-    return result;
+    return result;  // the screen file stays for the first change
 }
 
 }  // namespace
@@ -191,8 +217,17 @@ void MeasureRecovery(Report& report) {
                       "at most one", on.Updates == 0 || on.Writes > static_cast<uint64_t>(on.Updates)});
     const std::string folder = std::filesystem::temp_directory_path() / ("tessela-bench-recovery-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const Recovering big = NineThousandPages(folder);
+    const std::vector<ScreenImage> art = MakePresentDrawing(kPages);
+    const Recovering big = NineThousandPages(folder, art);
+    double firstOn = 1e9, firstOff = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        firstOff = std::min(firstOff, FirstChange(folder + "/drawing.bbs", false));
+        firstOn = std::min(firstOn, FirstChange(folder + "/drawing.bbs", true));
+    }
     std::filesystem::remove_all(folder);
+    report.push_back({"First change of a 9,999-page drawing, key to screen update (the recovery file's first snapshot)",
+                      firstOn < 0 ? std::string("failed") : Format("%.1f ms", firstOn * 1e3),
+                      Format("the same key without the file: %.2f ms", firstOff * 1e3), firstOn < 0 || firstOff < 0});
     report.push_back({Format("Recovering 9,999 pages from the recovery file (%.1f MiB)", static_cast<double>(big.FileBytes) / (1 << 20)),
                       big.Restore < 0 ? std::string("failed") : Format("%.1f ms", big.Restore * 1e3),
                       big.Load < 0 ? std::string("load not measured") : Format("ALT-L of the same drawing's screen file: %.1f ms", big.Load * 1e3),

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -96,15 +97,17 @@ private:
     sigset_t previous_{};
 };
 
-// Whether the process has a file-size limit (ulimit -f), asked once: only
-// then can a write raise SIGXFSZ.
-bool FileSizeLimited() {
-    static const bool limited = [] {
-        rlimit limit{};
-        return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    }();
-    return limited;
+// Whether the process has a file-size limit (ulimit -f): only then can a
+// write raise SIGXFSZ. Looked up when a file is made or taken, not at every
+// update.
+bool fileSizeLimited = true;
+
+void LookUpFileSizeLimit() {
+    rlimit limit{};
+    fileSizeLimited = !(getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY);
 }
+
+bool FileSizeLimited() { return fileSizeLimited; }
 
 // While writing, SIGXFSZ (the file-size limit) would end the program: it is
 // held back and a signal the writes raised is dropped; the write reports
@@ -181,10 +184,28 @@ void KeptFile::Unmap() {
     windowBytes_ = 0;
 }
 
+namespace {
+
+// Whether blocks reserved in the file stay the file's own when written
+// again: so on ext4, XFS and tmpfs. A copy-on-write file system (btrfs, ZFS)
+// needs new space for every write, so that a full disk would raise SIGBUS at
+// a write through the mapping: there appends take pwrite, which returns the
+// error instead.
+bool ReservesInPlace(int descriptor) {
+    constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kTmpfs = 0x01021994;
+    struct statfs system;
+    if (fstatfs(descriptor, &system) != 0) return false;
+    const long type = static_cast<long>(system.f_type);
+    return type == kExt4 || type == kXfs || type == kTmpfs;
+}
+
+}  // namespace
+
 void KeptFile::Forget(int descriptor, uint64_t size) {
     Unmap();
     descriptor_ = descriptor;
     end_ = reserved_ = size;
+    reservable_ = descriptor >= 0 && ReservesInPlace(descriptor);
 }
 
 // Reserves the blocks from offset for count bytes and a chunk more, and maps
@@ -218,6 +239,7 @@ int KeptFile::Reserve(uint64_t offset, size_t count) {
 }
 
 int KeptFile::Create(const std::string& path) {
+    LookUpFileSizeLimit();
     Close();
     if (const int failure = InjectedFailure(FileStep::Write, path)) return failure;
     const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -235,6 +257,7 @@ int KeptFile::Create(const std::string& path) {
 }
 
 int KeptFile::Take(const std::string& path) {
+    LookUpFileSizeLimit();
     Close();
     const int descriptor = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return errno == ELOOP ? EPERM : errno;
@@ -293,7 +316,10 @@ int KeptFile::Truncate(uint64_t size) {
 int KeptFile::Sync() {
     if (descriptor_ < 0) return EBADF;
     if (const int failure = InjectedFailure(FileStep::Sync, path_)) return failure;
-    return fdatasync(descriptor_) == 0 ? 0 : errno;
+    if (fdatasync(descriptor_) != 0) return errno;
+    if (nameUnsynced_) SyncDirectory(path_);  // the rename of an unsynced commit
+    nameUnsynced_ = false;
+    return 0;
 }
 
 int KeptFile::Replace(const void* bytes, size_t count) {
@@ -341,11 +367,11 @@ int KeptFile::WriteReplacementAt(uint64_t offset, const void* bytes, size_t coun
     return WriteAllAt(replacement_, offset, static_cast<const uint8_t*>(bytes), count);
 }
 
-int KeptFile::CommitReplacement() {
+int KeptFile::CommitReplacement(bool syncFirst) {
     if (replacement_ < 0) return EBADF;
     const EndingSignalsHeld held;  // no signal ends the program between the two names
-    int error = InjectedFailure(FileStep::Sync, path_);
-    if (error == 0 && fdatasync(replacement_) != 0) error = errno;
+    int error = syncFirst ? InjectedFailure(FileStep::Sync, path_) : 0;
+    if (error == 0 && syncFirst && fdatasync(replacement_) != 0) error = errno;
     if (error == 0 && flock(replacement_, LOCK_EX | LOCK_NB) != 0) error = errno;
     if (error == 0) error = InjectedFailure(FileStep::Rename, path_);
     if (error == 0 && rename(replacementPath_.c_str(), path_.c_str()) != 0) error = errno;
@@ -360,7 +386,8 @@ int KeptFile::CommitReplacement() {
     replacement_ = -1;
     replacementPath_.clear();
     replacementSize_ = 0;
-    SyncDirectory(path_);
+    nameUnsynced_ = !syncFirst;
+    if (syncFirst) SyncDirectory(path_);
     return 0;
 }
 
@@ -398,6 +425,7 @@ void KeptFile::Close() {
     descriptor_ = -1;
     end_ = reserved_ = 0;
     reservable_ = true;
+    nameUnsynced_ = false;
     path_.clear();
 }
 

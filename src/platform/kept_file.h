@@ -15,7 +15,10 @@
 // program (RemovePendingReplacement) leave no new file behind.
 //
 // Appends go through a shared mapping of the file, so that bringing the file
-// up to date costs a copy and no system call. The blocks for them are
+// up to date costs a copy and no system call (on ext4, XFS and tmpfs, which
+// keep reserved blocks in place; on a copy-on-write file system a write
+// through the mapping could raise SIGBUS on a full disk, so appends there are
+// pwrite). The blocks for them are
 // reserved ahead, a chunk at a time (posix_fallocate, then written with
 // zeros so that their pages are in the page cache and a first write to one
 // is cheap): a full disk or a quota is found at the reservation, as an
@@ -66,13 +69,16 @@ public:
     // The same a piece at a time. Begin makes the new file (giving up one
     // under way); Append adds bytes at its end; WriteReplacementAt writes
     // over bytes already appended; Commit syncs, locks and renames it over
-    // this one, held from then on. Each returns 0 or an errno value; a failed
+    // this one, held from then on. Where the old file holds nothing a power
+    // cut could take (syncFirst false), Commit renames at once and the next
+    // Sync makes the new file and its name last; a process killed meanwhile
+    // loses nothing, the page cache has the bytes. Each returns 0 or an errno value; a failed
     // commit gives the new file up. One replacement under way in the program
     // at a time (the signal handlers know of one).
     int BeginReplacement();
     int AppendReplacement(const void* bytes, size_t count);
     int WriteReplacementAt(uint64_t offset, const void* bytes, size_t count);
-    int CommitReplacement();
+    int CommitReplacement(bool syncFirst = true);
     // Removes the new file; the old one stays as it was.
     void AbandonReplacement();
     bool Replacing() const { return replacement_ >= 0; }
@@ -93,6 +99,9 @@ public:
     // How many times blocks were reserved and the mapping made (system calls
     // that appends cost now and then).
     uint64_t Reservations() const { return reservations_; }
+    // Whether appends go through the mapping: where the file system keeps
+    // reserved blocks in place (ext4, XFS, tmpfs); elsewhere they are pwrite.
+    bool AppendsMapped() const { return reservable_; }
 
 private:
     int Reserve(uint64_t offset, size_t count);
@@ -104,6 +113,7 @@ private:
     int replacement_ = -1;         // the new file under way, or -1
     std::string replacementPath_;  // its hidden name beside path_
     uint64_t replacementSize_ = 0; // the bytes appended to it
+    bool nameUnsynced_ = false;    // renamed in place unsynced: Sync makes it last
     uint64_t end_ = 0;             // the bytes written: the file's logical end
     uint64_t reserved_ = 0;        // the file's size: end_ and the reserved zeros
     uint8_t* window_ = nullptr;    // the mapping of [windowStart_, windowStart_ + windowBytes_)

@@ -281,7 +281,12 @@ int WriteReplacement() {
     if (error == 0 && keeper.Replacement.Size() > 0)
         error = file.AppendReplacement(keeper.Replacement.Data(), keeper.Replacement.Size());
     const uint64_t size = file.ReplacementSize();
-    if (error == 0) error = file.CommitReplacement();
+    // Over a file that holds no drawing yet (the first change, or the first
+    // after a save) nothing a power cut could take is at stake: the new file
+    // takes the name at once and is synced with the idle sync, so that the
+    // first key of a large drawing does not wait for its snapshot to reach
+    // the disk. Over a snapshot, the new one is on the disk before the name.
+    if (error == 0) error = file.CommitReplacement(keeper.HasSnapshot && !keeper.CutDue);
     if (error != 0) return error;  // Fail() gives the new file up
     keeper.End = size;
     keeper.HeaderEnd = keeper.ReplacementHeaderEnd;

@@ -98,7 +98,7 @@ TEST(KeptFile, AKilledProcessLeavesEveryAppendedByte) {
     std::vector<uint8_t> want = first;
     want.insert(want.end(), second.begin(), second.end());
     const std::vector<uint8_t> left = Contents(path);
-    ASSERT_GT(left.size(), want.size());
+    ASSERT_GE(left.size(), want.size());  // and zeros after them where appends are mapped
     EXPECT_TRUE(std::equal(want.begin(), want.end(), left.begin()));
     EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(want.size()), left.end(), [](uint8_t b) { return b == 0; }));
 }
@@ -108,6 +108,14 @@ TEST(KeptFile, AKilledProcessLeavesEveryAppendedByte) {
 // before it stay; the file ends at them once let go.
 TEST(KeptFile, TheFileSizeLimitIsAnErrorAtTheReservation) {
     const std::string path = "limited.recovery";
+    unlink(path.c_str());
+    {
+        platform::KeptFile probe;
+        ASSERT_EQ(probe.Create(path), 0);
+        const bool mapped = probe.AppendsMapped();
+        probe.Remove();
+        if (!mapped) GTEST_SKIP() << "this file system reserves no blocks in place: appends are pwrite";
+    }
     const std::vector<uint8_t> small = Pattern(4000, 5), large = Pattern(3u << 20, 6);
     const ChildOutcome outcome = RunInChild([&] {
         const rlimit limit{2u << 20, RLIM_INFINITY};

@@ -152,7 +152,7 @@ TEST_F(RecoverySnapshotTest, AFailureOnTheWayLeavesTheOldFileWholeAndNothingBehi
         {"disk full at a piece, over a snapshot", Fault::DiskFullAtAPiece, true},
         {"no memory for a piece, first change", Fault::NoMemoryForAPiece, false},
         {"no memory for a piece, over a snapshot", Fault::NoMemoryForAPiece, true},
-        {"the sync refused", Fault::SyncRefused, false},
+        {"the sync refused, over a snapshot", Fault::SyncRefused, true},
         {"the rename refused", Fault::RenameRefused, true},
     };
     for (const Case& c : cases) {
@@ -196,6 +196,36 @@ TEST_F(RecoverySnapshotTest, AFailureOnTheWayLeavesTheOldFileWholeAndNothingBehi
         EXPECT_EQ(RowText(23, 0, 30), "Unable To Keep A Recovery File");
         EXPECT_TRUE(recovery::KeeperNow().Failing);
         EXPECT_EQ(FileBytes(kept), old);
+        EXPECT_TRUE(HiddenFiles().empty());
+        headless::ScriptedKeyHook = nullptr;
+    }
+}
+
+// Over a file that holds no drawing yet the first snapshot takes the name
+// without waiting for the disk (the idle sync makes it last): nothing a
+// power cut could take was in the old file. Over a snapshot, the new file is
+// synced before it takes the name.
+TEST_F(RecoverySnapshotTest, OnlyASnapshotOverAnotherIsSyncedBeforeItsRename) {
+    PutText("big.bbs", NoisyDrawing(20));
+    for (const bool overASnapshot : {false, true}) {
+        SCOPED_TRACE(overASnapshot ? "over a snapshot" : "the first change");
+        std::vector<platform::FileStep> steps;
+        OnArm([&steps] {
+            platform::KeptFileFailureHook = [&steps](platform::FileStep step, const std::string&) {
+                if (step == platform::FileStep::Sync || step == platform::FileStep::Rename) steps.push_back(step);
+                return 0;
+            };
+        });
+        if (overASnapshot) {
+            RunKeys(Script("ab", headless::Pause), {"big.bbs"});
+            RunAgain(Script(kArm, "r", headless::Pause, kDisarm), {"big.bbs"});
+        } else {
+            RunKeys(Script(kArm, "x", headless::Pause, kDisarm), {"big.bbs"});
+        }
+        const auto rename = std::find(steps.begin(), steps.end(), platform::FileStep::Rename);
+        ASSERT_NE(rename, steps.end());
+        const bool syncedFirst = std::find(steps.begin(), rename, platform::FileStep::Sync) != rename;
+        EXPECT_EQ(syncedFirst, overASnapshot);
         EXPECT_TRUE(HiddenFiles().empty());
         headless::ScriptedKeyHook = nullptr;
     }
