@@ -168,7 +168,11 @@ std::optional<Format> DetectFormat(const std::string& name, std::span<const uint
                                    std::optional<Format> chosen) {
     if (chosen) return chosen;
     if (const std::optional<Format> byContent = FormatOfContent(bytes)) return byContent;
-    return FormatOfEnding(name);
+    const std::optional<Format> byEnding = FormatOfEnding(name);
+    // Plain text being read (a .txt of no codes at all) is a screen file
+    // without colour codes, not the terminal preview that .txt is written as.
+    if (!bytes.empty() && byEnding == Format::Utf8) return Format::WildCat;
+    return byEnding;
 }
 
 bool ReadDrawing(Format format, const Bytes& bytes, Drawing& drawing, std::string& error) {

@@ -40,8 +40,9 @@ bool CanRead(Format format);
 // PCBoard screen and the other way round a WildCat one (the text before a
 // SAUCE record and Ctrl-Z counts), then a SAUCE record's own data type
 // (ANSi, PCBoard), and a PNG signature a picture. Where the bytes tell
-// nothing the name's ending (in either case) breaks the tie. None when
-// nothing tells.
+// nothing the name's ending (in either case) breaks the tie; a file being
+// read whose ending names the terminal preview (.txt), which is written
+// only, is read as a WildCat screen. None when nothing tells.
 std::optional<Format> DetectFormat(const std::string& name, std::span<const uint8_t> bytes,
                                    std::optional<Format> chosen);
 

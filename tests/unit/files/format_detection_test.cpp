@@ -110,6 +110,7 @@ TEST(FormatDetection, TheContentDecidesWhereTheEndingDisagrees) {
         {"shot.bbs", "\x89PNG\r\n\x1a\n@07@", Format::Png},
         {"README", "@X07plain", Format::PCBoard},
         {"README", "plain", none},
+        {"notes.txt", "Hello\r\n", Format::WildCat},                       // plain text read: a screen of no codes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Name) + ": " + c.Bytes.substr(0, 20));
