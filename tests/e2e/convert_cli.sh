@@ -18,6 +18,10 @@ printf '@1E@Hi\r\n' >"$work/in.bbs"
 
 check help 0 "$convert" --help
 grep -q 'Usage: tessela-convert' "$work/out" || { echo "FAIL help text"; failures=$((failures + 1)); }
+# Both programs' usage fits an 80-column terminal.
+[ "$(LC_ALL=C.UTF-8 wc -L <"$work/out")" -le 80 ] || { echo "FAIL tessela-convert --help is wider than 80 columns"; failures=$((failures + 1)); }
+"$(dirname "$convert")/tessela" --help >"$work/editor-help"
+[ "$(LC_ALL=C.UTF-8 wc -L <"$work/editor-help")" -le 80 ] || { echo "FAIL tessela --help is wider than 80 columns"; failures=$((failures + 1)); }
 check version 0 "$convert" --version
 check usage 2 "$convert" "$work/in.bbs"
 check unknown-option 2 "$convert" --bogus "$work/in.bbs" "$work/out.ans"

@@ -18,32 +18,42 @@
 
 namespace {
 
+// Every line of the usage within 80 columns.
 const char* const kOptionsUsage =
     "An OUTPUT of - writes to standard output; an INPUT of - reads standard input.\n"
     "Options (-- ends them: every later argument is a file name):\n"
     "  --from FORMAT    the input format\n"
     "  --to FORMAT      the output format\n"
-    "  --sauce          end ANSI output with a SAUCE record (one the input had is kept anyway)\n"
+    "  --sauce          end ANSI output with a SAUCE record (one the input had is\n"
+    "                   kept anyway)\n"
     "  --title TEXT     the title of that SAUCE record\n"
-    "  --line-ends wrap|crlf  ansi output: wrap (the default) ends a full 80-column row by the\n"
-    "                   terminal's wrap alone, for 80-column DOS-style callers; crlf ends every\n"
-    "                   row with CR LF, right in a terminal of any width\n"
-    "  --utf8           ansi output as UTF-8 with the bright colour codes, for modern terminals\n"
+    "  --line-ends wrap|crlf  ansi output: wrap (the default) ends a full 80-column\n"
+    "                   row by the terminal's wrap alone, for 80-column DOS-style\n"
+    "                   callers; crlf ends every row with CR LF, right in a\n"
+    "                   terminal of any width\n"
+    "  --utf8           ansi output as UTF-8 with the bright colour codes, for\n"
+    "                   modern terminals\n"
     "  --force          write over the input file itself\n"
-    "  --cell-width 8|9 png output: 8 dots a cell (640x400 a page), or 9 as a VGA's 720x400 text mode\n"
-    "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what TERM, its terminfo\n"
-    "                   entry and COLORTERM say the terminal can show, as the editor decides)\n"
-    "  --font PATH      the PSF console font for png output (default /usr/share/consolefonts/default8x16.psf.gz)\n"
-    "Lettering: tessela-convert --tdf FONT[:N] --text TEXT [OPTIONS] OUTPUT draws TEXT (lines split on \\n)\n"
-    "in font N (from 1; default the first) of the TheDraw font file FONT; --tdf FONT --list lists its fonts.\n"
-    "  --attribute HH   the colour of block and outline letters (two hexadecimal digits; default 0F)\n"
+    "  --cell-width 8|9 png output: 8 dots a cell (640x400 a page), or 9 as a VGA's\n"
+    "                   720x400 text mode\n"
+    "  --colors 16|24   colours of utf8 output (default: TESSELA_COLORS, else what\n"
+    "                   TERM, its terminfo entry and COLORTERM say the terminal can\n"
+    "                   show, as the editor decides)\n"
+    "  --font PATH      the PSF console font for png output\n"
+    "                   (default /usr/share/consolefonts/default8x16.psf.gz)\n"
+    "Lettering: tessela-convert --tdf FONT[:N] --text TEXT [OPTIONS] OUTPUT draws\n"
+    "TEXT (lines split on \\n) in font N (from 1; default the first) of the TheDraw\n"
+    "font file FONT; --tdf FONT --list lists its fonts.\n"
+    "  --attribute HH   the colour of block and outline letters (two hexadecimal\n"
+    "                   digits; default 0F)\n"
     "  --outline N      the outline style of outline letters, 0 to 15 (default 0)\n"
     "  --help, --version\n";
 
 std::string Usage() {
     return "Usage: tessela-convert [OPTIONS] [--] INPUT OUTPUT\n"
-           "Converts a screen file. The input's format comes from its content (its ending breaks a tie),\n"
-           "the output's from its ending; --from and --to name them. The formats:\n" +
+           "Converts a screen file. The input's format comes from its content (its ending\n"
+           "breaks a tie), the output's from its ending; --from and --to name them.\n"
+           "The formats:\n" +
            FormatUsage() + kOptionsUsage;
 }
 

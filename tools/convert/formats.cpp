@@ -159,7 +159,15 @@ std::string FormatUsage() {
         for (size_t i = 0; i < entry.Endings.size(); ++i) line += (i > 0 ? ", " : "") + std::string(entry.Endings[i]);
         if (entry.Read == nullptr) line += "; written only";
         if (entry.Id == Format::Utf8) line += "; the default for -";
-        usage += line + ")\n";
+        line += ")";
+        // Within 80 columns: a longer line goes on under its description.
+        while (line.size() > 79) {
+            const size_t cut = line.rfind(' ', 79);
+            if (cut == std::string::npos || cut <= 11) break;
+            usage += line.substr(0, cut) + "\n";
+            line = std::string(11, ' ') + line.substr(cut + 1);
+        }
+        usage += line + "\n";
     }
     return usage;
 }
