@@ -313,7 +313,7 @@ long long ModifiedNs(const std::string& path) {
 }  // namespace
 
 // The paste: each program past its start (the editor on its blank drawing,
-// overwrite mode), then 2000 characters in one write. Beside the editor's
+// overwrite mode, one character typed), then 2000 characters in one write. Beside the editor's
 // answer, one full repaint of its screen after the paste, and the others.
 void MeasurePaste(const Programs& programs, Report& report) {
     const std::string text = TextFile();
@@ -322,7 +322,11 @@ void MeasurePaste(const Programs& programs, Report& report) {
         std::vector<std::string> Argv;
         std::string PastStart;
     };
-    std::vector<Pasted> subjects = {{"Tessela", {programs.Tessela}, " "}};
+    // The editor past its title and one typed character: its recovery file
+    // has had its first snapshot (five writes, once a run), so the writes
+    // counted are the paste's (/proc counts every write call, the recovery
+    // file's too; its appends are copies into a mapping, no call).
+    std::vector<Pasted> subjects = {{"Tessela", {programs.Tessela}, " x"}};
     if (!programs.Nano.empty()) subjects.push_back({"nano", {programs.Nano, "--ignorercfiles", text}, ""});
     if (!programs.Vim.empty())
         subjects.push_back({"vim", {programs.Vim, "-u", "NONE", "-i", "NONE", "-N", "-n", text}, "i"});
