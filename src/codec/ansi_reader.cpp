@@ -384,6 +384,7 @@ size_t ReadEscape(const uint8_t* text, size_t at, size_t end, bool iceColors, An
     if (OpensString(b)) return SkipString(text, at + 1, end);
     if (b == '7') return canvas.Save(), at + 1;
     if (b == '8') return canvas.Restore(), at + 1;
+    if (b == 27) return at;  // ESC ESC: the first is given up, the second begins again
     if (b >= 0x20 && b <= 0x2F) {
         // Intermediate bytes, then the final byte: ESC ( 0, ESC ) B, ESC # 8.
         while (at < end && text[at] >= 0x20 && text[at] <= 0x2F) ++at;

@@ -59,6 +59,7 @@ TEST(AnsiReaderStrings, TerminalStringsAndForeignSequencesDrawNothing) {
         {"private markers ? > = <", "A\x1b[?25l\x1b[>1;2c\x1b[=5h\x1b[<0;1;2MB", "AB"},
         {"an unknown final byte", "A\x1b[5;5zB\x1b[2~C", "ABC"},
         {"CSI with an intermediate byte", "A\x1b[2 qB", "AB"},
+        {"ESC ESC: the second escape begins again", "A\x1b\x1b[31mB\x1b\x1b\x1b[0mC", "ABC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
