@@ -270,6 +270,6 @@ std::string WriteAnsi(const ScreenImage* const* pages, size_t pageCount, const S
     std::string bytes = out.Finish();
     // A SAUCE record is code page art's; UTF-8 art goes without one.
     if (sauce != nullptr && sauce->Present && !target.Utf8)
-        bytes += SauceTrailer(*sauce, bytes.size(), out.Lines(), iceColors);
+        bytes += SauceTrailer(*sauce, bytes.size(), out.Lines(), iceColors, SauceFileKind::Ansi);
     return bytes;
 }

@@ -12,7 +12,7 @@ constexpr size_t kFileSizeAt = 90;
 constexpr size_t kDataTypeAt = 94, kFileTypeAt = 95;
 constexpr size_t kTInfo1At = 96, kTInfo2At = 98;
 constexpr size_t kCommentsAt = 104, kFlagsAt = 105, kFontAt = 106;
-constexpr uint8_t kCharacterData = 1, kAnsiFile = 1;
+constexpr uint8_t kCharacterData = 1, kAnsiFile = 1, kAnsimationFile = 2, kPcBoardFile = 4;
 constexpr uint8_t kIceFlag = 1;
 
 int Word(const std::string& record, size_t at) {
@@ -86,13 +86,28 @@ SauceRecord WithTitle(SauceRecord sauce, const std::string& title) {
     return sauce;
 }
 
-std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColors) {
+namespace {
+
+uint8_t FileTypeFor(uint8_t type, SauceFileKind kind) {
+    const bool ansi = type == kAnsiFile || type == kAnsimationFile;
+    switch (kind) {
+    case SauceFileKind::Ansi: return ansi ? type : kAnsiFile;
+    case SauceFileKind::PCBoard: return kPcBoardFile;
+    case SauceFileKind::WildCat: return type;  // no type of its own: the record's stands
+    }
+    return type;
+}
+
+}  // namespace
+
+std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColors, SauceFileKind kind) {
     std::string record = sauce.Record;
     if (record.size() != kSauceSize) record = MakeSauce("").Record;
     for (int i = 0; i < 4; ++i) record[kFileSizeAt + i] = static_cast<char>((artSize >> (8 * i)) & 0xFF);
     if (static_cast<uint8_t>(record[kDataTypeAt]) == kCharacterData) {
         PutWord(record, kTInfo1At, 80);
         PutWord(record, kTInfo2At, lines > 0xFFFF ? 0xFFFF : lines);
+        record[kFileTypeAt] = static_cast<char>(FileTypeFor(static_cast<uint8_t>(record[kFileTypeAt]), kind));
     }
     record[kCommentsAt] = static_cast<char>(sauce.Comments.empty() ? 0 : (sauce.Comments.size() - 5) / kSauceCommentLineSize);
     uint8_t flags = static_cast<uint8_t>(record[kFlagsAt]);

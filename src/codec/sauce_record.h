@@ -33,7 +33,14 @@ SauceRecord MakeSauce(const std::string& title);
 // The record with another title (cut to its 35 characters).
 SauceRecord WithTitle(SauceRecord sauce, const std::string& title);
 
+// What a file with the record is written as: its character file type follows
+// (ANSi, or ANSiMation where it said so, for ANSI art; PCBoard for a PCBoard
+// screen), so that a reader going by the record reads the file as it is. A
+// WildCat screen has no type of its own: the record's type stands.
+enum class SauceFileKind { Ansi, PCBoard, WildCat };
+
 // The bytes that end a file with this record: Ctrl-Z, the comment block and
 // the record, with its file size (of the art before the Ctrl-Z), width 80,
-// line count and iCE flag brought up to date. Everything else is as it was.
-std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColors);
+// line count, iCE flag and file type brought up to date. Everything else is
+// as it was.
+std::string SauceTrailer(const SauceRecord& sauce, size_t artSize, int lines, bool iceColors, SauceFileKind kind);

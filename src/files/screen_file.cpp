@@ -87,7 +87,8 @@ private:
     // The record, its sizes brought up to date, the rest (iCE flag too) as it
     // was; false when it does not fit beside what waits (it never does not).
     bool AddSauce() {
-        const std::string trailer = SauceTrailer(sauce_, total_, LinesWritten(saved_), sauce_.IceColors);
+        const std::string trailer = SauceTrailer(sauce_, total_, LinesWritten(saved_), sauce_.IceColors,
+                                                 style_ == ColorCodeStyle::PCBoard ? SauceFileKind::PCBoard : SauceFileKind::WildCat);
         if (trailer.size() > kRoom - filled_) return false;
         std::memcpy(bytes_ + filled_, trailer.data(), trailer.size());
         filled_ += trailer.size();

@@ -44,7 +44,8 @@ Bytes WriteCodes(const Drawing& drawing, ColorCodeStyle style, std::string& noti
     // The input's SAUCE record goes on, as for ANSI art.
     if (drawing.Sauce.Present)
         bytes += SauceTrailer(drawing.Sauce, bytes.size(), static_cast<int>(pages.size()) * kPageRows,
-                              drawing.Sauce.IceColors);
+                              drawing.Sauce.IceColors,
+                              style == ColorCodeStyle::PCBoard ? SauceFileKind::PCBoard : SauceFileKind::WildCat);
     return bytes;
 }
 

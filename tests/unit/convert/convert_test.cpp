@@ -315,6 +315,36 @@ TEST_F(ConvertFiles, CharactersWithoutACodePageFormAreCountedInTheNotice) {
     EXPECT_EQ(Get("euro.bbs").substr(0, 15), "@07@5 ?, 6 ? \x82\r");
 }
 
+// A record's file type follows the format written, so that a file read by
+// its record alone (no codes in it) is read as what it is: ANSI art made a
+// PCBoard screen says PCBoard, a PCBoard screen made ANSI art says ANSi, and
+// a WildCat screen, which has no type, keeps the record's.
+TEST_F(ConvertFiles, TheRecordsFileTypeFollowsTheFormatWritten) {
+    struct Case {
+        const char* In;
+        uint8_t TypeIn;
+        const char* Out;
+        Format To;
+        uint8_t TypeOut;
+    } cases[] = {
+        {"a.ans", 1, "a.pcb", Format::PCBoard, 4},
+        {"p.pcb", 4, "p.ans", Format::Ansi, 1},
+        {"m.ans", 2, "m2.ans", Format::Ansi, 2},  // ANSiMation stays
+        {"w.ans", 1, "w.bbs", Format::WildCat, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Out);
+        Bytes record = SauceFor(80, "Typed");
+        record[95] = static_cast<char>(c.TypeIn);
+        Put(c.In, "plain words\r\n" + std::string(1, '\x1a') + record);
+        std::string error, notice;
+        ASSERT_TRUE(Convert(Path(c.In), std::nullopt, Path(c.Out), c.To, {}, error, notice)) << error;
+        const Bytes written = Get(c.Out);
+        ASSERT_GE(written.size(), 128u);
+        EXPECT_EQ(static_cast<uint8_t>(written[written.size() - 128 + 95]), c.TypeOut);
+    }
+}
+
 TEST_F(ConvertFiles, ScreenFilesKeepTheirSauceRecordAndEndAtCtrlZ) {
     const Bytes record = SauceFor(80, "Welcome");
     const Bytes comments = "COMNT" + std::string("drawn for the board") + std::string(64 - 19, ' ');
@@ -353,6 +383,7 @@ TEST_F(ConvertFiles, ScreenFilesKeepTheirSauceRecordAndEndAtCtrlZ) {
             Bytes expected = c.trailer;
             const size_t at = expected.size() - 128;
             expected[at + 90] = static_cast<char>(text.size()), expected[at + 98] = 24;
+            if (format == Format::PCBoard) expected[at + 95] = 4;  // the type follows: a PCBoard screen
             EXPECT_EQ(written.substr(text.size() + 1), expected);
         }
     }

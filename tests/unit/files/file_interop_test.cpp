@@ -108,6 +108,7 @@ TEST_F(FileInteropTest, AScreenFileKeepsItsSauceRecordOnSave) {
         EXPECT_EQ(RowText(1, 0, 5), "     ");  // nothing of the record drawn
         std::string expected = withComments;
         expected[90] = static_cast<char>(text.size()), expected[98] = 24;
+        if (name == "menu.pcb") expected[95] = 4;  // the record's type follows the file: a PCBoard screen
         EXPECT_EQ(ReadFile(name), text + '\x1a' + comments + expected);
     }
     // A file without one gets none.
