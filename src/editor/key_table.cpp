@@ -6,6 +6,7 @@
 #include "colour/bright_backgrounds.h"
 #include "colour/colour_dialog.h"
 #include "core/cursor.h"
+#include "core/draw_modes.h"
 #include "core/status_line.h"
 #include "dos/dos_commands.h"
 #include "draw/fill_command.h"
@@ -59,10 +60,18 @@ void SaveCurrentPage() { SaveScreen(*Editor.CurrentPage->Buffer); }
 
 // The keys that work on pixels while half-block pixels are on (PixelKey),
 // and as ever without them.
-void Up() { if (!PixelKey(Key::Up)) { CursorUp(); ShowPosition(); } }
-void Down() { if (!PixelKey(Key::Down)) { CursorDown(); ShowPosition(); } }
-void Left() { if (!PixelKey(Key::Left)) { CursorLeft(); ShowPosition(); } }
-void Right() { if (!PixelKey(Key::Right)) { CursorRight(); ShowPosition(); } }
+// With the pen down the arrows of one stroke are one step of undo, up to
+// the first other key (Tab lifting the pen, ALT-V, a typed character...).
+void Arrow(KeyCode key, void (*move)()) {
+    if (Tools.Pixels && Tools.Pen) JoinStepToRun();
+    if (PixelKey(key)) return;
+    move();
+    ShowPosition();
+}
+void Up() { Arrow(Key::Up, CursorUp); }
+void Down() { Arrow(Key::Down, CursorDown); }
+void Left() { Arrow(Key::Left, CursorLeft); }
+void Right() { Arrow(Key::Right, CursorRight); }
 void Delete() { if (!PixelKey(Key::Del)) DeleteMirrored(); }
 void PenKey() { PixelKey(Key::Tab); }
 void Typed(KeyCode key) { if (!PixelKey(key)) TypeMirrored(key); }

@@ -43,8 +43,11 @@ StepPlace ReadPlace(StepReader& reader) {
 void KeepRecord() {
     CountHistoryChange();
     StepWriter& writer = History.Writer;
+    // A step of a run goes with the run's records kept before it.
+    const bool joined = History.Step.Joins && History.RunKept;
     const bool kept = !writer.Failed() && writer.Size() <= kHistoryByteLimit &&
-                      History.Log.Append(writer.Data(), writer.Size());
+                      History.Log.Append(writer.Data(), writer.Size(), joined);
+    History.RunKept = kept && History.Step.Joins;
     // A large record's buffer is not kept for the next step.
     if (writer.Capacity() > 64 * 1024) writer.Release();
     else writer.Clear();
@@ -62,11 +65,13 @@ void KeepRecord() {
     if (History.Log.Bytes() > kHistoryByteLimit) {
         // One step alone beyond the limit cannot be kept either.
         History.Log.Clear();
+        EndRun();
         Beep();
     }
 }
 
 void LoseHistory() {
+    EndRun();
     CountHistoryChange();
     History.Log.Clear();
     History.Writer.Release();
@@ -76,6 +81,7 @@ void LoseHistory() {
 }
 
 void StartHistory() {
+    EndRun();
     History.Log.Clear();
     History.Writer.Release();
     History.Step = OpenStep{};
@@ -84,6 +90,7 @@ void StartHistory() {
 }
 
 void ClearHistory() {
+    EndRun();
     History.Log.Clear();
     History.Writer.Release();
     History.Step = OpenStep{};
@@ -95,8 +102,15 @@ void BeginStep() {
     // Without a copy (memory ran out) the history starts again from here.
     if (!History.Copy.Taken) TakeCopy(History.Copy);
     History.Step.Open = true;
+    History.Step.Joins = false;
     History.Step.Before = PlaceNow();
 }
+
+void JoinStepToRun() {
+    if (History.Step.Open) History.Step.Joins = true;
+}
+
+void EndRun() { History.RunKept = false; }
 
 void NotePageShown(ScreenImage* image, size_t index) {
     if (History.Step.Open) CopyBeforeChange(History.Copy, image, index);

@@ -72,6 +72,14 @@ private:
 void BeginStep();
 void EndStep();
 
+// Steps that undo takes as one, each kept as its own record (a pen stroke by
+// keys: a key at a time, on the recovery file as it goes). Called while a
+// step is open: this step goes with the run of steps before it that called
+// it, back to the last step closed without it, an undo or a redo; Ctrl-Z
+// takes the run back whole, Ctrl-Y does it again whole. Steps of the run
+// that change nothing keep nothing and end nothing.
+void JoinStepToRun();
+
 // From the page list, while a step is open (outside one they do nothing):
 // `image`, the page at `index` (from 0) of the list as it stands, is about
 // to be shown; a page's image is about to be released or written over; pages

@@ -338,6 +338,8 @@ void EndStep() {
     if (!History.Step.Open) return;
     History.Step.Open = false;
     History.PagesCompared = 0;
+    // A step that is not of the run ends it, whether it changed anything or not.
+    if (!History.Step.Joins) EndRun();
     if (!History.Copy.Taken) return;
     DrawingCopy& copy = History.Copy;
     if (copy.Lost) LoseHistory();

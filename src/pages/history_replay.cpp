@@ -296,26 +296,44 @@ bool Replay(const StepRecord& record, bool forwards) {
 
 }  // namespace
 
-void UndoCommand() {
-    StepRecord record;
-    if (!History.Copy.Taken || !History.Log.Undoable(record) || !Replay(record, false)) {
-        Beep();
-        return;
-    }
+namespace {
+
+// One record taken back or done again, and the watcher told; false, with
+// nothing changed, when it cannot be.
+bool UndoRecord(StepRecord& record) {
+    if (!History.Copy.Taken || !History.Log.Undoable(record) || !Replay(record, false)) return false;
     History.Log.StepBack();
     CountHistoryChange();
     if (HistoryWatch.Undone) HistoryWatch.Undone(record.Data, record.Size);
+    return true;
 }
 
-void RedoCommand() {
-    StepRecord record;
-    if (!History.Copy.Taken || !History.Log.Redoable(record) || !Replay(record, true)) {
-        Beep();
-        return;
-    }
+bool RedoRecord(StepRecord& record) {
+    if (!History.Copy.Taken || !History.Log.Redoable(record) || !Replay(record, true)) return false;
     History.Log.StepForward();
     CountHistoryChange();
     if (HistoryWatch.Redone) HistoryWatch.Redone(record.Data, record.Size);
+    return true;
+}
+
+}  // namespace
+
+// A step of several records (a pen stroke by keys) is taken back newest
+// first, and done again oldest first, a record at a time.
+void UndoCommand() {
+    EndRun();
+    StepRecord record;
+    bool done = UndoRecord(record);
+    while (done && record.Joined) done = UndoRecord(record);
+    if (!done) Beep();
+}
+
+void RedoCommand() {
+    EndRun();
+    StepRecord record;
+    bool done = RedoRecord(record);
+    while (done && History.Log.Redoable(record) && record.Joined) done = RedoRecord(record);
+    if (!done) Beep();
 }
 
 namespace {
@@ -341,6 +359,7 @@ bool PlaceRecord(const uint8_t* data, size_t size, StepReplay how, StepRecord& r
 }  // namespace
 
 bool ReplayStep(const uint8_t* data, size_t size, StepReplay how) {
+    EndRun();
     if (!History.Copy.Taken && !TakeCopy(History.Copy)) return false;
     StepRecord record;
     const bool forwards = how != StepReplay::Undo;

@@ -32,6 +32,7 @@ struct StepPlace {
 
 struct OpenStep {
     bool Open = false;  // a command is running between BeginStep and EndStep
+    bool Joins = false; // it goes with the run of joined steps (JoinStepToRun)
     StepPlace Before;
 };
 
@@ -41,6 +42,7 @@ struct HistoryState {
     StepWriter Writer; // the record being made
     OpenStep Step;     // the command under way
     size_t PagesCompared = 0;  // the pages the last closing compared
+    bool RunKept = false;  // the newest record is of a run of joined steps still going on
 };
 
 extern HistoryState History;
@@ -53,6 +55,8 @@ StepPlace ReadPlace(StepReader& reader);
 // ones beyond the limit; when memory for it could not be had, empties the
 // history and sounds the bell.
 void KeepRecord();
+// Ends the run of joined steps: the next step is a step of its own.
+void EndRun();
 // After a failure that left the copy unsure: a fresh copy of the drawing
 // (or none), an empty history, one bell.
 void LoseHistory();

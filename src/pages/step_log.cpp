@@ -32,22 +32,24 @@ void SkipForwardOverChunkEnds(Chunk*& chunk, size_t& offset) {
 
 void StepLog::RecordBefore(const StepChunk* chunk, size_t end, size_t& start, StepRecord& record) const {
     size_t suffix = 0;
-    const size_t size = ReadNumberBackwards(chunk->Bytes + end, suffix);
+    const size_t length = ReadNumberBackwards(chunk->Bytes + end, suffix);
+    const size_t size = length >> 1;
     const size_t payloadStart = end - suffix - size;
-    record = StepRecord{chunk->Bytes + payloadStart, size};
-    start = payloadStart - NumberLength(size);
+    record = StepRecord{chunk->Bytes + payloadStart, size, (length & 1) != 0};
+    start = payloadStart - suffix;  // the same number before the payload
 }
 
 void StepLog::RecordAt(const StepChunk* chunk, size_t start, size_t& end, StepRecord& record) const {
     StepReader reader(chunk->Bytes + start, chunk->Used - start);
-    const size_t size = reader.Number();
-    const size_t prefix = NumberLength(size);
-    record = StepRecord{chunk->Bytes + start + prefix, size};
+    const size_t length = reader.Number();
+    const size_t prefix = NumberLength(length);
+    const size_t size = length >> 1;
+    record = StepRecord{chunk->Bytes + start + prefix, size, (length & 1) != 0};
     end = start + prefix + size + prefix;
 }
 
 bool StepLog::Undoable(StepRecord& record) const {
-    if (undoSteps_ == 0) return false;
+    if (undoRecords_ == 0) return false;
     const StepChunk* chunk = at_;
     size_t offset = offset_;
     SkipBackOverChunkStarts(chunk, offset);
@@ -57,17 +59,19 @@ bool StepLog::Undoable(StepRecord& record) const {
 }
 
 void StepLog::StepBack() {
-    if (undoSteps_ == 0) return;
+    if (undoRecords_ == 0) return;
     size_t offset = offset_;
     SkipBackOverChunkStarts(at_, offset);
     StepRecord record;
     RecordBefore(at_, offset, offset_, record);
-    --undoSteps_;
-    ++redoSteps_;
+    --undoRecords_;
+    ++redoRecords_;
+    undoJoins_ -= record.Joined;
+    redoJoins_ += record.Joined;
 }
 
 bool StepLog::Redoable(StepRecord& record) const {
-    if (redoSteps_ == 0) return false;
+    if (redoRecords_ == 0) return false;
     const StepChunk* chunk = at_;
     size_t offset = offset_;
     SkipForwardOverChunkEnds(chunk, offset);
@@ -77,13 +81,15 @@ bool StepLog::Redoable(StepRecord& record) const {
 }
 
 void StepLog::StepForward() {
-    if (redoSteps_ == 0) return;
+    if (redoRecords_ == 0) return;
     size_t offset = offset_;
     SkipForwardOverChunkEnds(at_, offset);
     StepRecord record;
     RecordAt(at_, offset, offset_, record);
-    ++undoSteps_;
-    --redoSteps_;
+    ++undoRecords_;
+    --redoRecords_;
+    undoJoins_ += record.Joined;
+    redoJoins_ -= record.Joined;
 }
 
 void StepLog::ReleaseChunk(StepChunk* chunk) {
@@ -100,12 +106,15 @@ void StepLog::DropRedoRecords() {
     if (at_ == nullptr) return;
     while (last_ != at_) ReleaseChunk(last_);
     at_->Used = offset_;
-    redoSteps_ = 0;
+    redoRecords_ = 0;
+    redoJoins_ = 0;
 }
 
-bool StepLog::Append(const uint8_t* payload, size_t size) {
+bool StepLog::Append(const uint8_t* payload, size_t size, bool joined) {
     DropRedoRecords();
-    const size_t prefix = NumberLength(size);
+    joined = joined && undoRecords_ > 0;  // the oldest record starts a step
+    const size_t length = size * 2 + (joined ? 1 : 0);
+    const size_t prefix = NumberLength(length);
     const size_t whole = prefix + size + prefix;
     if (last_ == nullptr || last_->Capacity - last_->Used < whole) {
         StepChunk* chunk = platform::Allocate<StepChunk>();
@@ -126,18 +135,18 @@ bool StepLog::Append(const uint8_t* payload, size_t size) {
         if (chunk->Prev != nullptr && chunk->Prev->Begin == chunk->Prev->Used) ReleaseChunk(chunk->Prev);
     }
     uint8_t* out = last_->Bytes + last_->Used;
-    WriteNumberForwards(out, size);
+    WriteNumberForwards(out, length);
     std::memcpy(out + prefix, payload, size);
-    WriteNumberBackwards(out + whole, size);
+    WriteNumberBackwards(out + whole, length);
     last_->Used += whole;
     at_ = last_;
     offset_ = last_->Used;
-    ++undoSteps_;
+    ++undoRecords_;
+    undoJoins_ += joined;
     return true;
 }
 
-void StepLog::DropOldest() {
-    if (undoSteps_ == 0) return;
+void StepLog::DropOldestRecord() {
     StepChunk* oldest = first_;
     size_t offset = first_->Begin;
     SkipForwardOverChunkEnds(oldest, offset);
@@ -146,14 +155,34 @@ void StepLog::DropOldest() {
     RecordAt(oldest, offset, end, record);
     while (first_ != oldest) ReleaseChunk(first_);  // emptied chunks before it
     oldest->Begin = end;
-    --undoSteps_;
+    --undoRecords_;
+    undoJoins_ -= record.Joined;
     if (oldest->Begin == oldest->Used && oldest != at_) ReleaseChunk(oldest);
+}
+
+bool StepLog::OldestJoined() const {
+    const StepChunk* oldest = first_;
+    size_t offset = first_->Begin;
+    SkipForwardOverChunkEnds(oldest, offset);
+    size_t end = 0;
+    StepRecord record;
+    RecordAt(oldest, offset, end, record);
+    return record.Joined;
+}
+
+void StepLog::DropOldest() {
+    if (undoRecords_ == 0) return;
+    // The records joined to the oldest go with it: a step goes whole.
+    do DropOldestRecord();
+    while (undoRecords_ > 0 && OldestJoined());
 }
 
 void StepLog::Clear() {
     while (first_ != nullptr) ReleaseChunk(first_);
     at_ = nullptr;
     offset_ = 0;
-    undoSteps_ = 0;
-    redoSteps_ = 0;
+    undoRecords_ = 0;
+    redoRecords_ = 0;
+    undoJoins_ = 0;
+    redoJoins_ = 0;
 }
