@@ -59,21 +59,9 @@ namespace {
 // removed at exit: no test, fuzzer or bench ever touches the user's own
 // recovery files.
 std::string ownStateHome;
+pid_t ownStateHomeMaker = 0;  // the process that made it
 
-void RemoveOwnStateHome() {
-    std::error_code ignored;
-    if (!ownStateHome.empty()) std::filesystem::remove_all(ownStateHome, ignored);
-}
-
-void UseOwnStateHome() {
-    if (!ownStateHome.empty()) return;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tessela-headless-state-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    ownStateHome = pattern;
-    setenv("XDG_STATE_HOME", ownStateHome.c_str(), 1);
-    std::atexit(RemoveOwnStateHome);
-}
+void RemoveAtExit() { RemoveOwnStateHome(); }
 
 // Removes what earlier runs left in the state directory.
 void EmptyStateDirectory() {
@@ -83,6 +71,23 @@ void EmptyStateDirectory() {
 }
 
 }  // namespace
+
+void UseOwnStateHome() {
+    if (!ownStateHome.empty()) return;
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tessela-headless-state-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    ownStateHome = pattern;
+    ownStateHomeMaker = getpid();
+    setenv("XDG_STATE_HOME", ownStateHome.c_str(), 1);
+    std::atexit(RemoveAtExit);
+}
+
+void RemoveOwnStateHome() {
+    std::error_code ignored;
+    if (!ownStateHome.empty() && ownStateHomeMaker == getpid()) std::filesystem::remove_all(ownStateHome, ignored);
+    ownStateHome.clear();
+}
 
 KeyCode MouseKey(MouseAction action, int button, int row, int column, int modifiers) {
     return kMouseKeyBit | (column & 0x3FF) | (row & 0x3FF) << 10 | static_cast<int>(action) << 20 |

@@ -76,6 +76,15 @@ struct RunResult {
 // runs were cut off would. RunEditor clears it again.
 extern bool KeepStateDirectory;
 
+// Makes that directory now, if it is not yet made: a test that forks a child
+// which runs the editor makes it first, so that the child, which may end by
+// a signal, uses its parent's and leaves none of its own.
+void UseOwnStateHome();
+// Removes that directory when this process made it (a child forked after
+// it was made leaves its parent's alone). Called at exit; a child that ends
+// with _exit, which runs nothing at exit, calls it first.
+void RemoveOwnStateHome();
+
 // Resets the editor, then runs start-up and the main loop with these
 // command-line arguments (the program name is added) over the keys, until the
 // script runs out or the program exits.

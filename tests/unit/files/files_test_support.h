@@ -59,6 +59,7 @@ inline ChildOutcome RunInChild(const std::function<std::string()>& body, bool as
         const Nobody ids = NobodyIds();
         if (mkdtemp(state) == nullptr || chown(state, ids.User, ids.Group) != 0) return {};
     }
+    headless::UseOwnStateHome();  // the child's runs use it: one killed by a signal leaves nothing
     const pid_t child = fork();
     if (child == 0) {
         close(report[0]);
@@ -72,6 +73,7 @@ inline ChildOutcome RunInChild(const std::function<std::string()>& body, bool as
             setenv("XDG_STATE_HOME", state, 1);
         }
         const std::string text = body();
+        headless::RemoveOwnStateHome();  // what the child's own runs made
         if (write(report[1], text.data(), text.size()) < 0) _exit(121);
         _exit(0);
     }
