@@ -18,6 +18,9 @@ struct FileIdentity {
     uint64_t Size = 0;
     int64_t ModifiedSeconds = 0;      // the modification time
     int64_t ModifiedNanoseconds = 0;
+
+    // Every field alike (Known too).
+    bool operator==(const FileIdentity&) const = default;
 };
 
 // The same file (device and inode), whatever became of its contents.

@@ -218,18 +218,6 @@ void WriteKeeper(StepWriter& out, const KeeperRecord& keeper) {
     WriteText(out, keeper.Path);
 }
 
-bool SessionRecord::operator==(const SessionRecord& o) const {
-    const auto sameDisk = [](const platform::FileIdentity& a, const platform::FileIdentity& b) {
-        return a.Known == b.Known && a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
-               a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds;
-    };
-    return ChangedAt == o.ChangedAt && Page == o.Page && Row == o.Row && Column == o.Column && PageCount == o.PageCount &&
-           TextColor == o.TextColor && ClearColor == o.ClearColor && InsertMode == o.InsertMode &&
-           CharacterSet == o.CharacterSet && BrightBackgrounds == o.BrightBackgrounds && Unsaved == o.Unsaved &&
-           AnsiUtf8 == o.AnsiUtf8 && AnsiCrLf == o.AnsiCrLf &&
-           sameDisk(Disk, o.Disk) && FileName == o.FileName && Directory == o.Directory && Sauce == o.Sauce;
-}
-
 namespace {
 
 // The session's place and modes, which the place record holds alone; the
@@ -283,10 +271,8 @@ void WriteSession(StepWriter& out, const SessionRecord& session) {
 void WritePlace(StepWriter& out, const SessionRecord& session) { WritePlaceFields(out, session, 0); }
 
 bool SameBesidesPlace(const SessionRecord& a, const SessionRecord& b) {
-    return a.Disk.Known == b.Disk.Known && a.Disk.Device == b.Disk.Device && a.Disk.Inode == b.Disk.Inode &&
-           a.Disk.Size == b.Disk.Size && a.Disk.ModifiedSeconds == b.Disk.ModifiedSeconds &&
-           a.Disk.ModifiedNanoseconds == b.Disk.ModifiedNanoseconds && a.FileName == b.FileName &&
-           a.Directory == b.Directory && a.Sauce == b.Sauce && a.AnsiUtf8 == b.AnsiUtf8 && a.AnsiCrLf == b.AnsiCrLf;
+    return a.Disk == b.Disk && a.FileName == b.FileName && a.Directory == b.Directory && a.Sauce == b.Sauce &&
+           a.AnsiUtf8 == b.AnsiUtf8 && a.AnsiCrLf == b.AnsiCrLf;
 }
 
 void CopyPlace(const SessionRecord& from, SessionRecord& to) {

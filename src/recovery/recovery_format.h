@@ -83,8 +83,8 @@ struct SessionRecord {
     std::string Directory;  // the working directory FileName is relative to
     std::string Sauce;      // the SAUCE record the drawing is saved with
 
-    // The same session; the file identity by every field.
-    bool operator==(const SessionRecord& other) const;
+    // The same session, field by field (the file identity by every field).
+    bool operator==(const SessionRecord&) const = default;
 };
 
 // The checksum of the frames.
