@@ -10,6 +10,7 @@
 #include "core/read_key.h"
 #include "files/save_command.h"
 #include "screen/frame.h"
+#include "prompts/lettered_menu.h"
 #include "prompts/menu_click.h"
 #include "screen/palette.h"
 #include "screen/video.h"
@@ -48,20 +49,11 @@ namespace {
 
 // Row 7 onwards of the box: an entry a row, a blank row, then ESC.
 constexpr int kFirstEntryRow = 7;
-constexpr int kLetterColumn = 31;
-constexpr int kLabelColumn = 36;
 
 void ShowBoxedMenu(Cell* underMenu) {
     SaveRect(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, underMenu);
-    DrawFrame(kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 2, Palette::Menu, false);
-    PutText(5, 32, Palette::Menu, "\xB5 Block Commands \xC6");  // ╡ Block Commands ╞
-    for (int i = 0; i < kBlockMenuEntries; ++i) {
-        const char letter[] = {BlockMenuTable[i].Letter, ' ', '-', ' ', '\0'};
-        PutText(kFirstEntryRow + i, kLetterColumn, Palette::MenuLabel, letter);
-        PutText(kFirstEntryRow + i, kLabelColumn, Palette::Menu, BlockMenuTable[i].Label);
-    }
-    PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLetterColumn, Palette::MenuLabel, "ESC");
-    PutText(kFirstEntryRow + kBlockMenuEntries + 1, kLabelColumn, Palette::Menu, "Aborts");
+    const MenuBox box{kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, kFirstEntryRow, kBlockMenuEntries};
+    DrawLetteredMenu(box, 32, "\xB5 Block Commands \xC6", std::span(BlockMenuTable, static_cast<size_t>(kBlockMenuEntries)));  // ╡ Block Commands ╞
 }
 
 // The one-line menu on row 24, word after word, each word starting where the

@@ -12,6 +12,7 @@
 #include "draw/drawing_surface.h"
 #include "draw/pixel_tools.h"
 #include "screen/frame.h"
+#include "prompts/lettered_menu.h"
 #include "prompts/menu_click.h"
 #include "prompts/message_line.h"
 #include "screen/palette.h"
@@ -44,8 +45,6 @@ constexpr int kShapeMenuLeft = 29;
 constexpr int kShapeMenuBottom = 17;
 constexpr int kShapeMenuRight = 53;
 constexpr int kFirstEntryRow = 10;
-constexpr int kLetterColumn = 31;
-constexpr int kLabelColumn = 36;
 
 // A point of the shape: a cell, or the pixel of the cursor's half.
 GridPoint CursorPoint() {
@@ -176,15 +175,8 @@ bool PickSecondPoint(const GridPoint& first, GridPoint& second) {
 
 void ShowShapeMenu() {
     HideCursor();
-    DrawFrame(kShapeMenuTop, kShapeMenuLeft, kShapeMenuBottom, kShapeMenuRight, 2, Palette::Menu, false);
-    PutText(kShapeMenuTop, 35, Palette::Menu, "\xB5 Draw Shapes \xC6");  // ╡ Draw Shapes ╞
-    for (int i = 0; i < kShapeMenuEntries; ++i) {
-        const char letter[] = {ShapeMenuTable[i].Letter, ' ', '-', ' ', '\0'};
-        PutText(kFirstEntryRow + i, kLetterColumn, Palette::MenuLabel, letter);
-        PutText(kFirstEntryRow + i, kLabelColumn, Palette::Menu, ShapeMenuTable[i].Label);
-    }
-    PutText(kFirstEntryRow + kShapeMenuEntries + 1, kLetterColumn, Palette::MenuLabel, "ESC");
-    PutText(kFirstEntryRow + kShapeMenuEntries + 1, kLabelColumn, Palette::Menu, "Aborts");
+    const MenuBox box{kShapeMenuTop, kShapeMenuLeft, kShapeMenuBottom, kShapeMenuRight, kFirstEntryRow, kShapeMenuEntries};
+    DrawLetteredMenu(box, 35, "\xB5 Draw Shapes \xC6", std::span(ShapeMenuTable));  // ╡ Draw Shapes ╞
 }
 
 // The entry a key or a click chooses; nullptr for ESC (or a click outside
