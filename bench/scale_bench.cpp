@@ -19,11 +19,14 @@
 
 #include "bench_backend.h"
 #include "drawings.h"
+#include "codec/drawing_limits.h"
 #include "files/drawing_format.h"
 #include "files/save_command.h"
 #include "files/screen_file.h"
 #include "pages/history.h"
 #include "pages/page_list.h"
+#include "platform/files.h"
+#include "platform/memory.h"
 #include "report.h"
 #include "screen/video.h"
 
@@ -250,13 +253,9 @@ bool WriteRepeated(const std::string& path, const std::string& piece, long times
 
 // The editor's reader over a file's bytes: CPU seconds, best of three.
 double EditorRead(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return -1;
-    std::string bytes;
-    char block[1 << 16];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-    std::fclose(file);
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (platform::ReadWholeFile(path, kMaxScreenFileBytes, bytes, size) != platform::ReadOutcome::Done) return -1;
     double best = -1;
     int keys = 0;
     RunEditor(
@@ -264,13 +263,14 @@ double EditorRead(const std::string& path) {
             if (++keys == 1) return ' ';
             for (int round = 0; keys == 2 && round < 3; ++round) {
                 const double start = CpuSeconds();
-                ReadDrawingText(Format::Ansi, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+                ReadDrawingText(Format::Ansi, bytes, size);
                 const double spent = CpuSeconds() - start;
                 if (best < 0 || spent < best) best = spent;
             }
             return 0;
         },
         nullptr);
+    platform::FreeBuffer(bytes);
     return best;
 }
 

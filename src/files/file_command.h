@@ -7,6 +7,7 @@
 
 // What a load says of a file over kMaxScreenFileBytes.
 inline constexpr const char* kTooLargeMessage = "File Too Large (Over 1024 MiB)";
+static_assert(kMaxScreenFileBytes == size_t{1024} * 1024 * 1024, "kTooLargeMessage names the limit");
 
 enum class Format;  // codec/format_registry.h
 
