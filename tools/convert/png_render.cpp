@@ -21,12 +21,19 @@ int ConsoleFont::GlyphFor(char32_t character) const {
 
 namespace {
 
+// A console font of 65,536 glyphs of 32 bytes and its table is under 4 MiB.
+constexpr size_t kMaxFontBytes = 4u << 20;
+
+// The file's bytes, unpacked when it is gzip-compressed; false when it
+// cannot be read or unpacks to more than kMaxFontBytes.
 bool ReadWholeGzip(const std::string& path, std::string& bytes) {
     gzFile file = gzopen(path.c_str(), "rb");  // reads plain files as they are too
     if (file == nullptr) return false;
     char block[16384];
     int got;
-    while ((got = gzread(file, block, sizeof block)) > 0) bytes.append(block, static_cast<size_t>(got));
+    while ((got = gzread(file, block, sizeof block)) > 0 && bytes.size() <= kMaxFontBytes)
+        bytes.append(block, static_cast<size_t>(got));
+    if (bytes.size() > kMaxFontBytes) got = -1;
     const bool ok = got == 0;
     gzclose(file);
     return ok;
@@ -52,7 +59,9 @@ bool NextUtf8(const std::string& b, size_t& at, char32_t& character) {
     return read.Valid;
 }
 
-bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
+}  // namespace
+
+bool ParsePsfFont(const std::string& b, ConsoleFont& font, std::string& error) {
     size_t glyphs = 0, charSize = 0, offset = 0;
     bool hasTable = false, psf2 = false;
     if (b.size() >= 4 && static_cast<uint8_t>(b[0]) == 0x36 && static_cast<uint8_t>(b[1]) == 0x04) {
@@ -105,8 +114,6 @@ bool ParsePsf(const std::string& b, ConsoleFont& font, std::string& error) {
     return true;
 }
 
-}  // namespace
-
 std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string& error) {
     std::string bytes;
     if (!ReadWholeGzip(path, bytes)) {
@@ -114,7 +121,7 @@ std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string&
         return std::nullopt;
     }
     ConsoleFont font;
-    if (!ParsePsf(bytes, font, error)) {
+    if (!ParsePsfFont(bytes, font, error)) {
         error = path + ": " + error;
         return std::nullopt;
     }

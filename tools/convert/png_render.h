@@ -23,6 +23,10 @@ extern const char* const kDefaultFontPath;
 // Reads a PSF (version 1 or 2, gzip-compressed or not) with its Unicode
 // table; an error text when it cannot.
 std::optional<ConsoleFont> LoadConsoleFont(const std::string& path, std::string& error);
+// The same from the file's bytes, unpacked: every length and offset checked
+// against their end; false with an error text for anything but a whole 8x16
+// font with a Unicode table.
+bool ParsePsfFont(const std::string& bytes, ConsoleFont& font, std::string& error);
 
 // The RGB pixels of the pages (640 x 400 x pages, or 720 wide with cells of
 // 9 dots), row by row. With iceColours bit 7 is a bright background;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -98,6 +99,14 @@ TEST(PngRender, FontErrors) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
     EXPECT_FALSE(LoadConsoleFont(std::string(TESSELA_TEST_DIR) + "/CMakeLists.txt", error));
     EXPECT_NE(error.find("not a PSF"), std::string::npos);
+    // A file that unpacks to more than any console font (a gzip bomb, say)
+    // is not read to its end.
+    const std::string big = (std::filesystem::temp_directory_path() / ("big-font-" + std::to_string(getpid()))).string();
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, 5u << 20);
+    EXPECT_FALSE(LoadConsoleFont(big, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    std::filesystem::remove(big);
 }
 
 namespace {
